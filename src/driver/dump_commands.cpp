@@ -1,0 +1,151 @@
+// The dump commands: what the pane's trees, the workbooks, the message boxes
+// and the options hold, in a fixed text form.
+#include <iostream>
+
+#include "driver/command_args.h"
+#include "driver/command_handlers.h"
+#include "driver/draw_printer.h"
+#include "driver/json_text.h"
+#include "driver/key_names.h"
+#include "driver/runner.h"
+#include "driver/tree_printer.h"
+#include "host/addin.h"
+#include "pane/pane.h"
+#include "platform/excel/application.h"
+#include "platform/excel/range.h"
+#include "platform/excel/sheet.h"
+#include "platform/excel/workbook.h"
+#include "platform/sys/scripted_desktop.h"
+#include "spreadsheet/application.h"
+#include "store/options_store.h"
+
+namespace driver {
+namespace {
+
+struct NamedTree {
+    std::string_view name;
+    ui::TreeView* vellumax::Pane::*tree;
+};
+
+constexpr NamedTree kTrees[] = {
+    {"Home", &vellumax::Pane::hwndTree},
+    {"Sheets", &vellumax::Pane::hwndTreeSheets},
+    {"Favorites", &vellumax::Pane::hwndTreeFavs},
+    {"History", &vellumax::Pane::hwndTreeHistory},
+    {"HistoryComplete", &vellumax::Pane::hwndTreeHistoryComplete},
+};
+
+// The tree a dump names, or the current tree; its name in `name`.
+ui::TreeView& namedTree(Runner& runner, std::optional<std::string>& name) {
+    auto& pane = runner.addin().pane();
+    for (const auto& named : kTrees) {
+        ui::TreeView* tree = pane.*(named.tree);
+        if (name ? named.name == *name : tree == pane.curTree) {
+            name = std::string(named.name);
+            return *tree;
+        }
+    }
+    throw ScriptError(name ? "no such tree \"" + *name + "\"" : "no tree is shown");
+}
+
+void dumpTree(Runner& runner, CommandArgs& args) {
+    std::optional<std::string> name;
+    bool all = args.keyword("all");
+    if (!all && !args.atEnd()) {
+        name = args.word("tree name");
+        all = args.keyword("all");
+    }
+    args.end();
+    auto& tree = namedTree(runner, name);
+    printTree(runner.out(), *name, tree, all);
+}
+
+void dumpDraw(Runner& runner, CommandArgs& args) {
+    std::optional<std::string> name;
+    if (!args.atEnd()) name = args.word("tree name");
+    args.end();
+    auto& tree = namedTree(runner, name);
+    printDraw(runner.out(), runner.addin().pane(), tree);
+}
+
+// The window's selection as Address(False, False) gives it, and where the
+// window was scrolled to when it is not at the top left.
+void printSelection(std::ostream& out, excel::Workbook& wb) {
+    auto window = wb.window();
+    if (!window) return;
+    if (auto selection = window->selection()) out << " selection=" << jsonString(selection->address(false, false));
+    if (window->scrollRow() != 1 || window->scrollColumn() != 1)
+        out << " scroll=" << window->scrollRow() << ',' << window->scrollColumn();
+}
+
+void dumpExcel(Runner& runner) {
+    auto& out = runner.out();
+    auto& app = runner.application();
+    auto active = app.activeWorkbook();
+    out << "excel version=" << jsonString(app.version()) << " active=" << jsonString(active ? active->name() : "")
+        << '\n';
+    auto workbooks = app.workbooks();
+    for (int i = 1; i <= workbooks->count(); ++i) {
+        auto wb = workbooks->item(i);
+        out << "workbook " << jsonString(wb->name()) << " fullname=" << jsonString(wb->fullName())
+            << " saved=" << (wb->saved() ? 1 : 0) << " structure=" << (wb->protectStructure() ? 1 : 0) << '\n';
+        auto activeSheet = wb->activeSheet();
+        auto sheets = wb->sheets();
+        for (int j = 1; j <= sheets->count(); ++j) {
+            auto sheet = sheets->item(j);
+            bool isWorksheet = static_cast<bool>(std::dynamic_pointer_cast<excel::Worksheet>(sheet));
+            out << "  sheet " << jsonString(sheet->name()) << (isWorksheet ? " worksheet" : " chart")
+                << " visible=" << sheet->visible() << " protected=" << (sheet->protectContents() ? 1 : 0);
+            if (sheet == activeSheet) {
+                out << " active";
+                printSelection(out, *wb);
+            }
+            out << '\n';
+        }
+    }
+}
+
+std::string_view answerWord(sys::Answer answer) {
+    switch (answer) {
+        case sys::Answer::yes: return "Yes";
+        case sys::Answer::no: return "No";
+        case sys::Answer::ok: return "OK";
+        case sys::Answer::cancel: return "Cancel";
+    }
+    return "";
+}
+
+// Message boxes, then synthesized keystrokes, executed built-in controls and
+// shown built-in dialogs, each since the last dump.
+void dumpMessages(Runner& runner) {
+    auto& out = runner.out();
+    for (const auto& box : runner.desktop().takeBoxes()) {
+        out << "message caption=" << jsonString(box.caption) << " text=" << jsonString(box.text)
+            << " answer=" << answerWord(box.answer) << '\n';
+    }
+    auto strokes = runner.desktop().takeKeyStrokes();
+    if (!strokes.empty()) out << "keys " << describeKeyStrokes(strokes) << '\n';
+    auto& app = runner.application();
+    for (int id : app.executedControls()) out << "control " << id << '\n';
+    for (int id : app.shownDialogs()) out << "dialog " << id << '\n';
+    app.clearRecords();
+}
+
+void dumpOptions(Runner& runner) {
+    for (auto [key, value] : runner.addin().options().entries()) runner.out() << key << '=' << value << '\n';
+}
+
+}  // namespace
+
+void commandDump(Runner& runner, CommandArgs& args) {
+    std::string what = args.word("what to dump");
+    if (what == "tree") return dumpTree(runner, args);
+    if (what == "draw") return dumpDraw(runner, args);
+    args.end();
+    if (what == "excel") return dumpExcel(runner);
+    if (what == "messages") return dumpMessages(runner);
+    if (what == "options") return dumpOptions(runner);
+    throw ScriptError("dump: unknown \"" + what + "\"");
+}
+
+}  // namespace driver

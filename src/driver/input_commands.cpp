@@ -1,0 +1,148 @@
+// Script commands that play mouse, keyboard and desktop input as a user would.
+#include "driver/command_args.h"
+#include "driver/command_handlers.h"
+#include "driver/key_names.h"
+#include "driver/runner.h"
+#include "driver/tree_paths.h"
+#include "host/addin.h"
+#include "pane/pane.h"
+#include "platform/sys/scripted_desktop.h"
+#include "platform/ui/mouse_input.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/tree_view.h"
+#include "platform/ui/window_system.h"
+
+namespace driver {
+namespace {
+
+// Another application, for the foreground.
+constexpr std::uint32_t kOtherProcessId = 4242;
+
+// The screen point on the item's label where a user clicks it.
+ui::Point labelPoint(Runner& runner, CommandArgs& args, ui::TreeView*& tree) {
+    tree = runner.addin().pane().curTree;
+    if (!tree) throw ScriptError("no tree is shown");
+    auto* item = findItem(*tree, args.path());
+    auto rect = tree->itemRect(item, true);
+    if (!rect) throw ScriptError("the item is not visible");
+    if (!tree->isShown()) throw ScriptError("the tree is not shown");
+    ui::Point pt = tree->clientToScreen({rect->left + 1, rect->top + rect->height() / 2});
+    runner.desktop().setCursorPos({pt.x, pt.y});
+    return pt;
+}
+
+// Holds CTRL or SHIFT for one command and gives back the keys held before.
+class HeldKeys {
+public:
+    HeldKeys(sys::ScriptedDesktop& desktop, bool ctrl, bool shift)
+        : desktop_(desktop), ctrl_(desktop.keyDown(sys::Key::control)), shift_(desktop.keyDown(sys::Key::shift)) {
+        if (ctrl) desktop.setKeyDown(sys::Key::control, true);
+        if (shift) desktop.setKeyDown(sys::Key::shift, true);
+    }
+    ~HeldKeys() {
+        desktop_.setKeyDown(sys::Key::control, ctrl_);
+        desktop_.setKeyDown(sys::Key::shift, shift_);
+    }
+    unsigned bits() const {
+        return (desktop_.keyDown(sys::Key::control) ? ui::keyControl : 0u) |
+               (desktop_.keyDown(sys::Key::shift) ? ui::keyShift : 0u);
+    }
+
+private:
+    sys::ScriptedDesktop& desktop_;
+    bool ctrl_;
+    bool shift_;
+};
+
+}  // namespace
+
+void commandClick(Runner& runner, CommandArgs& args) {
+    ui::TreeView* tree = nullptr;
+    ui::Point pt = labelPoint(runner, args, tree);
+    bool ctrl = args.keyword("ctrl");
+    bool shift = args.keyword("shift");
+    if (!ctrl) ctrl = args.keyword("ctrl");
+    args.end();
+    HeldKeys held(runner.desktop(), ctrl, shift);
+    ui::leftButtonDown(runner.windows(), pt, ui::keyLeftButton | held.bits());
+    runner.windows().pumpAll();
+    ui::leftButtonUp(runner.windows(), pt, held.bits());
+}
+
+void commandDoubleClick(Runner& runner, CommandArgs& args) {
+    ui::TreeView* tree = nullptr;
+    ui::Point pt = labelPoint(runner, args, tree);
+    args.end();
+    auto& windows = runner.windows();
+    unsigned keys = runner.desktop().keyDown(sys::Key::control) ? ui::keyControl : 0u;
+    ui::leftButtonDown(windows, pt, ui::keyLeftButton | keys);
+    windows.pumpAll();
+    ui::leftButtonUp(windows, pt, keys);
+    windows.pumpAll();
+    ui::leftDoubleClick(windows, pt, ui::keyLeftButton | keys);
+    windows.pumpAll();
+    ui::leftButtonUp(windows, pt, keys);
+}
+
+void commandRightClick(Runner& runner, CommandArgs& args) {
+    ui::TreeView* tree = nullptr;
+    ui::Point pt = labelPoint(runner, args, tree);
+    args.end();
+    ui::rightClick(runner.windows(), pt, ui::keyRightButton);
+}
+
+void commandToolbar(Runner& runner, CommandArgs& args) {
+    int button = args.integer("button");
+    args.end();
+    auto& toolbar = *runner.addin().pane().hwndToolbar;
+    if (button < 0 || button >= toolbar.buttonCount()) throw ScriptError("no toolbar button " + std::to_string(button));
+    toolbar.press(button);
+}
+
+void commandKey(Runner& runner, CommandArgs& args) {
+    std::string text = args.word("keys");
+    args.end();
+    auto chord = parseKeyChord(text);
+    if (!chord) throw ScriptError("unknown keys \"" + text + "\"");
+    // A chord that no window has registered goes to the application, not to the pane.
+    auto hotKey = runner.desktop().findHotKey(chord->modifiers, chord->virtualKey);
+    if (!hotKey || !hotKey->owner) return;
+    runner.windows().post(*hotKey->owner, ui::HotKey{hotKey->id, chord->modifiers, chord->virtualKey});
+}
+
+void commandForeground(Runner& runner, CommandArgs& args) {
+    std::string who = args.word("host or other");
+    std::optional<std::string> title;
+    if (!args.atEnd()) title = args.word("title");
+    args.end();
+    auto& desktop = runner.desktop();
+    if (who == "host") desktop.setForeground({desktop.currentProcessId(), title.value_or("Spreadsheet"), &runner.hostWindow()});
+    else if (who == "other") desktop.setForeground({kOtherProcessId, title.value_or("Other Application"), nullptr});
+    else throw ScriptError("foreground: \"" + who + "\" is neither host nor other");
+}
+
+void commandEditing(Runner& runner, CommandArgs& args) {
+    std::string state = args.word("on or off");
+    args.end();
+    if (state != "on" && state != "off") throw ScriptError("editing: \"" + state + "\" is neither on nor off");
+    runner.desktop().setEditing(state == "on");
+}
+
+void commandHold(Runner& runner, CommandArgs& args) {
+    std::string key = args.word("ctrl, shift or none");
+    args.end();
+    auto& desktop = runner.desktop();
+    if (key != "ctrl" && key != "shift" && key != "none") throw ScriptError("hold: unknown key \"" + key + "\"");
+    desktop.setKeyDown(sys::Key::control, key == "ctrl");
+    desktop.setKeyDown(sys::Key::shift, key == "shift");
+}
+
+void commandMouse(Runner& runner, CommandArgs& args) {
+    int x = args.integer("x");
+    int y = args.integer("y");
+    args.end();
+    ui::Point pt = runner.addin().pane().paneMainWindow->clientToScreen({x, y});
+    runner.desktop().setCursorPos({pt.x, pt.y});
+}
+
+}  // namespace driver

@@ -1,0 +1,57 @@
+// vellumax-run: plays a scenario script against the add-in and the engine.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "driver/runner.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vellumax-run [--data-dir DIR] [--version TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] [--automation] SCRIPT\n";
+
+int usageError(const std::string& reason) {
+    std::cerr << "error: " << reason << '\n' << kUsage;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    driver::RunnerOptions options;
+    std::error_code ec;
+    options.addinFilePath = std::filesystem::absolute(argv[0], ec).string();
+    std::string scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--data-dir" || arg == "--version" || arg == "--now") {
+            if (i + 1 >= argc) return usageError(arg + " needs a value");
+            std::string text = argv[++i];
+            (arg == "--data-dir" ? options.dataDir : arg == "--version" ? options.version : options.now) = text;
+        } else if (arg == "--automation") {
+            options.automation = true;
+        } else if (arg.starts_with("--") || !scriptPath.empty()) {
+            return usageError("unexpected argument \"" + arg + "\"");
+        } else {
+            scriptPath = arg;
+        }
+    }
+    if (scriptPath.empty()) return usageError("a script is missing");
+
+    std::ifstream file(scriptPath, std::ios::binary);
+    if (!file) return usageError("cannot read \"" + scriptPath + "\"");
+    std::stringstream script;
+    script << file.rdbuf();
+
+    try {
+        driver::Runner runner(options, std::cout);
+        runner.run(script.str(), std::filesystem::absolute(scriptPath, ec).parent_path().string());
+        runner.finish();
+    } catch (const driver::ScriptError& error) {
+        std::cout.flush();
+        std::cerr << "error: " << error.what() << '\n';
+        return 2;
+    }
+    return 0;
+}

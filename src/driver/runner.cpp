@@ -1,0 +1,74 @@
+#include "driver/runner.h"
+
+#include "driver/command_args.h"
+#include "driver/command_handlers.h"
+#include "host/addin.h"
+#include "platform/excel/error.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/scripted_desktop.h"
+#include "platform/ui/window_system.h"
+#include "spreadsheet/application.h"
+
+namespace driver {
+namespace {
+
+// The stand-in for the task pane's window, whose client area the pane fills.
+constexpr ui::Rect kHostWindowRect{0, 0, 250, 600};
+
+sys::LocalTime startTime(const RunnerOptions& options) {
+    if (!options.now) return sys::SystemClock().now();
+    auto parsed = sys::parseLocalTime(*options.now);
+    if (!parsed) throw ScriptError("--now \"" + *options.now + "\" is not a time of the form YYYY-MM-DD HH:MM:SS");
+    return *parsed;
+}
+
+}  // namespace
+
+Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
+    desktop_ = std::make_unique<sys::ScriptedDesktop>(startTime(options),
+                                                      options.dataDir ? *options.dataDir : sys::xdgDataHome());
+    windows_ = std::make_unique<ui::WindowSystem>(desktop_->virtualClock());
+    application_ = spreadsheet::Application::create();
+    if (options.version) application_->setVersion(*options.version);
+    application_->setUserControl(!options.automation);
+    addin_ = std::make_unique<vellumax::Addin>(vellumax::Platform{*windows_, *desktop_, options.addinFilePath});
+    addin_->onConnection(application_, vellumax::ConnectMode::startup);
+    hostWindow_ = &windows_->createWindow("PaneHost", "Vellumax System", nullptr, kHostWindowRect, ui::wsVisible);
+    // The host application is the foreground process while the script runs.
+    desktop_->setForeground({desktop_->currentProcessId(), "Spreadsheet", hostWindow_});
+    if (addin_->host().userControl) {
+        addin_->attachToHostWindow(hostWindow_);
+    }
+    windows_->pumpAll();
+}
+
+Runner::~Runner() = default;
+
+void Runner::run(std::string_view script, const std::string& scriptFolder) {
+    scriptFolder_ = scriptFolder;
+    for (const auto& line : readScript(script)) {
+        try {
+            execute(line);
+        } catch (const ScriptError& error) {
+            throw ScriptError("line " + std::to_string(line.number) + ": " + error.what());
+        } catch (const excel::Error& error) {
+            throw ScriptError("line " + std::to_string(line.number) + ": " + error.what());
+        }
+        windows_->pumpAll();
+    }
+}
+
+void Runner::execute(const ScriptLine& line) {
+    CommandArgs args(line);
+    auto handler = findCommand(args.command());
+    if (!handler) throw ScriptError("unknown command \"" + args.command() + "\"");
+    handler(*this, args);
+}
+
+void Runner::finish() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    addin_->onBeginShutdown();
+}
+
+}  // namespace driver

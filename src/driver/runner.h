@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "driver/script_reader.h"
+
+namespace sys {
+class ScriptedDesktop;
+}
+namespace ui {
+class WindowSystem;
+class Window;
+class TreeView;
+}
+namespace spreadsheet {
+class Application;
+}
+namespace vellumax {
+class Addin;
+}
+
+namespace driver {
+
+struct RunnerOptions {
+    std::optional<std::string> dataDir;  // the XDG data home; the real one when absent
+    std::optional<std::string> version;  // the application's version text
+    std::optional<std::string> now;      // "YYYY-MM-DD HH:MM:SS"; the real local time when absent
+    bool automation = false;             // the application runs under automation
+    std::string addinFilePath;
+};
+
+// Starts the engine as the host application, connects the add-in as the
+// host does and shows the pane; then carries out script lines one by one.
+class Runner {
+public:
+    // Throws ScriptError for a bad option.
+    explicit Runner(const RunnerOptions& options, std::ostream& out);
+    ~Runner();
+
+    // Runs the script; throws ScriptError("line N: reason") at the first line
+    // that cannot be carried out. scriptFolder anchors relative paths.
+    void run(std::string_view script, const std::string& scriptFolder);
+    // Calls the add-in's shutdown unless the script did.
+    void finish();
+
+    std::ostream& out() { return out_; }
+    sys::ScriptedDesktop& desktop() { return *desktop_; }
+    ui::WindowSystem& windows() { return *windows_; }
+    spreadsheet::Application& application() { return *application_; }
+    vellumax::Addin& addin() { return *addin_; }
+    // The stand-in for the task pane's window and the application's main window.
+    ui::Window& hostWindow() { return *hostWindow_; }
+
+private:
+    void execute(const ScriptLine& line);
+
+    std::ostream& out_;
+    std::string scriptFolder_;
+    std::unique_ptr<sys::ScriptedDesktop> desktop_;
+    std::unique_ptr<ui::WindowSystem> windows_;
+    std::shared_ptr<spreadsheet::Application> application_;
+    ui::Window* hostWindow_ = nullptr;
+    std::unique_ptr<vellumax::Addin> addin_;
+    bool shutDown_ = false;
+};
+
+}  // namespace driver

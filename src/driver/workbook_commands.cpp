@@ -1,0 +1,95 @@
+// Script commands that build and switch workbooks through the object model.
+#include "driver/command_args.h"
+#include "driver/command_handlers.h"
+#include "driver/runner.h"
+#include "platform/excel/application.h"
+#include "platform/excel/error.h"
+#include "platform/excel/range.h"
+#include "platform/excel/sheet.h"
+#include "platform/excel/workbook.h"
+#include "spreadsheet/application.h"
+
+namespace driver {
+namespace {
+
+excel::WorkbookPtr workbookNamed(Runner& runner, const std::string& name) {
+    try {
+        return runner.application().workbooks()->item(name);
+    } catch (const excel::Error&) {
+        throw ScriptError("no such workbook \"" + name + "\"");
+    }
+}
+
+excel::SheetPtr sheetNamed(const excel::WorkbookPtr& wb, const std::string& name) {
+    try {
+        return wb->sheets()->item(name);
+    } catch (const excel::Error&) {
+        throw ScriptError("no such sheet \"" + name + "\" in \"" + wb->name() + "\"");
+    }
+}
+
+// Object-model failures of a command are the script's errors.
+template <class F>
+void asScriptError(F&& action) {
+    try {
+        action();
+    } catch (const excel::Error& error) {
+        throw ScriptError(error.what());
+    }
+}
+
+}  // namespace
+
+void commandNew(Runner& runner, CommandArgs& args) {
+    args.end();
+    runner.application().workbooks()->add();
+}
+
+void commandSheet(Runner& runner, CommandArgs& args) {
+    auto wb = workbookNamed(runner, args.word("workbook"));
+    std::string name = args.word("sheet name");
+    bool chart = args.keyword("chart");
+    args.end();
+    asScriptError([&] {
+        auto sheets = wb->sheets();
+        excel::SheetPtr last = sheets->item(sheets->count());
+        excel::SheetPtr added;
+        if (chart) added = wb->charts()->add(std::nullopt, last);
+        else added = sheets->add(std::nullopt, last);
+        added->setName(name);
+    });
+}
+
+void commandCell(Runner& runner, CommandArgs& args) {
+    auto wb = workbookNamed(runner, args.word("workbook"));
+    auto sheet = sheetNamed(wb, args.word("sheet"));
+    std::string address = args.word("address");
+    std::string text = args.word("text");
+    args.end();
+    auto ws = std::dynamic_pointer_cast<excel::Worksheet>(sheet);
+    if (!ws) throw ScriptError("\"" + sheet->name() + "\" is not a worksheet");
+    asScriptError([&] { ws->range(address)->setFormula(text); });
+}
+
+void commandActivate(Runner& runner, CommandArgs& args) {
+    auto wb = workbookNamed(runner, args.word("workbook"));
+    excel::SheetPtr sheet;
+    if (!args.atEnd()) sheet = sheetNamed(wb, args.word("sheet"));
+    args.end();
+    asScriptError([&] {
+        wb->activate();
+        if (sheet) sheet->activate();
+    });
+}
+
+void commandClose(Runner& runner, CommandArgs& args) {
+    auto wb = workbookNamed(runner, args.word("workbook"));
+    args.end();
+    // A user closes a workbook's window, which makes it the active one first.
+    asScriptError([&] {
+        wb->activate();
+        wb->close(false);
+    });
+}
+
+}  // namespace driver

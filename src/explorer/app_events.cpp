@@ -1,0 +1,105 @@
+// The application events and the deferred work that follows them on the pane timer.
+#include "explorer/app_events_sink.h"
+#include "explorer/explorer.h"
+#include "host/addin.h"
+#include "host/handler_edge.h"
+#include "pane/pane.h"
+#include "platform/excel/application.h"
+#include "platform/excel/workbook.h"
+#include "platform/sys/desktop.h"
+#include "platform/sys/text.h"
+#include "store/options_store.h"
+
+namespace vellumax {
+namespace {
+
+// An open is followed by window activations that are ignored; one refresh
+// runs once the open has settled.
+constexpr int kOpenSettleMs = 500;
+
+}  // namespace
+
+void AppEventsSink::workbookOpen(excel::WorkbookPtr wb) {
+    atHandlerEdge([&] { addin_.explorer().onWorkbookOpen(wb); });
+}
+void AppEventsSink::newWorkbook(excel::WorkbookPtr wb) {
+    atHandlerEdge([&] { addin_.explorer().onNewWorkbook(wb); });
+}
+void AppEventsSink::windowActivate(excel::WorkbookPtr wb, excel::WindowPtr) {
+    atHandlerEdge([&] { addin_.explorer().onWindowActivate(wb); });
+}
+void AppEventsSink::workbookDeactivate(excel::WorkbookPtr) {}
+void AppEventsSink::workbookBeforeSave(excel::WorkbookPtr wb, bool saveAsUI, bool&) {
+    atHandlerEdge([&] { addin_.explorer().onWorkbookBeforeSave(wb, saveAsUI); });
+}
+void AppEventsSink::sheetActivate(excel::SheetPtr) {
+    atHandlerEdge([&] { addin_.explorer().onSheetActivate(); });
+}
+
+void Explorer::onWorkbookOpen(const excel::WorkbookPtr&) {
+    justOpened = true;
+    updateDocs();
+    updateDocLabels(false, false);
+}
+
+void Explorer::onNewWorkbook(const excel::WorkbookPtr&) {
+    updateDocs();
+    updateDocLabels(false, false);
+    updateSheets();
+    updateSheetLabels(false);
+}
+
+void Explorer::onWindowActivate(const excel::WorkbookPtr&) {
+    if (justOpened) return;
+    auto& host = addin_.host();
+    if (!host.wordAppSW) return;
+    if (host.excelVersion != 12 && !taskbarSettingDone) {
+        host.wordAppSW->setShowWindowsInTaskbar(false);
+        taskbarSettingDone = true;
+    }
+    if (!host.workbooks || !absentOnError([&] { return host.wordAppSW->activeWorkbook(); })) return;
+    updateDocs();
+    updateDocLabels(false, false);
+    updateSheets();
+    updateSheetLabels(false);
+}
+
+void Explorer::onWorkbookBeforeSave(const excel::WorkbookPtr& wb, bool saveAsUI) {
+    if (addin_.options().option(28718) != 1 || !wb) return;
+    std::string fullName = wb->fullName();
+    if (saveAsUI) {
+        pendingSaveName = sys::truncateChars(fullName, 255);
+        justSaved = true;
+    }
+}
+
+void Explorer::onSheetActivate() {
+    updateSheets();
+    updateSheetLabels(true);
+}
+
+void Explorer::checkPendingSaveAs() {
+    if (!justSaved) return;
+    auto& desktop = addin_.desktop();
+    auto foreground = desktop.foreground();
+    if (foreground.processId != desktop.currentProcessId()) return;
+    std::string title = sys::truncateChars(foreground.title, 14);
+    if (title.empty() || title == "Save As") return;
+    justSaved = false;
+    updateDocLabels(false, false);
+    updateSheetLabels(false);
+}
+
+void Explorer::settleAfterOpen(int tickMs) {
+    if (!justOpened) return;
+    openElapsedMs_ += tickMs;
+    if (openElapsedMs_ < kOpenSettleMs) return;
+    openElapsedMs_ = 0;
+    justOpened = false;
+    updateDocs();
+    updateDocLabels(true, true);
+    updateSheets();
+    updateSheetLabels(false);
+}
+
+}  // namespace vellumax

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/host_state.h"
+#include "platform/excel/fwd.h"
+
+namespace ui {
+class WindowSystem;
+}
+namespace sys {
+class Desktop;
+}
+
+namespace vellumax {
+
+class OptionsStore;
+class Pane;
+class Explorer;
+class AppEventsSink;
+
+// How the host application loads the add-in.
+enum class ConnectMode : int { afterStartup = 0, startup = 1, external = 2, commandLine = 3 };
+
+enum class HResult : std::int32_t {
+    ok = 0,
+    falseResult = 1,
+    pointer = static_cast<std::int32_t>(0x80004003u),
+};
+
+// What the host gives the add-in besides the application object: its window
+// system, the desktop services, and where the add-in file lies.
+struct Platform {
+    ui::WindowSystem& windows;
+    sys::Desktop& desktop;
+    std::string addinFilePath;
+};
+
+// The add-in object: connection, start-up and shutdown, and the owner of all
+// process-wide state, reached by the subsystems through it.
+class Addin {
+public:
+    explicit Addin(Platform platform);
+    ~Addin();
+    Addin(const Addin&) = delete;
+    Addin& operator=(const Addin&) = delete;
+
+    HResult onConnection(excel::ApplicationPtr application, ConnectMode connectMode);
+    HResult onDisconnection() { return HResult::ok; }
+    HResult onAddInsUpdate() { return HResult::ok; }
+    HResult onStartupComplete();
+    HResult onBeginShutdown();
+
+    // The host gives the pane its window: the pane becomes its child and the
+    // top-most ancestor is taken as the application's main window.
+    void attachToHostWindow(ui::Window* hostWindow);
+    // Puts the pane into the host window (host().ctpHostWindow) and fills it.
+    void showPaneInHost();
+    // The pane's system-wide hot keys.
+    void registerHotKeys();
+    void unregisterHotKeys();
+    // Hides or shows the pane, flipping option 9011.
+    void toggleHideShow();
+
+    HostState& host() { return host_; }
+    OptionsStore& options() { return *options_; }
+    Pane& pane() { return *pane_; }
+    Explorer& explorer() { return *explorer_; }
+    ui::WindowSystem& windows() { return platform_.windows; }
+    sys::Desktop& desktop() { return platform_.desktop; }
+
+private:
+    void resolveFiles();
+    void readOrCreateOptions();
+    void findBuiltinControls();
+
+    Platform platform_;
+    HostState host_;
+    std::unique_ptr<OptionsStore> options_;
+    std::unique_ptr<Pane> pane_;
+    std::unique_ptr<Explorer> explorer_;
+    std::unique_ptr<AppEventsSink> appEventsSink_;
+};
+
+}  // namespace vellumax

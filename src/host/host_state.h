@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/excel/fwd.h"
+#include "platform/office/fwd.h"
+
+namespace ui {
+class Window;
+}
+
+namespace vellumax {
+
+// The connection to the host application and the add-in's files: state that
+// lives as long as the add-in is loaded.
+struct HostState {
+    excel::ApplicationPtr wordAppSW;
+    excel::WorkbooksPtr workbooks;
+    int excelVersion = 0;
+    bool userControl = false;
+
+    std::string addinFolder;
+    std::string helpFilePath;
+    std::string dataFolder;  // ends with the path separator
+    std::string fileOptions;
+    std::string fileSessions;
+    std::string fileHistory;
+    std::string fileHistoryComplete;
+    std::string fileInsert;
+
+    bool startupDone = false;
+    bool shutdownRequested = false;
+
+    ui::Window* excelMainWindow = nullptr;
+    // The window the pane becomes a child of and takes its size from.
+    ui::Window* ctpHostWindow = nullptr;
+    std::uint32_t excelProcessId = 0;
+    // The hot keys are in force; they are to be put in force when the host comes to the foreground.
+    bool hotKeysActive = false;
+    bool hotKeysPending = false;
+
+    // Built-in controls for the double-click edit actions, in lookup order.
+    static constexpr std::array<int, 6> builtinControlIds{956, 848, 3058, 2034, 1604, 1577};
+    std::array<office::CommandBarControlPtr, 6> builtinEditControls;
+};
+
+}  // namespace vellumax

@@ -1,0 +1,112 @@
+// Double-clicks and right-clicks on tree items.
+#include <array>
+
+#include "explorer/categories.h"
+#include "explorer/tree_utilities.h"
+#include "host/addin.h"
+#include "host/handler_edge.h"
+#include "pane/pane.h"
+#include "platform/excel/application.h"
+#include "platform/office/command_bars.h"
+#include "platform/sys/desktop.h"
+#include "platform/ui/tree_view.h"
+#include "store/options_store.h"
+
+namespace vellumax {
+namespace {
+
+using sys::KeyStroke;
+namespace keys = sys::keys;
+
+std::vector<KeyStroke> press(std::initializer_list<int> modifiers, int key) {
+    std::vector<KeyStroke> strokes;
+    for (int m : modifiers) strokes.push_back({m, true});
+    strokes.push_back({key, true});
+    strokes.push_back({key, false});
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) strokes.push_back({*it, false});
+    return strokes;
+}
+
+// What the edit action of a category does.
+struct EditAction {
+    std::vector<KeyStroke> keystrokes;
+    int controlId = 0;  // a built-in control to execute
+    int dialogId = 0;   // a built-in dialog to show
+};
+
+EditAction editActionOf(int category) {
+    switch (category) {
+        case LBLCOMMENTS: return {press({keys::shift}, keys::f2)};
+        case LBLHYPERLINKS: return {{}, 1577};
+        case LBLSHAPES:
+        case LBLCHARTS: return {press({keys::control}, keys::digit1)};
+        case LBLNAMES: return {{}, 0, 61};
+        case LBLFORMULAE: return {{}, 0, 709};
+        case LBLSMARTTAGS: {
+            auto strokes = press({}, keys::right);
+            auto left = press({}, keys::left);
+            auto menu = press({keys::alt, keys::shift}, keys::f10);
+            strokes.insert(strokes.end(), left.begin(), left.end());
+            strokes.insert(strokes.end(), menu.begin(), menu.end());
+            return {strokes};
+        }
+        case LBLVALIDATIONS: return {{}, 2034};
+        case LBLCONDFORMATS: return {{}, 3058};
+        case LBLPIVOTTABLES: return {{}, 1604};
+        case LBLSHEETS: return {{}, 848};
+        default: return {};
+    }
+}
+
+}  // namespace
+
+void Pane::onDoubleClick(const ui::Notify& notify) {
+    if (excelIsEditing()) return;
+    auto* tree = treeOf(notify.from);
+    if (!tree) return;
+    auto& host = addin_.host();
+    auto& options = addin_.options();
+    auto* caret = tree->caret();
+    if (!caret) return;
+    auto* parent = tree->parent(caret);
+
+    if (tree == hwndTree) {
+        if (!parent || !tree->parent(parent)) return;
+        EditAction action = editActionOf(positionAmongSiblings(*tree, parent));
+        if (!action.keystrokes.empty()) addin_.desktop().sendKeys(action.keystrokes);
+        if (action.controlId) {
+            for (std::size_t i = 0; i < HostState::builtinControlIds.size(); ++i) {
+                if (HostState::builtinControlIds[i] == action.controlId && host.builtinEditControls[i])
+                    host.builtinEditControls[i]->execute();
+            }
+        }
+        if (action.dialogId) {
+            if (auto dialogs = absentOnError([&] { return host.wordAppSW->dialogs(); }))
+                dialogs->item(action.dialogId)->show();
+        }
+    } else if (tree == hwndTreeFavs) {
+        if (options.option(28704) == 1 && addin_.desktop().keyDown(sys::Key::control))
+            tree->setSelected(caret, !tree->isSelected(caret));
+        if (options.option(28715) == 1 && parent != itemGroups && tree->text(caret).size() > 12)
+            host.workbooks->open(tree->text(caret).substr(12));
+    } else if (parent && (tree == hwndTreeHistory || tree == hwndTreeHistoryComplete)) {
+        if (tree->text(caret).size() > 15) host.workbooks->open(tree->text(caret).substr(15));
+    }
+}
+
+void Pane::onRightClick(const ui::Notify& notify) {
+    if (excelIsEditing()) return;
+    auto* tree = treeOf(notify.from);
+    if (!tree) return;
+    isDragging = false;
+    dragStartPoint = {};
+    auto* item = tree->dropHighlight();
+    if (!item) return;
+    if (!tree->isSelected(item)) {
+        tree->selectCaret(item);
+        resetSelectionToCaret(*tree);
+    }
+    if (tree == hwndTree || tree == hwndTreeSheets) postSelectionChanged(*tree, tree->caret(), 10);
+}
+
+}  // namespace vellumax

@@ -1,0 +1,75 @@
+// Custom drawing of the pane's trees and strips: every custom-draw
+// notification arrives here and goes to the drawing of its tree.
+#include "pane/tree_drawing.h"
+
+#include <string>
+#include <utility>
+
+#include "host/addin.h"
+#include "pane/pane.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/tree_view.h"
+#include "store/options_store.h"
+
+namespace vellumax {
+
+ui::Result Pane::onCustomDraw(const ui::Notify& notify) {
+    if (!notify.draw) return ui::customDrawDefault;
+    const ui::CustomDraw& draw = *notify.draw;
+    if (draw.stage == ui::CustomDraw::prePaint) return ui::customDrawNotifyItemDraw;
+    if (draw.stage != ui::CustomDraw::itemPrePaint || !draw.item || !draw.canvas) return ui::customDrawDefault;
+
+    using Drawer = ui::Result (*)(const drawing::ItemDraw&);
+    const std::pair<ui::TreeView*, Drawer> drawers[] = {
+        {hwndTreeSheets, drawing::drawSheetsItem},
+        {titleStrip, drawing::drawTitleStrip},
+        {infoArea, drawing::drawInfoArea},
+        {hwndTreeHistory, drawing::drawHistoryItem},
+        {hwndTreeHistoryComplete, drawing::drawHistoryItem},
+        {hwndTree, drawing::drawHomeItem},
+        {hwndTreeFavs, drawing::drawFavoritesItem},
+    };
+    for (auto [tree, drawer] : drawers) {
+        if (tree && notify.from == tree)
+            return drawer({*this, addin_.options(), *tree, draw, *draw.canvas});
+    }
+    return ui::customDrawDefault;
+}
+
+namespace drawing {
+
+void drawBitmap(ui::Canvas& canvas, const Bitmap& bitmap, int x, int y) {
+    canvas.drawBitmap(bitmap.id, x, y, bitmap.width, bitmap.height);
+}
+
+void setColors(ui::Canvas& canvas, ui::Color text, ui::Color background) {
+    canvas.setTextColor(text);
+    canvas.setBackgroundColor(background);
+}
+
+void drawCount(const ItemDraw& d, std::string_view count, int x, int y) {
+    d.canvas.selectFont(d.pane.fonts.regular8);
+    setColors(d.canvas, countText, lightBackground);
+    std::string text = "(";
+    text += count;
+    text += ')';
+    d.canvas.textOut(x, y, text);
+}
+
+std::string_view fileNameOf(std::string_view path) {
+    const auto separator = path.rfind(sys::pathSeparator);
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+std::string_view afterChars(std::string_view text, std::size_t n) {
+    return text.substr(sys::truncateChars(text, n).size());
+}
+
+bool hasSeparator(std::string_view text) {
+    return text.find(sys::pathSeparator) != std::string_view::npos;
+}
+
+}  // namespace drawing
+}  // namespace vellumax

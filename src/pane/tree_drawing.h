@@ -1,0 +1,92 @@
+#pragma once
+
+// The item drawing of the pane's trees and strips, one function per tree,
+// behind Pane::onCustomDraw. Each draws one item in its item pre-paint stage
+// and returns the custom-draw result.
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/ui/geometry.h"
+#include "platform/ui/messages.h"
+
+namespace ui {
+class Canvas;
+class TreeView;
+}  // namespace ui
+
+namespace vellumax {
+
+class Pane;
+class OptionsStore;
+
+namespace drawing {
+
+// What every per-tree drawing function works on.
+struct ItemDraw {
+    Pane& pane;
+    OptionsStore& options;
+    ui::TreeView& tree;
+    const ui::CustomDraw& draw;
+    ui::Canvas& canvas;
+};
+
+ui::Result drawSheetsItem(const ItemDraw& d);
+ui::Result drawTitleStrip(const ItemDraw& d);
+ui::Result drawInfoArea(const ItemDraw& d);
+ui::Result drawHistoryItem(const ItemDraw& d);
+ui::Result drawHomeItem(const ItemDraw& d);
+ui::Result drawFavoritesItem(const ItemDraw& d);
+
+inline constexpr ui::Color black = ui::rgb(0, 0, 0);
+inline constexpr ui::Color white = ui::rgb(255, 255, 255);
+inline constexpr ui::Color selectionBackground = ui::rgb(69, 91, 239);
+inline constexpr ui::Color selectionText = ui::rgb(255, 255, 255);
+inline constexpr ui::Color itemText = ui::rgb(197, 102, 16);
+inline constexpr ui::Color hotItemText = ui::rgb(42, 23, 220);
+inline constexpr ui::Color hotObjectText = ui::rgb(42, 63, 220);
+inline constexpr ui::Color objectText = ui::rgb(75, 75, 75);
+inline constexpr ui::Color workbookHotText = ui::rgb(99, 99, 99);
+inline constexpr ui::Color bucketHotText = ui::rgb(110, 110, 180);
+inline constexpr ui::Color countText = ui::rgb(15, 45, 234);
+inline constexpr ui::Color lightBackground = ui::rgb(255, 255, 253);
+inline constexpr ui::Color historyBackground = ui::rgb(253, 253, 253);
+inline constexpr ui::Color bandBackground = ui::rgb(250, 250, 250);
+
+// A bitmap resource with the size it is copied at.
+struct Bitmap {
+    int id;
+    int width;
+    int height;
+};
+
+inline constexpr Bitmap homeTitleBitmap{24344, 24, 23};
+inline constexpr Bitmap sheetsTitleBitmap{24384, 32, 32};
+inline constexpr Bitmap favoritesTitleBitmap{24400, 32, 32};
+inline constexpr Bitmap historyTitleBitmap{24307, 32, 32};
+inline constexpr Bitmap favoritesBandBitmap{24306, 24, 24};
+inline constexpr Bitmap groupsBandBitmap{24310, 29, 22};
+inline constexpr Bitmap favoriteBitmap{24308, 13, 14};
+inline constexpr Bitmap hotFavoriteBitmap{24313, 13, 14};
+inline constexpr Bitmap historyEntryBitmap{24383, 15, 16};
+inline constexpr Bitmap selectedHistoryEntryBitmap{24382, 15, 16};
+inline constexpr Bitmap objectBitmap{24316, 15, 15};
+inline constexpr Bitmap activeObjectBitmap{24305, 15, 15};
+inline constexpr Bitmap worksheetBitmap{24390, 16, 15};
+inline constexpr Bitmap chartSheetBitmap{24389, 16, 15};
+inline constexpr Bitmap hiddenSheetMark{24416, 15, 16};
+inline constexpr Bitmap veryHiddenSheetMark{24415, 15, 16};
+inline constexpr Bitmap protectedSheetMark{24414, 15, 16};
+
+void drawBitmap(ui::Canvas& canvas, const Bitmap& bitmap, int x, int y);
+void setColors(ui::Canvas& canvas, ui::Color text, ui::Color background);
+// A count after a label in the count colours: "(" + count + ")".
+void drawCount(const ItemDraw& d, std::string_view count, int x, int y);
+// The part of a path after its last separator (the whole text without one).
+std::string_view fileNameOf(std::string_view path);
+// The text after its first n characters (empty when it is shorter).
+std::string_view afterChars(std::string_view text, std::size_t n);
+bool hasSeparator(std::string_view text);
+
+}  // namespace drawing
+}  // namespace vellumax

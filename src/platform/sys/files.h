@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+// Writes content byte for byte to a temporary file in the same folder, flushes it to disk and
+// renames it over path. False on any failure; then path is unchanged and no temporary file is left.
+bool writeFileAtomically(const std::string& path, std::string_view content);
+
+// Appends content byte for byte, creating the file when missing. False on failure.
+bool appendToFile(const std::string& path, std::string_view content);
+
+// The file's bytes, at most maxBytes of them; nullopt when it cannot be read.
+std::optional<std::string> readFile(const std::string& path,
+                                    std::size_t maxBytes = std::string::npos);
+
+// What the platform's text-mode write puts on disk: every "\n" becomes CR LF.
+std::string toDiskText(std::string_view text);
+
+// Reads a text file line by line with a bounded buffer, as the platform's text-mode fgets does:
+// each call returns at most maxChars characters (UTF-8 characters, never split; an invalid byte
+// counts as one). A longer line comes in pieces; the piece that ends a line ends with "\n". CR LF
+// on disk reads as "\n", and a lone LF is accepted. The last line may lack its "\n".
+class LineReader {
+public:
+    static std::optional<LineReader> open(const std::string& path);
+
+    // The next piece, or nullopt at end of file (or on a read error). maxChars 0 is treated as 1.
+    std::optional<std::string> next(std::size_t maxChars);
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const;
+    };
+    explicit LineReader(std::FILE* file) : file_(file) {}
+    // The next byte with CR LF folded to LF, or EOF.
+    int get();
+    int peek();
+
+    std::unique_ptr<std::FILE, Closer> file_;
+    int pending_ = -2;  // a byte read ahead, or -2 for none
+};
+
+}  // namespace sys

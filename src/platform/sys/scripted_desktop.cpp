@@ -1,0 +1,117 @@
+#include "platform/sys/scripted_desktop.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace sys {
+
+ScriptedDesktop::ScriptedDesktop(LocalTime start, std::string userDataHome)
+    : clock_(start), userDataHome_(std::move(userDataHome)) {}
+
+Answer ScriptedDesktop::defaultAnswer(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::yesNo:
+        case Buttons::yesNoCancel:
+            return Answer::yes;
+        case Buttons::ok:
+        case Buttons::okCancel:
+            break;
+    }
+    return Answer::ok;
+}
+
+Answer ScriptedDesktop::messageBox(const ui::Window* owner, std::string_view text,
+                                   std::string_view caption, Buttons buttons, Icon icon) {
+    Answer answer = defaultAnswer(buttons);
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    boxes_.push_back({std::string(caption), std::string(text), buttons, icon, answer, owner});
+    return answer;
+}
+
+std::vector<ScriptedDesktop::ShownBox> ScriptedDesktop::takeBoxes() {
+    return std::exchange(boxes_, {});
+}
+
+bool ScriptedDesktop::keyDown(Key key) { return keys_[static_cast<int>(key)]; }
+
+void ScriptedDesktop::setKeyDown(Key key, bool down) { keys_[static_cast<int>(key)] = down; }
+
+void ScriptedDesktop::sendKeys(const std::vector<KeyStroke>& strokes) {
+    strokes_.insert(strokes_.end(), strokes.begin(), strokes.end());
+}
+
+std::vector<KeyStroke> ScriptedDesktop::takeKeyStrokes() { return std::exchange(strokes_, {}); }
+
+bool ScriptedDesktop::registerHotKey(ui::Window* owner, int id, unsigned modifiers,
+                                     int virtualKey) {
+    const auto sameChord = [&](const HotKey& h) {
+        return h.modifiers == modifiers && h.virtualKey == virtualKey;
+    };
+    if (std::any_of(reserved_.begin(), reserved_.end(), sameChord)) return false;
+    const auto existing = std::find_if(hotKeys_.begin(), hotKeys_.end(), [&](const HotKey& h) {
+        return h.owner == owner && h.id == id;
+    });
+    for (auto it = hotKeys_.begin(); it != hotKeys_.end(); ++it)
+        if (it != existing && sameChord(*it)) return false;
+    if (existing != hotKeys_.end()) {
+        // Registering an id again moves it to the new chord.
+        existing->modifiers = modifiers;
+        existing->virtualKey = virtualKey;
+        return true;
+    }
+    hotKeys_.push_back({owner, id, modifiers, virtualKey});
+    return true;
+}
+
+bool ScriptedDesktop::unregisterHotKey(ui::Window* owner, int id) {
+    const auto it = std::find_if(hotKeys_.begin(), hotKeys_.end(),
+                                 [&](const HotKey& h) { return h.owner == owner && h.id == id; });
+    if (it == hotKeys_.end()) return false;
+    hotKeys_.erase(it);
+    return true;
+}
+
+bool ScriptedDesktop::isHotKeyRegistered(int id) const {
+    return std::any_of(hotKeys_.begin(), hotKeys_.end(),
+                       [&](const HotKey& h) { return h.id == id; });
+}
+
+std::optional<ScriptedDesktop::HotKey> ScriptedDesktop::findHotKey(unsigned modifiers,
+                                                                   int virtualKey) const {
+    for (const HotKey& h : hotKeys_)
+        if (h.modifiers == modifiers && h.virtualKey == virtualKey) return h;
+    return std::nullopt;
+}
+
+std::optional<int> ScriptedDesktop::hotKeyFor(unsigned modifiers, int virtualKey) const {
+    if (const auto h = findHotKey(modifiers, virtualKey)) return h->id;
+    return std::nullopt;
+}
+
+void ScriptedDesktop::reserveHotKey(unsigned modifiers, int virtualKey) {
+    reserved_.push_back({nullptr, 0, modifiers, virtualKey});
+}
+
+bool ScriptedDesktop::shellOpen(std::string_view path) {
+    shellOpens_.emplace_back(path);
+    return shellOpenSucceeds_;
+}
+
+std::vector<std::string> ScriptedDesktop::takeShellOpens() {
+    return std::exchange(shellOpens_, {});
+}
+
+std::optional<std::vector<std::string>> ScriptedDesktop::openFileDialog(std::string_view title,
+                                                                        std::string_view filter,
+                                                                        bool multiSelect) {
+    fileDialogs_.push_back({std::string(title), std::string(filter), multiSelect});
+    if (fileAnswers_.empty()) return std::nullopt;
+    auto answer = std::move(fileAnswers_.front());
+    fileAnswers_.pop_front();
+    return answer;
+}
+
+}  // namespace sys

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sys/clock.h"
+#include "platform/sys/desktop.h"
+
+namespace sys {
+
+// Desktop services for tests and the runner: answers are queued, everything shown or sent is
+// recorded, states are set by the script, and time is a VirtualClock.
+class ScriptedDesktop final : public Desktop {
+public:
+    struct ShownBox {
+        std::string caption;
+        std::string text;
+        Buttons buttons = Buttons::ok;
+        Icon icon = Icon::none;
+        Answer answer = Answer::ok;
+        const ui::Window* owner = nullptr;
+    };
+    struct HotKey {
+        ui::Window* owner = nullptr;
+        int id = 0;
+        unsigned modifiers = 0;
+        int virtualKey = 0;
+    };
+    struct ShownFileDialog {
+        std::string title;
+        std::string filter;
+        bool multiSelect = false;
+    };
+
+    explicit ScriptedDesktop(LocalTime start = {}, std::string userDataHome = {});
+
+    Answer messageBox(const ui::Window* owner, std::string_view text, std::string_view caption,
+                      Buttons buttons, Icon icon) override;
+    bool keyDown(Key key) override;
+    ScreenPoint cursorPos() override { return cursor_; }
+    ForegroundWindow foreground() override { return foreground_; }
+    void retitleForeground(std::string_view title) override { foreground_.title = title; }
+    std::uint32_t currentProcessId() override { return processId_; }
+    bool hostIsEditing() override { return editing_; }
+    void sendKeys(const std::vector<KeyStroke>& strokes) override;
+    bool registerHotKey(ui::Window* owner, int id, unsigned modifiers, int virtualKey) override;
+    bool unregisterHotKey(ui::Window* owner, int id) override;
+    const Clock& clock() override { return clock_; }
+    std::string userDataHome() override { return userDataHome_; }
+    bool shellOpen(std::string_view path) override;
+    std::optional<std::vector<std::string>> openFileDialog(std::string_view title,
+                                                           std::string_view filter,
+                                                           bool multiSelect) override;
+
+    VirtualClock& virtualClock() { return clock_; }
+
+    // The next message box answers this; an unanswered box answers its first button (ok or yes).
+    void queueAnswer(Answer answer) { answers_.push_back(answer); }
+    std::size_t pendingAnswers() const { return answers_.size(); }
+    static Answer defaultAnswer(Buttons buttons);
+    const std::vector<ShownBox>& boxes() const { return boxes_; }
+    std::vector<ShownBox> takeBoxes();
+
+    void setKeyDown(Key key, bool down);
+    void setCursorPos(ScreenPoint point) { cursor_ = point; }
+    void setForeground(ForegroundWindow window) { foreground_ = std::move(window); }
+    void setCurrentProcessId(std::uint32_t id) { processId_ = id; }
+    void setEditing(bool editing) { editing_ = editing; }
+    void setUserDataHome(std::string folder) { userDataHome_ = std::move(folder); }
+
+    const std::vector<KeyStroke>& keyStrokes() const { return strokes_; }
+    std::vector<KeyStroke> takeKeyStrokes();
+
+    // True when some owner holds a hot key with this id.
+    bool isHotKeyRegistered(int id) const;
+    // In registration order.
+    const std::vector<HotKey>& registeredHotKeys() const { return hotKeys_; }
+    // The id that a key chord posts, if it is registered.
+    std::optional<int> hotKeyFor(unsigned modifiers, int virtualKey) const;
+    // The whole registration a chord maps to, for a runner that posts the hot-key message to its
+    // owner.
+    std::optional<HotKey> findHotKey(unsigned modifiers, int virtualKey) const;
+    // Makes a chord look taken by another application, so registering it fails.
+    void reserveHotKey(unsigned modifiers, int virtualKey);
+
+    const std::vector<std::string>& shellOpens() const { return shellOpens_; }
+    std::vector<std::string> takeShellOpens();
+    void setShellOpenResult(bool succeeds) { shellOpenSucceeds_ = succeeds; }
+
+    // The next file-open dialog returns this (nullopt: cancelled); an unanswered dialog is
+    // cancelled.
+    void queueFileDialogAnswer(std::optional<std::vector<std::string>> answer) {
+        fileAnswers_.push_back(std::move(answer));
+    }
+    const std::vector<ShownFileDialog>& fileDialogs() const { return fileDialogs_; }
+
+private:
+    VirtualClock clock_;
+    std::string userDataHome_;
+    std::deque<Answer> answers_;
+    std::vector<ShownBox> boxes_;
+    bool keys_[5] = {};
+    ScreenPoint cursor_;
+    ForegroundWindow foreground_;
+    std::uint32_t processId_ = 1;
+    bool editing_ = false;
+    std::vector<KeyStroke> strokes_;
+    std::vector<HotKey> hotKeys_;
+    std::vector<HotKey> reserved_;
+    std::vector<std::string> shellOpens_;
+    bool shellOpenSucceeds_ = true;
+    std::deque<std::optional<std::vector<std::string>>> fileAnswers_;
+    std::vector<ShownFileDialog> fileDialogs_;
+};
+
+}  // namespace sys

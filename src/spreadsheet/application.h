@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/excel/application.h"
+#include "spreadsheet/model.h"
+
+namespace spreadsheet {
+
+namespace detail {
+class Engine;
+}
+class Workbook;
+class Worksheet;
+class ChartSheet;
+
+// Answers the application's password prompt (for example "Unprotect Sheet");
+// nullopt when the user cancels.
+using PasswordPrompt = std::function<std::optional<std::string>(std::string_view title)>;
+// Reads a workbook file into a model; throws excel::Error(CannotOpen) when it
+// cannot. The file-format work installs one.
+using WorkbookReader = std::function<std::shared_ptr<model::Workbook>(std::string_view path)>;
+// Writes a model to a file; throws excel::Error(CannotSave) when it cannot.
+using WorkbookWriter = std::function<void(const model::Workbook&, std::string_view path)>;
+
+// The in-memory spreadsheet application. Everything a test or the scenario
+// runner needs to build content and to watch what the add-in did is here and
+// on Workbook and Worksheet; the add-in sees only excel::Application.
+class Application final : public excel::Application {
+public:
+    static std::shared_ptr<Application> create();
+    ~Application() override;
+
+    // excel::Application.
+    std::string version() const override;
+    excel::WorkbooksPtr workbooks() override;
+    excel::WorkbookPtr activeWorkbook() override;
+    excel::SheetPtr activeSheet() override;
+    excel::WindowPtr activeWindow() override;
+    bool userControl() const override;
+    office::CommandBarsPtr commandBars() override;
+    excel::DialogsPtr dialogs() override;
+    bool screenUpdating() const override;
+    void setScreenUpdating(bool on) override;
+    bool displayAlerts() const override;
+    void setDisplayAlerts(bool on) override;
+    void setCutCopyMode(bool mode) override;
+    bool showWindowsInTaskbar() const override;
+    void setShowWindowsInTaskbar(bool on) override;
+    void connectEvents(excel::AppEvents* sink) override;
+    void disconnectEvents(excel::AppEvents* sink) override;
+
+    // "12.0" unless set ("11.0", "9.0").
+    void setVersion(std::string version);
+    void setUserControl(bool userControl);
+    // Without command bars, commandBars() returns null (true by default).
+    void setHasCommandBars(bool has);
+    // The name new comments get as their author ("User" by default).
+    void setUserName(std::string name);
+    const std::string& userName() const;
+    void setPasswordPrompt(PasswordPrompt prompt);
+    void setWorkbookReader(WorkbookReader reader);
+    void setWorkbookWriter(WorkbookWriter writer);
+
+    // What the add-in asked the application to do, in order.
+    const std::vector<int>& executedControls() const;         // built-in control Ids
+    const std::vector<int>& shownDialogs() const;             // dialog numbers
+    const std::vector<std::string>& printedSheets() const;    // "Book1!Sheet1"
+    const std::vector<std::string>& passwordPrompts() const;  // prompt titles
+    // The last ActiveWindow.ScrollIntoView: left, top, width, height.
+    std::optional<std::array<int, 4>> lastScrollIntoView() const;
+    // Clears the records above.
+    void clearRecords();
+
+    // Builds a new workbook as Workbooks::add does (with its events).
+    std::shared_ptr<Workbook> addWorkbook();
+    // Opens a model as Workbooks::open does (WorkbookOpen, WindowActivate);
+    // fullName is the path it came from.
+    std::shared_ptr<Workbook> openWorkbook(std::shared_ptr<model::Workbook> book,
+                                           std::string fullName);
+    // Null when no open workbook has that name (case-insensitive).
+    std::shared_ptr<Workbook> workbook(std::string_view name);
+    std::shared_ptr<Workbook> workbook(int index);
+
+    detail::Engine& engine() { return *engine_; }
+
+private:
+    Application();
+    std::shared_ptr<detail::Engine> engine_;
+};
+
+}  // namespace spreadsheet

@@ -1,0 +1,510 @@
+#include "spreadsheet/detail/engine.h"
+
+#include <algorithm>
+
+#include "platform/excel/error.h"
+#include "spreadsheet/detail/adapters.h"
+#include "spreadsheet/detail/office_model.h"
+#include "spreadsheet/detail/sheet_clone.h"
+#include "spreadsheet/detail/text.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/worksheet.h"
+
+namespace spreadsheet::detail {
+
+using excel::Error;
+using excel::ErrorCode;
+
+std::shared_ptr<model::Sheet> findSheet(const model::Workbook& book, std::string_view name) {
+    for (const auto& sheet : book.sheets)
+        if (equalsFolded(sheet->name, name)) return sheet;
+    return nullptr;
+}
+
+int sheetIndex(const model::Workbook& book, const model::Sheet& sheet) {
+    for (std::size_t i = 0; i < book.sheets.size(); ++i)
+        if (book.sheets[i].get() == &sheet) return int(i) + 1;
+    return 0;
+}
+
+int visibleSheetCount(const model::Workbook& book) {
+    return int(std::count_if(book.sheets.begin(), book.sheets.end(), [](const auto& s) {
+        return s->visible == excel::visibility::visible;
+    }));
+}
+
+namespace {
+
+// The nearest visible sheet after position `from` (0-based), else before it.
+std::shared_ptr<model::Sheet> nearestVisible(const model::Workbook& book, std::size_t from,
+                                             const model::Sheet* except) {
+    for (std::size_t i = from; i < book.sheets.size(); ++i) {
+        const auto& s = book.sheets[i];
+        if (s.get() != except && s->visible == excel::visibility::visible) return s;
+    }
+    for (std::size_t i = std::min(from, book.sheets.size()); i-- > 0;) {
+        const auto& s = book.sheets[i];
+        if (s.get() != except && s->visible == excel::visibility::visible) return s;
+    }
+    return nullptr;
+}
+
+std::string fileNameOf(std::string_view path) {
+    auto slash = path.find_last_of("/\\");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+Engine::Engine() : office_(std::make_unique<OfficeModel>()) {}
+Engine::~Engine() = default;
+
+OfficeModel& Engine::office() { return *office_; }
+
+std::shared_ptr<model::Workbook> Engine::shared(const model::Workbook* book) const {
+    for (const auto& b : books)
+        if (b.get() == book) return b;
+    return nullptr;
+}
+
+std::shared_ptr<Workbook> Engine::workbookHandle(const std::shared_ptr<model::Workbook>& book) {
+    if (!book) return nullptr;
+    auto& entry = bookHandles_[book.get()];
+    if (auto handle = entry.handle.lock(); handle && entry.book.lock() == book) return handle;
+    auto handle = std::make_shared<Workbook>(shared_from_this(), book);
+    entry = {handle, book};
+    return handle;
+}
+
+SheetContext Engine::contextOf(const std::shared_ptr<model::Workbook>& book,
+                               const std::shared_ptr<model::Sheet>& sheet) {
+    return SheetContext{shared_from_this(), book, sheet};
+}
+
+excel::SheetPtr Engine::sheetHandle(const std::shared_ptr<model::Workbook>& book,
+                                    const std::shared_ptr<model::Sheet>& sheet) {
+    if (!book || !sheet) return nullptr;
+    auto& entry = sheetHandles_[sheet.get()];
+    if (auto handle = entry.handle.lock(); handle && entry.sheet.lock() == sheet) return handle;
+    excel::SheetPtr handle;
+    if (sheet->kind == model::SheetKind::Worksheet)
+        handle = std::make_shared<Worksheet>(contextOf(book, sheet));
+    else
+        handle = std::make_shared<ChartSheet>(contextOf(book, sheet));
+    entry = {handle, sheet};
+    return handle;
+}
+
+std::shared_ptr<Worksheet> Engine::worksheetHandle(const std::shared_ptr<model::Workbook>& book,
+                                                   const std::shared_ptr<model::Sheet>& sheet) {
+    return std::dynamic_pointer_cast<Worksheet>(sheetHandle(book, sheet));
+}
+
+excel::WindowPtr Engine::windowHandle(const std::shared_ptr<model::Workbook>& book) {
+    if (!book) return nullptr;
+    auto& entry = windowHandles_[book.get()];
+    if (auto handle = entry.handle.lock(); handle && entry.book.lock() == book) return handle;
+    auto handle = makeWindow(shared_from_this(), book);
+    entry = {handle, book};
+    return handle;
+}
+
+std::shared_ptr<model::Workbook> Engine::activeBook() const {
+    return windowOrder.empty() ? nullptr : shared(windowOrder.front());
+}
+
+bool Engine::isOpen(const model::Workbook* book) const {
+    return book && (book == closing_ || shared(book) != nullptr);
+}
+
+std::shared_ptr<model::Workbook> Engine::findBook(std::string_view name) const {
+    for (const auto& b : books)
+        if (equalsFolded(b->name, name)) return b;
+    return nullptr;
+}
+
+SheetRef Engine::sheetOf(const excel::SheetPtr& sheet) const {
+    if (auto ws = std::dynamic_pointer_cast<Worksheet>(sheet)) return ws->context().lock();
+    if (auto cs = std::dynamic_pointer_cast<ChartSheet>(sheet)) return cs->context().lock();
+    throw Error(ErrorCode::InvalidArgument, "not a sheet of this application");
+}
+
+std::string uniqueCodeName(const model::Workbook& book, std::string_view prefix, int start) {
+    for (int n = std::max(start, 1);; ++n) {
+        std::string candidate = std::string(prefix) + std::to_string(n);
+        bool taken = std::any_of(book.sheets.begin(), book.sheets.end(), [&](const auto& s) {
+            return equalsFolded(s->codeName, candidate);
+        });
+        if (!taken) return candidate;
+    }
+}
+
+std::shared_ptr<model::Sheet> Engine::createSheet(model::Workbook& book, model::SheetKind kind,
+                                                  std::string_view name) {
+    auto sheet = std::make_shared<model::Sheet>(book.strings);
+    sheet->id = book.nextSheetId++;
+    sheet->kind = kind;
+    const bool chart = kind == model::SheetKind::Chart;
+    const std::string prefix = chart ? "Chart" : "Sheet";
+    int& counter = chart ? book.nextChartNumber : book.nextSheetNumber;
+    int number = counter;
+    if (name.empty()) {
+        for (;; ++number) {
+            std::string candidate = prefix + std::to_string(number);
+            if (!findSheet(book, candidate)) {
+                sheet->name = candidate;
+                break;
+            }
+        }
+        counter = number + 1;
+    } else {
+        checkSheetName(book, name, nullptr);
+        sheet->name = std::string(name);
+    }
+    sheet->codeName = uniqueCodeName(book, prefix, number);
+    return sheet;
+}
+
+void Engine::checkSheetName(const model::Workbook& book, std::string_view name,
+                            const model::Sheet* except) const {
+    std::string problem = sheetNameProblem(name);
+    if (problem.empty() && equalsFolded(name, "History")) problem = "History is a reserved name";
+    if (!problem.empty())
+        throw Error(ErrorCode::InvalidSheetName, problem + ": \"" + std::string(name) + "\"");
+    for (const auto& sheet : book.sheets) {
+        if (sheet.get() != except && equalsFolded(sheet->name, name))
+            throw Error(ErrorCode::DuplicateSheetName, std::string(name));
+    }
+}
+
+std::shared_ptr<model::Workbook> Engine::createBook() {
+    auto book = std::make_shared<model::Workbook>();
+    book->name = "Book" + std::to_string(nextBookNumber++);
+    book->fullName = book->name;
+    for (int i = 0; i < 3; ++i)
+        book->sheets.push_back(createSheet(*book, model::SheetKind::Worksheet));
+    book->activeSheet = book->sheets.front();
+    book->saved = true;
+    return book;
+}
+
+void Engine::raiseActivation(const std::shared_ptr<model::Workbook>& old,
+                             const std::shared_ptr<model::Workbook>& book) {
+    if (old) {
+        auto oldHandle = workbookHandle(old);
+        raise([&](excel::AppEvents& sink) { sink.workbookDeactivate(oldHandle); });
+    }
+    if (book) {
+        auto handle = workbookHandle(book);
+        auto window = windowHandle(book);
+        raise([&](excel::AppEvents& sink) { sink.windowActivate(handle, window); });
+    }
+}
+
+std::shared_ptr<model::Workbook> Engine::addBook() {
+    auto old = activeBook();
+    auto book = createBook();
+    books.push_back(book);
+    windowOrder.insert(windowOrder.begin(), book.get());
+    if (old) {
+        auto oldHandle = workbookHandle(old);
+        raise([&](excel::AppEvents& sink) { sink.workbookDeactivate(oldHandle); });
+    }
+    auto handle = workbookHandle(book);
+    raise([&](excel::AppEvents& sink) { sink.newWorkbook(handle); });
+    raiseActivation(nullptr, book);
+    return book;
+}
+
+std::shared_ptr<model::Workbook> Engine::openBook(std::shared_ptr<model::Workbook> book,
+                                                  std::string fullName) {
+    for (const auto& open : books) {
+        if (open->fullName == fullName) {
+            activateBook(open);
+            return open;
+        }
+    }
+    book->fullName = std::move(fullName);
+    book->name = fileNameOf(book->fullName);
+    if (findBook(book->name)) throw Error(ErrorCode::NameConflict, book->name);
+    if (book->sheets.empty()) throw Error(ErrorCode::CannotOpen, "the workbook has no sheets");
+    if (!book->activeSheet || sheetIndex(*book, *book->activeSheet) == 0 ||
+        book->activeSheet->visible != excel::visibility::visible)
+        book->activeSheet = nearestVisible(*book, 0, nullptr);
+    if (!book->activeSheet) throw Error(ErrorCode::CannotOpen, "the workbook has no visible sheet");
+    book->saved = true;
+    auto old = activeBook();
+    books.push_back(book);
+    windowOrder.insert(windowOrder.begin(), book.get());
+    if (old) {
+        auto oldHandle = workbookHandle(old);
+        raise([&](excel::AppEvents& sink) { sink.workbookDeactivate(oldHandle); });
+    }
+    auto handle = workbookHandle(book);
+    raise([&](excel::AppEvents& sink) { sink.workbookOpen(handle); });
+    raiseActivation(nullptr, book);
+    return book;
+}
+
+std::shared_ptr<model::Workbook> Engine::openFile(std::string_view path) {
+    for (const auto& open : books) {
+        if (open->fullName == path) {
+            activateBook(open);
+            return open;
+        }
+    }
+    if (!reader)
+        throw Error(ErrorCode::CannotOpen,
+                    "reading workbook files is not available: " + std::string(path));
+    auto book = reader(path);
+    if (!book) throw Error(ErrorCode::CannotOpen, std::string(path));
+    return openBook(std::move(book), std::string(path));
+}
+
+void Engine::closeBook(const std::shared_ptr<model::Workbook>& book) {
+    auto keep = book;  // the handle stays readable during the events
+    const bool wasActive = activeBook() == book;
+    books.erase(std::remove(books.begin(), books.end(), book), books.end());
+    windowOrder.erase(std::remove(windowOrder.begin(), windowOrder.end(), book.get()),
+                      windowOrder.end());
+    if (clipboard.book.lock() == book) clipboard = {};
+    if (!wasActive) {
+        forget(*book);
+        return;
+    }
+    auto handle = workbookHandle(book);
+    closing_ = book.get();
+    try {
+        raise([&](excel::AppEvents& sink) { sink.workbookDeactivate(handle); });
+    } catch (...) {
+        closing_ = nullptr;
+        throw;
+    }
+    closing_ = nullptr;
+    if (auto next = activeBook()) raiseActivation(nullptr, next);
+    forget(*book);
+}
+
+void Engine::forget(const model::Workbook& book) {
+    bookHandles_.erase(&book);
+    windowHandles_.erase(&book);
+    for (const auto& sheet : book.sheets) sheetHandles_.erase(sheet.get());
+}
+
+void Engine::activateBook(const std::shared_ptr<model::Workbook>& book) {
+    if (!shared(book.get())) throw Error(ErrorCode::ObjectDeleted, "the workbook is closed");
+    auto old = activeBook();
+    if (old == book) return;
+    windowOrder.erase(std::remove(windowOrder.begin(), windowOrder.end(), book.get()),
+                      windowOrder.end());
+    windowOrder.insert(windowOrder.begin(), book.get());
+    raiseActivation(old, book);
+}
+
+void Engine::saveBook(const std::shared_ptr<model::Workbook>& book,
+                      std::optional<std::string> path) {
+    const bool neverSaved = book->fullName == book->name && !path;
+    bool cancel = false;
+    auto handle = workbookHandle(book);
+    raise([&](excel::AppEvents& sink) { sink.workbookBeforeSave(handle, neverSaved, cancel); });
+    if (cancel) return;
+    if (neverSaved) {
+        // The Save As dialog belongs to the host; without one nothing is written.
+        return;
+    }
+    std::string target = path ? *path : book->fullName;
+    if (writer) writer(*book, target);
+    if (path) {
+        std::string newName = fileNameOf(*path);
+        for (const auto& other : books)
+            if (other != book && equalsFolded(other->name, newName))
+                throw Error(ErrorCode::NameConflict, newName);
+        book->fullName = *path;
+        book->name = newName;
+    }
+    book->saved = true;
+}
+
+std::shared_ptr<model::Sheet> Engine::addSheet(const std::shared_ptr<model::Workbook>& book,
+                                               model::SheetKind kind,
+                                               std::optional<excel::SheetPtr> before,
+                                               std::optional<excel::SheetPtr> after) {
+    auto target = book;
+    std::size_t position = 0;
+    if (before && *before) {
+        SheetRef ref = sheetOf(*before);
+        target = ref.book;
+        position = std::size_t(sheetIndex(*target, *ref.sheet) - 1);
+    } else if (after && *after) {
+        SheetRef ref = sheetOf(*after);
+        target = ref.book;
+        position = std::size_t(sheetIndex(*target, *ref.sheet));
+    } else {
+        int active = target->activeSheet ? sheetIndex(*target, *target->activeSheet) : 1;
+        position = std::size_t(std::max(active, 1) - 1);
+    }
+    if (target->protectStructure) throw Error(ErrorCode::StructureProtected);
+    auto sheet = createSheet(*target, kind);
+    target->sheets.insert(target->sheets.begin() + long(position), sheet);
+    target->saved = false;
+    activateSheet(target, sheet);
+    return sheet;
+}
+
+void Engine::activateSheet(const std::shared_ptr<model::Workbook>& book,
+                           const std::shared_ptr<model::Sheet>& sheet) {
+    if (sheet->visible != excel::visibility::visible)
+        throw Error(ErrorCode::NotAvailable, "a hidden sheet cannot be activated");
+    activateBook(book);
+    if (book->activeSheet == sheet) return;
+    book->activeSheet = sheet;
+    auto handle = sheetHandle(book, sheet);
+    raise([&](excel::AppEvents& sink) { sink.sheetActivate(handle); });
+}
+
+void Engine::deleteSheet(const std::shared_ptr<model::Workbook>& book,
+                         const std::shared_ptr<model::Sheet>& sheet) {
+    if (book->protectStructure) throw Error(ErrorCode::StructureProtected);
+    if (book->sheets.size() <= 1 ||
+        (sheet->visible == excel::visibility::visible && visibleSheetCount(*book) <= 1))
+        throw Error(ErrorCode::LastVisibleSheet);
+    auto keep = sheet;
+    std::size_t position = std::size_t(sheetIndex(*book, *sheet) - 1);
+    book->sheets.erase(book->sheets.begin() + long(position));
+    std::erase_if(book->names, [&](const auto& n) { return n->localSheet == sheet->id; });
+    if (clipboard.sheet.lock() == sheet) clipboard = {};
+    sheetHandles_.erase(sheet.get());
+    book->saved = false;
+    if (book->activeSheet == sheet) {
+        book->activeSheet = nearestVisible(*book, position, nullptr);
+        if (activeBook() == book) {
+            auto handle = sheetHandle(book, book->activeSheet);
+            raise([&](excel::AppEvents& sink) { sink.sheetActivate(handle); });
+        }
+    }
+}
+
+void Engine::setSheetVisible(const std::shared_ptr<model::Workbook>& book,
+                             const std::shared_ptr<model::Sheet>& sheet, int visible) {
+    using namespace excel::visibility;
+    if (visible != excel::visibility::visible && visible != hidden && visible != veryHidden)
+        throw Error(ErrorCode::InvalidArgument, "Visible must be -1, 0 or 2");
+    if (sheet->visible == visible) return;
+    if (book->protectStructure) throw Error(ErrorCode::StructureProtected);
+    if (visible != excel::visibility::visible && sheet->visible == excel::visibility::visible &&
+        visibleSheetCount(*book) <= 1)
+        throw Error(ErrorCode::LastVisibleSheet);
+    sheet->visible = visible;
+    book->saved = false;
+    if (visible != excel::visibility::visible && book->activeSheet == sheet) {
+        std::size_t position = std::size_t(sheetIndex(*book, *sheet));
+        book->activeSheet = nearestVisible(*book, position, sheet.get());
+        if (activeBook() == book) {
+            auto handle = sheetHandle(book, book->activeSheet);
+            raise([&](excel::AppEvents& sink) { sink.sheetActivate(handle); });
+        }
+    }
+}
+
+void Engine::renameSheet(model::Workbook& book, model::Sheet& sheet, std::string_view name) {
+    if (sheet.name == name) return;
+    if (book.protectStructure) throw Error(ErrorCode::StructureProtected);
+    checkSheetName(book, name, &sheet);
+    sheet.name = std::string(name);
+    book.saved = false;
+}
+
+void Engine::moveOrCopySheet(const std::shared_ptr<model::Workbook>& book,
+                             const std::shared_ptr<model::Sheet>& sheet, bool copy,
+                             std::optional<excel::SheetPtr> before,
+                             std::optional<excel::SheetPtr> after) {
+    std::shared_ptr<model::Workbook> target;
+    std::shared_ptr<model::Sheet> anchor;
+    bool placeAfter = false;
+    if (before && *before) {
+        SheetRef ref = sheetOf(*before);
+        target = ref.book;
+        anchor = ref.sheet;
+    } else if (after && *after) {
+        SheetRef ref = sheetOf(*after);
+        target = ref.book;
+        anchor = ref.sheet;
+        placeAfter = true;
+    }
+    if (!copy && book->protectStructure) throw Error(ErrorCode::StructureProtected);
+    if (target && target->protectStructure) throw Error(ErrorCode::StructureProtected);
+
+    if (target == book && !copy) {
+        if (anchor == sheet) return;
+        book->sheets.erase(book->sheets.begin() + long(sheetIndex(*book, *sheet) - 1));
+        std::size_t position = std::size_t(sheetIndex(*book, *anchor) - 1 + (placeAfter ? 1 : 0));
+        book->sheets.insert(book->sheets.begin() + long(position), sheet);
+        book->saved = false;
+        if (sheet->visible == excel::visibility::visible) activateSheet(book, sheet);
+        return;
+    }
+
+    if (!copy && sheet->visible == excel::visibility::visible && visibleSheetCount(*book) <= 1)
+        throw Error(ErrorCode::LastVisibleSheet);
+    if (!target) {
+        // Neither before nor after: the sheet goes into a new workbook of its own.
+        auto old = activeBook();
+        target = std::make_shared<model::Workbook>();
+        target->name = "Book" + std::to_string(nextBookNumber++);
+        target->fullName = target->name;
+        auto clone = cloneSheet(*sheet, *book, *target, sheet->name);
+        target->sheets.push_back(clone);
+        if (clone->visible != excel::visibility::visible)
+            clone->visible = excel::visibility::visible;
+        target->activeSheet = clone;
+        target->saved = true;
+        if (!copy) deleteSheet(book, sheet);
+        books.push_back(target);
+        windowOrder.insert(windowOrder.begin(), target.get());
+        if (old) {
+            auto oldHandle = workbookHandle(old);
+            raise([&](excel::AppEvents& sink) { sink.workbookDeactivate(oldHandle); });
+        }
+        auto handle = workbookHandle(target);
+        raise([&](excel::AppEvents& sink) { sink.newWorkbook(handle); });
+        raiseActivation(nullptr, target);
+        return;
+    }
+
+    std::string name = sheet->name;
+    if (findSheet(*target, name) && !(target == book && !copy)) {
+        // "Data" becomes "Data (2)", "Data (3)", ... within 31 characters.
+        for (int n = 2;; ++n) {
+            std::string suffix = " (" + std::to_string(n) + ")";
+            std::string candidate =
+                std::string(firstCharacters(sheet->name, 31 - suffix.size())) + suffix;
+            if (!findSheet(*target, candidate)) {
+                name = candidate;
+                break;
+            }
+        }
+    }
+    auto clone = cloneSheet(*sheet, *book, *target, name);
+    std::size_t position = std::size_t(sheetIndex(*target, *anchor) - 1 + (placeAfter ? 1 : 0));
+    target->sheets.insert(target->sheets.begin() + long(position), clone);
+    target->saved = false;
+    if (!copy) deleteSheet(book, sheet);
+    if (clone->visible == excel::visibility::visible) activateSheet(target, clone);
+}
+
+std::optional<std::string> Engine::askPassword(std::string_view title) {
+    passwordPrompts.emplace_back(title);
+    if (!passwordPrompt) return std::nullopt;
+    return passwordPrompt(title);
+}
+
+void Engine::connect(excel::AppEvents* sink) {
+    if (sink && std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end())
+        sinks_.push_back(sink);
+}
+
+void Engine::disconnect(excel::AppEvents* sink) {
+    sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+}
+
+}  // namespace spreadsheet::detail

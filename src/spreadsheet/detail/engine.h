@@ -1,0 +1,167 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/excel/events.h"
+#include "platform/excel/fwd.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/detail/sheet_core.h"
+#include "spreadsheet/model.h"
+
+namespace spreadsheet::detail {
+
+class OfficeModel;
+
+// What Range::copy left on the clipboard.
+struct Clipboard {
+    bool active = false;
+    std::weak_ptr<model::Workbook> book;
+    std::weak_ptr<model::Sheet> sheet;
+    std::vector<Rect> areas;
+};
+
+// The application's state and its rules: the open workbooks, the window
+// order, activation and the events, handle identity. Adapters hold a shared
+// pointer to it; it holds handles only weakly.
+class Engine : public std::enable_shared_from_this<Engine> {
+public:
+    Engine();
+    ~Engine();
+
+    std::string version = "12.0";
+    bool userControl = true;
+    bool screenUpdating = true;
+    bool displayAlerts = true;
+    bool showWindowsInTaskbar = true;
+    bool hasCommandBars = true;
+    std::string userName = "User";
+    PasswordPrompt passwordPrompt;
+    WorkbookReader reader;
+    WorkbookWriter writer;
+
+    std::vector<int> executedControls;
+    std::vector<int> shownDialogs;
+    std::vector<std::string> printedSheets;
+    std::vector<std::string> passwordPrompts;
+    std::optional<std::array<int, 4>> lastScrollIntoView;
+    Clipboard clipboard;
+
+    // Workbooks order.
+    std::vector<std::shared_ptr<model::Workbook>> books;
+    // Most recently active first; the front is the active workbook.
+    std::vector<model::Workbook*> windowOrder;
+    int nextBookNumber = 1;
+
+    OfficeModel& office();
+
+    // Handles: the same live object always gives the same handle.
+    std::shared_ptr<Workbook> workbookHandle(const std::shared_ptr<model::Workbook>& book);
+    excel::SheetPtr sheetHandle(const std::shared_ptr<model::Workbook>& book,
+                                const std::shared_ptr<model::Sheet>& sheet);
+    std::shared_ptr<Worksheet> worksheetHandle(const std::shared_ptr<model::Workbook>& book,
+                                               const std::shared_ptr<model::Sheet>& sheet);
+    excel::WindowPtr windowHandle(const std::shared_ptr<model::Workbook>& book);
+    SheetContext contextOf(const std::shared_ptr<model::Workbook>& book,
+                           const std::shared_ptr<model::Sheet>& sheet);
+
+    std::shared_ptr<model::Workbook> activeBook() const;
+    bool isOpen(const model::Workbook* book) const;
+    std::shared_ptr<model::Workbook> findBook(std::string_view name) const;
+    // The model behind a sheet handle of this engine; throws
+    // excel::Error(InvalidArgument) for any other handle.
+    SheetRef sheetOf(const excel::SheetPtr& sheet) const;
+
+    // A new workbook Book<n> with three worksheets, not yet open.
+    std::shared_ptr<model::Workbook> createBook();
+    // Workbooks::add: opens a new workbook and activates it with its events.
+    std::shared_ptr<model::Workbook> addBook();
+    // Workbooks::open of a model read from fullName.
+    std::shared_ptr<model::Workbook> openBook(std::shared_ptr<model::Workbook> book,
+                                              std::string fullName);
+    std::shared_ptr<model::Workbook> openFile(std::string_view path);
+    void closeBook(const std::shared_ptr<model::Workbook>& book);
+    void activateBook(const std::shared_ptr<model::Workbook>& book);
+    // Workbook::save and saveAs; saveAsUI as the event reports it.
+    void saveBook(const std::shared_ptr<model::Workbook>& book, std::optional<std::string> path);
+
+    // A sheet with a default name when name is empty; not yet in the workbook.
+    std::shared_ptr<model::Sheet> createSheet(model::Workbook& book, model::SheetKind kind,
+                                              std::string_view name = {});
+    // Sheets::add: inserts and activates (SheetActivate).
+    std::shared_ptr<model::Sheet> addSheet(const std::shared_ptr<model::Workbook>& book,
+                                           model::SheetKind kind,
+                                           std::optional<excel::SheetPtr> before,
+                                           std::optional<excel::SheetPtr> after);
+    void activateSheet(const std::shared_ptr<model::Workbook>& book,
+                       const std::shared_ptr<model::Sheet>& sheet);
+    void deleteSheet(const std::shared_ptr<model::Workbook>& book,
+                     const std::shared_ptr<model::Sheet>& sheet);
+    void setSheetVisible(const std::shared_ptr<model::Workbook>& book,
+                         const std::shared_ptr<model::Sheet>& sheet, int visible);
+    void renameSheet(model::Workbook& book, model::Sheet& sheet, std::string_view name);
+    void moveOrCopySheet(const std::shared_ptr<model::Workbook>& book,
+                         const std::shared_ptr<model::Sheet>& sheet, bool copy,
+                         std::optional<excel::SheetPtr> before,
+                         std::optional<excel::SheetPtr> after);
+    // Throws when the name is invalid or taken by another sheet of book.
+    void checkSheetName(const model::Workbook& book, std::string_view name,
+                        const model::Sheet* except) const;
+    // Asks the host's password prompt; nullopt when there is none or it was
+    // cancelled.
+    std::optional<std::string> askPassword(std::string_view title);
+
+    void connect(excel::AppEvents* sink);
+    void disconnect(excel::AppEvents* sink);
+    template <class F>
+    void raise(F&& f) {
+        auto sinks = sinks_;  // a handler may connect or disconnect
+        for (excel::AppEvents* sink : sinks) {
+            if (std::find(sinks_.begin(), sinks_.end(), sink) != sinks_.end()) f(*sink);
+        }
+    }
+
+private:
+    void raiseActivation(const std::shared_ptr<model::Workbook>& old,
+                         const std::shared_ptr<model::Workbook>& book);
+    std::shared_ptr<model::Workbook> shared(const model::Workbook* book) const;
+    // Drops the handles of a closed workbook from the caches.
+    void forget(const model::Workbook& book);
+
+    std::vector<excel::AppEvents*> sinks_;
+    // A workbook being closed stays readable during its WorkbookDeactivate.
+    const model::Workbook* closing_ = nullptr;
+    std::unique_ptr<OfficeModel> office_;
+    struct SheetHandle {
+        std::weak_ptr<excel::Sheet> handle;
+        std::weak_ptr<model::Sheet> sheet;
+    };
+    struct BookHandle {
+        std::weak_ptr<Workbook> handle;
+        std::weak_ptr<model::Workbook> book;
+    };
+    struct WindowHandle {
+        std::weak_ptr<excel::Window> handle;
+        std::weak_ptr<model::Workbook> book;
+    };
+    std::unordered_map<const model::Workbook*, BookHandle> bookHandles_;
+    std::unordered_map<const model::Sheet*, SheetHandle> sheetHandles_;
+    std::unordered_map<const model::Workbook*, WindowHandle> windowHandles_;
+};
+
+// "Sheet<n>" (prefix and the first free n from start) among the code names.
+std::string uniqueCodeName(const model::Workbook& book, std::string_view prefix, int start);
+// The sheet of a workbook with this name (case-insensitive); null when none.
+std::shared_ptr<model::Sheet> findSheet(const model::Workbook& book, std::string_view name);
+// The 1-based position in the workbook's tab order; 0 when absent.
+int sheetIndex(const model::Workbook& book, const model::Sheet& sheet);
+// The number of visible sheets.
+int visibleSheetCount(const model::Workbook& book);
+
+}  // namespace spreadsheet::detail

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/office/command_bars.h"
+
+namespace spreadsheet::detail {
+
+struct ControlModel;
+
+struct ControlList {
+    std::vector<std::shared_ptr<ControlModel>> controls;
+};
+
+struct ControlModel : ControlList {
+    int id = 1;  // the built-in Id; 1 for custom controls
+    int type = office::controlType::button;
+    bool builtIn = false;
+    std::string caption, tag;
+    bool visible = true;
+    bool beginGroup = false;
+    int width = 23, height = 22;
+    int faceId = 0;
+    int style = office::buttonStyle::automatic;
+    std::weak_ptr<ControlList> parent;
+    std::vector<office::ButtonClickSink*> clickSinks;
+};
+
+struct BarModel : ControlList {
+    std::string name;
+    bool builtIn = false;
+    bool menuBar = false;
+    bool temporary = false;
+    int position = office::barPosition::top;
+    int left = 0, top = 0, width = 200, height = 26, rowIndex = 1;
+    int protection = office::barProtection::none;
+    bool visible = true;
+};
+
+// The command bars of the application: the worksheet menu bar with the
+// built-in controls the add-in looks up, and the bars the add-in creates.
+class OfficeModel {
+public:
+    OfficeModel();
+    std::vector<std::shared_ptr<BarModel>> bars;
+    std::shared_ptr<BarModel> menuBar;
+    int customBars = 0;  // for the names of unnamed bars
+};
+
+}  // namespace spreadsheet::detail

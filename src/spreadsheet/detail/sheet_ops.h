@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "spreadsheet/address.h"
+#include "spreadsheet/model.h"
+
+// Operations on a worksheet's data that several adapters share.
+namespace spreadsheet::detail {
+
+// The rectangle from the first to the last used cell (content, formats,
+// validations, format conditions, comments, merges); A1 for an empty sheet.
+Rect usedRange(const model::Sheet& sheet);
+
+// The validation of a cell; null when it has none.
+std::shared_ptr<model::Validation> validationAt(const model::Sheet& sheet, int row, int column);
+// Gives the areas `rule` (replacing what they had) and returns the stored rule.
+std::shared_ptr<model::Validation> setValidation(model::Sheet& sheet,
+                                                 const std::vector<Rect>& areas,
+                                                 model::Validation rule);
+void removeValidation(model::Sheet& sheet, const std::vector<Rect>& areas);
+bool sameValidation(const model::Validation& a, const model::Validation& b);
+
+// The blocks whose ranges meet the areas.
+std::vector<std::shared_ptr<model::ConditionalFormat>> blocksMeeting(
+    const model::Sheet& sheet, const std::vector<Rect>& areas);
+// Adds a rule on the areas, to the block with exactly these ranges if any.
+std::shared_ptr<model::FormatRule> addFormatRule(model::Sheet& sheet,
+                                                 const std::vector<Rect>& areas,
+                                                 model::FormatRule rule);
+void removeFormatConditions(model::Sheet& sheet, const std::vector<Rect>& areas);
+
+// The cells of a kind (excel::cellType) within scope; first is the cell the
+// "same" kinds compare with. Empty when there are none; throws
+// excel::Error(InvalidArgument) for a kind the engine does not know.
+std::vector<Rect> specialCells(const model::Sheet& sheet, const std::vector<Rect>& scope,
+                               CellRef first, int type, std::optional<int> valueTypes);
+
+// Cells on the sheet that the formulas within areas refer to, and formula
+// cells that refer to the areas.
+std::vector<Rect> precedents(const model::Sheet& sheet, const std::vector<Rect>& areas);
+std::vector<Rect> dependents(const model::Sheet& sheet, const std::vector<Rect>& areas);
+
+// Pastes part of `source` within sourceRect onto `target` with its top left
+// at `to` (excel::pasteType).
+void paste(const model::Sheet& source, const Rect& sourceRect, model::Sheet& target, CellRef to,
+           int pasteType);
+
+// "Rectangle 3", "Drop Down 4", "Picture 5": the next default shape name.
+std::string defaultShapeName(model::Sheet& sheet, int type, int formControlType = -1);
+// Removes a shape and what hangs on it (its comment, chart or hyperlinks).
+void removeShape(model::Sheet& sheet, const std::shared_ptr<model::Shape>& shape);
+
+// Removes what the areas hold: contents, formats, validation, format
+// conditions and comments.
+void clearAreas(model::Sheet& sheet, const std::vector<Rect>& areas);
+
+}  // namespace spreadsheet::detail

@@ -1,0 +1,243 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/excel/constants.h"
+#include "platform/excel/variant.h"
+#include "spreadsheet/address.h"
+#include "spreadsheet/cell_store.h"
+#include "spreadsheet/string_pool.h"
+
+namespace spreadsheet::xlsx {
+struct SourcePackage;
+}
+
+// The engine's data: plain structures that the object-model adapters read and
+// change, and that a file reader fills. Objects of a sheet are held by shared
+// pointers so that object-model handles (weak pointers) notice deletion.
+namespace spreadsheet::model {
+
+// A sheet-protection or structure-protection password, as the legacy 16-bit
+// hash that files store; 0 when there is no password.
+std::uint16_t passwordHash(std::string_view password);
+
+struct SheetProtection {
+    bool contents = false;
+    bool drawingObjects = false;
+    bool scenarios = false;
+    bool userInterfaceOnly = false;
+    std::uint16_t passwordHash = 0;
+    // The permissions, in the order of excel::ProtectArgs.
+    bool allowFormattingCells = false;
+    bool allowFormattingColumns = false;
+    bool allowFormattingRows = false;
+    bool allowInsertingColumns = false;
+    bool allowInsertingRows = false;
+    bool allowInsertingHyperlinks = false;
+    bool allowDeletingColumns = false;
+    bool allowDeletingRows = false;
+    bool allowSorting = false;
+    bool allowFiltering = false;
+    bool allowUsingPivotTables = false;
+};
+
+// A drawing object of a worksheet, in z-order. Comments and embedded charts
+// have one too (types comment and chart).
+struct Shape {
+    std::string name;
+    int type = excel::shapeType::autoShape;
+    int formControlType = -1;  // for type formControl
+    double left = 0, top = 0, width = 72, height = 72, rotation = 0;
+    bool visible = true;
+    bool hasTextFrame = false;
+    std::string text;
+    std::string pictureFile;  // for pictures
+    double originalWidth = 0, originalHeight = 0;
+};
+
+struct Comment {
+    CellRef cell;
+    std::string author;
+    std::string text;
+    bool visible = false;
+    std::shared_ptr<Shape> shape;
+};
+
+struct Hyperlink {
+    Rect range;                    // the anchor cells, for type range
+    std::shared_ptr<Shape> shape;  // the anchor shape, for type shape
+    std::string address, subAddress, screenTip, textToDisplay;
+};
+
+struct ListObject {
+    std::string name;
+    Rect range;
+    bool hasHeaders = true;
+    bool showTotals = false;
+    bool showAutoFilter = true;
+    int sourceType = excel::listSourceType::range;
+};
+
+struct PivotTable {
+    std::string name;
+    std::string tag;
+    Rect tableRange1;
+    std::optional<Rect> tableRange2;  // with the page fields; tableRange1 when absent
+    std::vector<std::string> rowFields, columnFields, dataFields, pageFields, hiddenFields;
+    std::vector<std::string> formulas;
+};
+
+struct Chart {
+    int chartType = excel::chartType::columnClustered;
+    bool hasTitle = false;
+    std::string title;
+    bool hasLegend = true;
+    bool hasDataTable = false;
+    bool hasPivotFields = false;
+};
+
+struct ChartObject {
+    std::shared_ptr<Shape> shape;  // name, position and size
+    Chart chart;
+};
+
+struct SmartTag {
+    std::string name;  // the type URI
+    CellRef cell;
+    std::vector<std::pair<std::string, std::string>> properties;
+};
+
+struct Filter {
+    bool on = false;
+    int op = excel::filterOperator::none;
+    excel::Variant criteria1, criteria2;
+};
+
+struct AutoFilter {
+    Rect range;
+    // One per column of range, in order; missing ones are off.
+    std::vector<Filter> filters;
+};
+
+struct Validation {
+    std::vector<Rect> ranges;  // disjoint from the ranges of every other validation
+    int type = excel::validationType::inputOnly;
+    int alertStyle = excel::alertStyle::stop;
+    int op = excel::conditionOperator::between;
+    std::string formula1, formula2;
+    bool ignoreBlank = true;
+    std::string inputTitle, inputMessage, errorTitle, errorMessage;
+};
+
+struct FormatRule {
+    int type = excel::formatConditionType::cellValue;
+    int op = excel::conditionOperator::between;
+    std::string formula1, formula2;
+};
+
+// Format rules that apply to a set of ranges (ranges of different blocks may
+// overlap).
+struct ConditionalFormat {
+    std::vector<Rect> ranges;
+    std::vector<std::shared_ptr<FormatRule>> rules;
+};
+
+struct Font {
+    std::string name = "Calibri";
+    double size = 11;
+    bool bold = false;
+    int color = 0;
+};
+
+// A font on part of a cell's text (Characters(start, length).Font).
+struct CharacterRun {
+    int start = 1;  // 1-based, in characters
+    int length = 0;
+    Font font;
+};
+
+// Explicit formatting of one cell.
+struct CellFormat {
+    std::optional<Font> font;
+    std::vector<CharacterRun> runs;
+    int colorIndex = -4142;
+    int horizontalAlignment = excel::alignment::general;
+    bool wrapText = false;
+};
+
+enum class SheetKind { Worksheet, Chart };
+
+struct Sheet {
+    explicit Sheet(std::shared_ptr<StringPool> pool) : cells(std::move(pool)) {}
+
+    std::uint32_t id = 0;  // unique within the workbook; sheet-level names refer to it
+    SheetKind kind = SheetKind::Worksheet;
+    std::string name;
+    std::string codeName;
+    int visible = excel::visibility::visible;
+    SheetProtection protection;
+    std::string printArea;
+    std::string scrollArea;
+
+    // Worksheets.
+    CellStore cells;
+    std::map<std::uint64_t, CellFormat> formats;  // by CellStore::key
+    std::map<int, double> rowHeights;             // points
+    std::map<int, double> columnWidths;           // characters
+    std::vector<Rect> merged;
+    std::vector<std::shared_ptr<Shape>> shapes;
+    std::vector<std::shared_ptr<Comment>> comments;  // by cell, row-major
+    std::vector<std::shared_ptr<Hyperlink>> hyperlinks;
+    std::vector<std::shared_ptr<ListObject>> listObjects;
+    std::vector<std::shared_ptr<PivotTable>> pivotTables;
+    std::vector<std::shared_ptr<ChartObject>> chartObjects;
+    std::vector<std::shared_ptr<SmartTag>> smartTags;
+    std::shared_ptr<AutoFilter> autoFilter;
+    std::vector<std::shared_ptr<Validation>> validations;
+    std::vector<std::shared_ptr<ConditionalFormat>> conditionalFormats;
+
+    // Chart sheets.
+    Chart chart;
+
+    int nextShapeId = 1;  // numbers the default names of shapes ("Rectangle 3")
+
+    // The window's view of this sheet; selection is empty while a shape or
+    // chart is selected.
+    std::vector<Rect> selection{Rect::cell(1, 1)};
+    CellRef activeCell{1, 1};
+    int scrollRow = 1, scrollColumn = 1;
+};
+
+struct Name {
+    std::string name;              // without the sheet part
+    std::uint32_t localSheet = 0;  // Sheet::id for a sheet-level name; 0 for the workbook
+    std::string refersTo;          // formula text with its "="
+    bool visible = true;
+};
+
+struct Workbook {
+    std::string name;      // "Book1", "Budget.xlsx"
+    std::string fullName;  // path and name; equal to name until saved
+    bool saved = true;
+    bool protectStructure = false;
+    bool protectWindows = false;
+    std::uint16_t passwordHash = 0;
+    std::shared_ptr<StringPool> strings = std::make_shared<StringPool>();
+    std::vector<std::shared_ptr<Sheet>> sheets;  // tab order
+    std::vector<std::shared_ptr<Name>> names;
+    std::shared_ptr<Sheet> activeSheet;
+    std::uint32_t nextSheetId = 1;
+    int nextSheetNumber = 1;  // for default names Sheet<n>
+    int nextChartNumber = 1;  // for default names Chart<n>
+    // The package a loaded workbook came from, so that saving carries over
+    // what the engine does not model; null for a new workbook.
+    std::shared_ptr<const xlsx::SourcePackage> source;
+};
+
+}  // namespace spreadsheet::model

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+#include "spreadsheet/xlsx/read_context.h"
+
+namespace spreadsheet::xlsx {
+
+// Reads a chart part: its type (from the first plot's kind, bar direction,
+// grouping, shape, markers and 3D), title, legend, data table, pivot source.
+model::Chart readChart(ReadContext& ctx, std::string_view part);
+
+}  // namespace spreadsheet::xlsx

@@ -1,0 +1,39 @@
+#include <algorithm>
+#include <charconv>
+
+#include "spreadsheet/xlsx/cell_reference.h"
+#include "spreadsheet/xlsx/read_error.h"
+#include "spreadsheet/xlsx/sheet_parts.h"
+
+namespace spreadsheet::xlsx {
+
+void readComments(ReadContext& ctx, std::string_view part, model::Sheet& sheet) {
+    std::string text = readPart(ctx, part);
+    pugi::xml_document doc;
+    parseXml(doc, text, ctx.file(), part);
+    auto root = doc.document_element();
+    std::vector<std::string> authors;
+    forEach(child(root, "authors"), "author",
+            [&](const pugi::xml_node& a) { authors.emplace_back(a.text().get()); });
+    forEach(child(root, "commentList"), "comment", [&](const pugi::xml_node& node) {
+        auto comment = std::make_shared<model::Comment>();
+        const char* problem = "";
+        std::string_view ref = attrText(node, "ref");
+        auto cell = parseCellRef(ref, &problem);
+        if (!cell)
+            failRead(ctx.file(), part, "comment reference " + std::string(ref) + " " + problem);
+        comment->cell = *cell;
+        std::string_view id = attrText(node, "authorId");
+        std::size_t author = 0;
+        std::from_chars(id.data(), id.data() + id.size(), author);
+        if (author < authors.size()) comment->author = authors[author];
+        comment->text = textOf(child(node, "text"));
+        sheet.comments.push_back(std::move(comment));
+    });
+    std::stable_sort(sheet.comments.begin(), sheet.comments.end(), [](const auto& a, const auto& b) {
+        return a->cell.row != b->cell.row ? a->cell.row < b->cell.row
+                                          : a->cell.column < b->cell.column;
+    });
+}
+
+}  // namespace spreadsheet::xlsx

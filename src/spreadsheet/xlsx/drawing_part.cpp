@@ -1,0 +1,272 @@
+#include "spreadsheet/xlsx/drawing_part.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "spreadsheet/xlsx/chart_part.h"
+#include "spreadsheet/xlsx/read_error.h"
+
+namespace spreadsheet::xlsx {
+
+namespace {
+
+constexpr double emuPerPoint = 12700;
+
+double number(std::string_view text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+int integer(std::string_view text) {
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The object's non-visual properties (cNvPr) wherever the object keeps them.
+pugi::xml_node nonVisual(const pugi::xml_node& object) {
+    for (pugi::xml_node c = object.first_child(); c; c = c.next_sibling()) {
+        std::string_view name = localName(c);
+        if (name.size() > 2 && name.substr(0, 2) == "nv") return child(c, "cNvPr");
+    }
+    return {};
+}
+
+// A point of an anchor (from, to) in points.
+struct Point {
+    double x = 0, y = 0;
+};
+
+Point anchorPoint(const pugi::xml_node& marker, const SheetGeometry& geometry) {
+    int column = integer(child(marker, "col").text().get());
+    int row = integer(child(marker, "row").text().get());
+    return {geometry.columnLeft(column) + number(child(marker, "colOff").text().get()) / emuPerPoint,
+            geometry.rowTop(row) + number(child(marker, "rowOff").text().get()) / emuPerPoint};
+}
+
+void placeShape(model::Shape& shape, const pugi::xml_node& anchor, const pugi::xml_node& object,
+                const SheetGeometry& geometry) {
+    // The transform is exact where the writer filled it in; controls carry
+    // zeros there, so their anchor decides.
+    pugi::xml_node xfrm;
+    for (pugi::xml_node c = object.first_child(); c && !xfrm; c = c.next_sibling())
+        if (localName(c) == "spPr" || localName(c) == "grpSpPr" || localName(c) == "xfrm")
+            xfrm = localName(c) == "xfrm" ? c : child(c, "xfrm");
+    auto ext = child(xfrm, "ext");
+    if (ext && number(attrText(ext, "cx")) > 0) {
+        auto off = child(xfrm, "off");
+        shape.left = number(attrText(off, "x")) / emuPerPoint;
+        shape.top = number(attrText(off, "y")) / emuPerPoint;
+        shape.width = number(attrText(ext, "cx")) / emuPerPoint;
+        shape.height = number(attrText(ext, "cy")) / emuPerPoint;
+    } else if (auto from = child(anchor, "from")) {
+        Point a = anchorPoint(from, geometry);
+        shape.left = a.x;
+        shape.top = a.y;
+        if (auto to = child(anchor, "to")) {
+            Point b = anchorPoint(to, geometry);
+            shape.width = b.x - a.x;
+            shape.height = b.y - a.y;
+        } else if (auto size = child(anchor, "ext")) {
+            shape.width = number(attrText(size, "cx")) / emuPerPoint;
+            shape.height = number(attrText(size, "cy")) / emuPerPoint;
+        }
+    }
+    if (xfrm) shape.rotation = number(attrText(xfrm, "rot")) / 60000;
+}
+
+// Paragraphs of a text body joined with line feeds.
+std::string bodyText(const pugi::xml_node& body) {
+    std::string text;
+    bool first = true;
+    forEach(body, "p", [&](const pugi::xml_node& p) {
+        if (!first) text += '\n';
+        first = false;
+        text += textOf(p);
+    });
+    return text;
+}
+
+bool isCallout(std::string_view preset) {
+    return preset.find("Callout") != std::string_view::npos ||
+           preset.find("callout") != std::string_view::npos;
+}
+
+class DrawingReader {
+public:
+    DrawingReader(ReadContext& ctx, std::string_view part, model::Sheet& sheet,
+                  const SheetGeometry& geometry, const FormControls& controls)
+        : ctx_(ctx), part_(part), sheet_(sheet), geometry_(geometry), controls_(controls) {
+        rels_ = readRelationships(ctx.zip, part);
+    }
+
+    DrawingIds read() {
+        std::string text = readPart(ctx_, part_);
+        pugi::xml_document doc;
+        parseXml(doc, text, ctx_.file(), part_);
+        for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling())
+            readTopLevel(n);
+        return ids_;
+    }
+
+private:
+    void readTopLevel(const pugi::xml_node& node) {
+        pugi::xml_node content = unwrapAlternate(node);
+        if (content != node) {
+            for (pugi::xml_node n = content.first_child(); n; n = n.next_sibling()) readTopLevel(n);
+            return;
+        }
+        std::string_view name = localName(node);
+        if (name == "twoCellAnchor" || name == "oneCellAnchor" || name == "absoluteAnchor")
+            readAnchor(node);
+    }
+
+    void readAnchor(const pugi::xml_node& anchor) {
+        for (pugi::xml_node n = anchor.first_child(); n; n = n.next_sibling()) {
+            pugi::xml_node object = unwrapAlternate(n);
+            if (object != n) object = object.first_child();
+            std::string_view kind = localName(object);
+            if (kind == "sp" || kind == "pic" || kind == "grpSp" || kind == "cxnSp" ||
+                kind == "graphicFrame" || kind == "contentPart") {
+                readObject(anchor, object, kind);
+                return;
+            }
+        }
+    }
+
+    void readObject(const pugi::xml_node& anchor, const pugi::xml_node& object,
+                    std::string_view kind) {
+        collectIds(object);
+        auto shape = std::make_shared<model::Shape>();
+        auto properties = nonVisual(object);
+        shape->name = attrText(properties, "name");
+        shape->visible = !attrBool(properties, "hidden", false);
+        placeShape(*shape, anchor, object, geometry_);
+        int id = integer(attrText(properties, "id"));
+
+        if (kind == "graphicFrame") {
+            auto data = child(child(object, "graphic"), "graphicData");
+            std::string_view uri = attrText(data, "uri");
+            if (uri.size() >= 6 && uri.substr(uri.size() - 6) == "/chart") {
+                readChartFrame(shape, child(data, "chart"));
+                return;
+            }
+            shape->type = excel::shapeType::autoShape;  // diagrams and other frames
+        } else if (kind == "pic") {
+            shape->type = excel::shapeType::picture;
+            auto blip = child(child(object, "blipFill"), "blip");
+            if (const auto* rel = rels_.byId(relId(blip, "embed"))) shape->pictureFile = rel->target;
+            shape->originalWidth = shape->width;
+            shape->originalHeight = shape->height;
+        } else if (kind == "grpSp") {
+            shape->type = excel::shapeType::group;
+        } else if (kind == "cxnSp") {
+            shape->type = excel::shapeType::line;
+        } else if (kind == "contentPart") {
+            shape->type = excel::shapeType::freeform;
+        } else {
+            readShapeKind(*shape, object, id);
+        }
+        if (auto body = child(object, "txBody")) {
+            shape->hasTextFrame = true;
+            shape->text = bodyText(body);
+        }
+        if (auto link = child(properties, "hlinkClick")) readShapeHyperlink(shape, link);
+        sheet_.shapes.push_back(std::move(shape));
+    }
+
+    void readShapeKind(model::Shape& shape, const pugi::xml_node& object, int id) {
+        if (auto control = controls_.find(id); control != controls_.end()) {
+            shape.type = excel::shapeType::formControl;
+            shape.formControlType = formControlType(control->second);
+            shape.visible = true;  // the drawing copy of a control is marked hidden
+            return;
+        }
+        auto nv = child(object, "nvSpPr");
+        if (attrBool(child(nv, "cNvSpPr"), "txBox", false)) {
+            shape.type = excel::shapeType::textBox;
+            return;
+        }
+        std::string_view preset = attrText(child(child(object, "spPr"), "prstGeom"), "prst");
+        shape.type = isCallout(preset) ? excel::shapeType::callout : excel::shapeType::autoShape;
+    }
+
+    void readChartFrame(std::shared_ptr<model::Shape> shape, const pugi::xml_node& chart) {
+        shape->type = excel::shapeType::chart;
+        auto object = std::make_shared<model::ChartObject>();
+        object->shape = shape;
+        if (const auto* rel = rels_.byId(relId(chart)); rel && !rel->external)
+            object->chart = readChart(ctx_, rel->target);
+        sheet_.shapes.push_back(shape);
+        sheet_.chartObjects.push_back(std::move(object));
+    }
+
+    void readShapeHyperlink(const std::shared_ptr<model::Shape>& shape,
+                            const pugi::xml_node& link) {
+        auto hyperlink = std::make_shared<model::Hyperlink>();
+        hyperlink->shape = shape;
+        if (const auto* rel = rels_.byId(relId(link))) {
+            std::string_view target = rel->target;
+            // A link to a place in this workbook is stored as "#Sheet1!A1".
+            if (!target.empty() && target.front() == '#')
+                hyperlink->subAddress = target.substr(1);
+            else
+                hyperlink->address = target;
+        }
+        hyperlink->screenTip = attrText(link, "tooltip");
+        sheet_.hyperlinks.push_back(std::move(hyperlink));
+    }
+
+    void collectIds(const pugi::xml_node& object) {
+        if (auto properties = nonVisual(object))
+            ids_.shapeIds.insert(integer(attrText(properties, "id")));
+        if (localName(object) == "grpSp")
+            for (pugi::xml_node c = object.first_child(); c; c = c.next_sibling())
+                collectIds(unwrapAlternate(c) == c ? c : unwrapAlternate(c).first_child());
+    }
+
+    ReadContext& ctx_;
+    std::string part_;
+    model::Sheet& sheet_;
+    const SheetGeometry& geometry_;
+    const FormControls& controls_;
+    Relationships rels_;
+    DrawingIds ids_;
+};
+
+}  // namespace
+
+int formControlType(std::string_view objectType) {
+    // Writers differ in case ("Checkbox", "CheckBox").
+    std::string type;
+    for (char c : objectType) type += char(std::tolower(static_cast<unsigned char>(c)));
+    if (type == "button") return excel::formControlType::button;
+    if (type == "checkbox") return excel::formControlType::checkBox;
+    if (type == "drop") return excel::formControlType::dropDown;
+    if (type == "edit") return excel::formControlType::editBox;
+    if (type == "gbox") return excel::formControlType::groupBox;
+    if (type == "label") return excel::formControlType::label;
+    if (type == "list") return excel::formControlType::listBox;
+    if (type == "radio") return excel::formControlType::optionButton;
+    if (type == "scroll") return excel::formControlType::scrollBar;
+    if (type == "spin") return excel::formControlType::spinner;
+    return -1;
+}
+
+DrawingIds readDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sheet,
+                       const SheetGeometry& geometry, const FormControls& controls) {
+    return DrawingReader(ctx, part, sheet, geometry, controls).read();
+}
+
+model::Chart readChartSheetDrawing(ReadContext& ctx, std::string_view part) {
+    // A chart sheet's drawing holds one chart frame; read it as a worksheet
+    // drawing would and keep the chart.
+    model::Sheet scratch(ctx.book.strings);
+    SheetGeometry geometry(scratch, 8.43, 15);
+    readDrawing(ctx, part, scratch, geometry, {});
+    if (scratch.chartObjects.empty()) return {};
+    return scratch.chartObjects.front()->chart;
+}
+
+}  // namespace spreadsheet::xlsx

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "spreadsheet/xlsx/read_context.h"
+#include "spreadsheet/xlsx/sheet_geometry.h"
+
+namespace spreadsheet::xlsx {
+
+// The form controls a worksheet declares (its controls element): by shape id,
+// the control's object type ("Drop", "Checkbox").
+using FormControls = std::map<int, std::string>;
+
+// The form control type of an object type; -1 when it names none.
+int formControlType(std::string_view objectType);
+
+// What reading a drawing found that the legacy (VML) drawing must not repeat.
+struct DrawingIds {
+    std::set<int> shapeIds;  // every object id in the drawing, groups' members included
+};
+
+// Reads a worksheet's drawing part: shapes, pictures, form controls, groups
+// (one object each), embedded charts and shape hyperlinks, in z-order.
+DrawingIds readDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sheet,
+                       const SheetGeometry& geometry, const FormControls& controls);
+// The chart of a chart sheet's drawing; the default chart when it has none.
+model::Chart readChartSheetDrawing(ReadContext& ctx, std::string_view part);
+
+}  // namespace spreadsheet::xlsx

@@ -1,0 +1,142 @@
+#include "spreadsheet/xlsx/legacy_drawing.h"
+
+#include <charconv>
+#include <map>
+
+namespace spreadsheet::xlsx {
+
+namespace {
+
+double number(std::string_view text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// "margin-left:12pt;width:96pt;visibility:hidden" as a map.
+std::map<std::string, std::string> styleOf(std::string_view style) {
+    std::map<std::string, std::string> out;
+    std::size_t start = 0;
+    while (start < style.size()) {
+        auto end = style.find(';', start);
+        if (end == std::string_view::npos) end = style.size();
+        auto item = style.substr(start, end - start);
+        auto colon = item.find(':');
+        if (colon != std::string_view::npos)
+            out.emplace(std::string(item.substr(0, colon)), std::string(item.substr(colon + 1)));
+        start = end + 1;
+    }
+    return out;
+}
+
+double points(const std::map<std::string, std::string>& style, const std::string& key) {
+    auto it = style.find(key);
+    if (it == style.end()) return 0;
+    std::string_view v = it->second;
+    double value = number(v);
+    if (v.size() > 2 && v.substr(v.size() - 2) == "px") return value * 0.75;
+    if (v.size() > 2 && v.substr(v.size() - 2) == "in") return value * 72;
+    return value;  // points, the unit these drawings use
+}
+
+// "_x0000_s1025" -> 1025.
+int shapeNumber(std::string_view spid) {
+    auto s = spid.rfind('s');
+    return s == std::string_view::npos ? 0 : int(number(spid.substr(s + 1)));
+}
+
+void place(model::Shape& shape, const pugi::xml_node& vshape, const pugi::xml_node& data,
+           const SheetGeometry& geometry) {
+    auto style = styleOf(attrText(vshape, "style"));
+    shape.left = points(style, "margin-left");
+    shape.top = points(style, "margin-top");
+    shape.width = points(style, "width");
+    shape.height = points(style, "height");
+    shape.visible = style["visibility"] != "hidden";
+    shape.rotation = points(style, "rotation");
+    // Sizes in the style are often zero for notes; the anchor then decides:
+    // "column, offset, row, offset, column, offset, row, offset" in pixels.
+    std::string_view anchor = child(data, "Anchor").text().get();
+    double v[8] = {};
+    int count = 0;
+    std::size_t start = 0;
+    while (count < 8 && start < anchor.size()) {
+        auto end = anchor.find(',', start);
+        if (end == std::string_view::npos) end = anchor.size();
+        auto item = anchor.substr(start, end - start);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        v[count++] = number(item);
+        start = end + 1;
+    }
+    if (count == 8 && shape.width == 0) {
+        shape.left = geometry.columnLeft(int(v[0])) + v[1] * 0.75;
+        shape.top = geometry.rowTop(int(v[2])) + v[3] * 0.75;
+        shape.width = geometry.columnLeft(int(v[4])) + v[5] * 0.75 - shape.left;
+        shape.height = geometry.rowTop(int(v[6])) + v[7] * 0.75 - shape.top;
+    }
+}
+
+void attachNote(model::Sheet& sheet, const pugi::xml_node& data,
+                std::shared_ptr<model::Shape> shape) {
+    int row = int(number(child(data, "Row").text().get())) + 1;
+    int column = int(number(child(data, "Column").text().get())) + 1;
+    for (auto& comment : sheet.comments) {
+        if (comment->cell.row == row && comment->cell.column == column && !comment->shape) {
+            shape->type = excel::shapeType::comment;
+            shape->hasTextFrame = true;
+            shape->text = comment->text;
+            comment->visible = shape->visible || static_cast<bool>(child(data, "Visible"));
+            comment->shape = shape;
+            sheet.shapes.push_back(std::move(shape));
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void readLegacyDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sheet,
+                       const SheetGeometry& geometry, const DrawingIds& drawn,
+                       const std::set<int>& oleObjectIds) {
+    std::string text = readPart(ctx, part);
+    pugi::xml_document doc;
+    parseXml(doc, text, ctx.file(), part);
+    int notes = 0;
+    auto visit = [&](const pugi::xml_node& vshape) {
+        auto data = child(vshape, "ClientData");
+        if (!data) return;
+        std::string_view type = attrText(data, "ObjectType");
+        auto shape = std::make_shared<model::Shape>();
+        place(*shape, vshape, data, geometry);
+        if (type == "Note") {
+            shape->name = "Comment " + std::to_string(++notes);
+            attachNote(sheet, data, std::move(shape));
+            return;
+        }
+        std::string_view spid = relId(vshape, "spid");  // o:spid
+        if (spid.empty()) spid = attrText(vshape, "id");
+        int id = shapeNumber(spid);
+        if (drawn.shapeIds.count(id)) return;  // the drawing part holds it already
+        shape->name = attrText(vshape, "alt");
+        if (type == "Pict") {
+            shape->type = oleObjectIds.count(id) ? excel::shapeType::oleObject
+                                                 : excel::shapeType::picture;
+        } else {
+            int control = formControlType(type);
+            if (control < 0) return;
+            shape->type = excel::shapeType::formControl;
+            shape->formControlType = control;
+            shape->visible = true;
+        }
+        shape->hasTextFrame = static_cast<bool>(child(vshape, "textbox"));
+        if (shape->hasTextFrame) shape->text = textOf(child(vshape, "textbox"), "font");
+        sheet.shapes.push_back(std::move(shape));
+    };
+    // Shapes sit at the top level, or inside groups.
+    for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
+        if (isElement(n, "shape")) visit(n);
+        if (isElement(n, "group")) forEach(n, "shape", visit);
+    }
+}
+
+}  // namespace spreadsheet::xlsx

@@ -1,0 +1,77 @@
+#include "spreadsheet/xlsx/reader.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "spreadsheet/xlsx/read_error.h"
+#include "spreadsheet/xlsx/shared_strings.h"
+#include "spreadsheet/xlsx/source_package.h"
+#include "spreadsheet/xlsx/workbook_part.h"
+#include "spreadsheet/xlsx/worksheet_part.h"
+
+namespace spreadsheet::xlsx {
+
+namespace {
+
+// Packages beyond this are not workbooks this engine holds in memory.
+constexpr std::uintmax_t maxFileSize = 1ull << 30;
+
+std::string readFile(const std::filesystem::path& path, const std::string& name) {
+    std::error_code error;
+    auto size = std::filesystem::file_size(path, error);
+    if (error) failRead(name, "", "the file cannot be read (" + error.message() + ")");
+    if (size > maxFileSize) failRead(name, "", "the file is larger than 1 GB");
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::size_t(size), '\0');
+    if (!in.read(bytes.data(), std::streamsize(size)))
+        failRead(name, "", "the file cannot be read");
+    return bytes;
+}
+
+std::string workbookPartOf(ZipReader& zip) {
+    auto rels = readRelationships(zip, "");
+    const auto* office = rels.byType("officeDocument");
+    if (!office || office->external)
+        failRead(zip.file(), "_rels/.rels", "the package names no workbook part");
+    return office->target;
+}
+
+}  // namespace
+
+std::shared_ptr<model::Workbook> readWorkbookBytes(std::string bytes, std::string_view fileName,
+                                                   ZipLimits limits) {
+    auto source = std::make_shared<SourcePackage>();
+    source->file = fileName;
+    source->bytes = std::move(bytes);
+    ZipReader zip(source->bytes, std::string(fileName), limits);
+
+    auto book = std::make_shared<model::Workbook>();
+    book->name = fileName;
+    book->fullName = fileName;
+    ReadContext ctx{zip, *book, {}, {}};
+    source->workbookPart = workbookPartOf(zip);
+    auto workbook = readWorkbookPart(ctx, source->workbookPart, *source);
+    if (!workbook.sharedStringsPart.empty()) readSharedStrings(ctx, workbook.sharedStringsPart);
+    for (auto& entry : workbook.sheets) {
+        if (!entry.sheet) continue;
+        if (entry.sheet->kind == model::SheetKind::Chart)
+            readChartSheet(ctx, entry.part, *entry.sheet);
+        else
+            readWorksheet(ctx, entry.part, *entry.sheet);
+    }
+    book->saved = true;
+    book->source = std::move(source);
+    return book;
+}
+
+std::shared_ptr<model::Workbook> readWorkbook(std::string_view path) {
+    std::filesystem::path file(path);
+    std::string name = file.filename().string();
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(file, error);
+    auto book = readWorkbookBytes(readFile(file, name), name);
+    book->fullName = error ? std::string(path) : absolute.lexically_normal().string();
+    return book;
+}
+
+}  // namespace spreadsheet::xlsx

@@ -1,0 +1,45 @@
+#include "spreadsheet/xlsx/shared_strings.h"
+
+#include "spreadsheet/xlsx/chunked_xml.h"
+#include "spreadsheet/xlsx/read_error.h"
+
+namespace spreadsheet::xlsx {
+
+void readSharedStrings(ReadContext& ctx, std::string_view part) {
+    std::string text = readPart(ctx, part);
+    // The declared count is not trusted for reserving memory; the part's size
+    // already bounds the table.
+    auto span = findContainer(text, "sst");
+    if (!span.found) failRead(ctx.file(), part, "the shared-string table has no sst element");
+    std::string rest = withoutContent(text, span);
+    pugi::xml_document head;
+    parseXml(head, rest, ctx.file(), part);
+    forEachChunk(text, span, "si", ctx.file(), part, [&](const pugi::xml_document& doc) {
+        forEach(doc, "si", [&](const pugi::xml_node& si) { ctx.sharedStrings.push_back(textOf(si)); });
+    });
+}
+
+std::uint32_t SharedStringTable::index(std::string_view text) {
+    ++uses_;
+    auto [it, added] = ids_.try_emplace(std::string(text), std::uint32_t(order_.size()));
+    if (added) order_.push_back(it->first);
+    return it->second;
+}
+
+std::string SharedStringTable::write() const {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" +
+        std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
+    for (auto text : order_) {
+        bool keepSpace = !text.empty() && (text.front() == ' ' || text.back() == ' ' ||
+                                           text.find('\n') != std::string_view::npos);
+        out += keepSpace ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+        appendEscaped(out, text, false);
+        out += "</t></si>";
+    }
+    out += "</sst>";
+    return out;
+}
+
+}  // namespace spreadsheet::xlsx

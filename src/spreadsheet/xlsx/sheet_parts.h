@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "spreadsheet/xlsx/read_context.h"
+
+// Parts that hang off a worksheet and fill one list of it each.
+namespace spreadsheet::xlsx {
+
+// Comments with their authors and texts, in row-major order.
+void readComments(ReadContext& ctx, std::string_view part, model::Sheet& sheet);
+// A table (list object): name, range, header and totals rows, auto filter.
+void readTable(ReadContext& ctx, std::string_view part, model::Sheet& sheet);
+// A pivot table: name, location, and its fields by role, named from the cache.
+void readPivotTable(ReadContext& ctx, std::string_view part, model::Sheet& sheet);
+
+}  // namespace spreadsheet::xlsx

@@ -1,0 +1,305 @@
+#include "spreadsheet/xlsx/worksheet_part.h"
+
+#include <charconv>
+
+#include "spreadsheet/xlsx/cell_reference.h"
+#include "spreadsheet/xlsx/chunked_xml.h"
+#include "spreadsheet/xlsx/drawing_part.h"
+#include "spreadsheet/xlsx/legacy_drawing.h"
+#include "spreadsheet/xlsx/read_error.h"
+#include "spreadsheet/xlsx/sheet_data.h"
+#include "spreadsheet/xlsx/sheet_parts.h"
+#include "spreadsheet/xlsx/sheet_protection.h"
+#include "spreadsheet/xlsx/sheet_rules.h"
+
+namespace spreadsheet::xlsx {
+
+namespace {
+
+double number(std::string_view text, double fallback) {
+    double value = fallback;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+class WorksheetReader {
+public:
+    WorksheetReader(ReadContext& ctx, std::string_view part, model::Sheet& sheet)
+        : ctx_(ctx), part_(part), sheet_(sheet) {
+        rels_ = readRelationships(ctx.zip, part);
+    }
+
+    void read() {
+        std::string text = readPart(ctx_, part_);
+        auto span = findContainer(text, "sheetData");
+        std::string rest = span.found ? withoutContent(text, span) : text;
+        pugi::xml_document doc;
+        parseXml(doc, rest, ctx_.file(), part_);
+        auto root = doc.document_element();
+        if (localName(root) != "worksheet")
+            failRead(ctx_.file(), part_, "the worksheet part has no worksheet element");
+        readDimension(root);
+        if (span.found) readSheetData(ctx_, part_, text, span, sheet_);
+        text = std::string();  // the cells are in; free the part's text
+
+        sheet_.codeName = attrText(child(root, "sheetPr"), "codeName");
+        readColumns(root);
+        readSelection(root);
+        readProtection(root);
+        readAutoFilter(root);
+        readMergedCells(root);
+        readHyperlinks(root);
+        readSmartTags(root);
+        readDataValidations(ctx_, part_, root, sheet_);
+        readConditionalFormats(ctx_, part_, root, sheet_);
+        readLinkedParts(root);
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& problem) { failRead(ctx_.file(), part_, problem); }
+
+    void readDimension(const pugi::xml_node& root) {
+        auto dimension = child(root, "dimension");
+        if (!dimension) return;
+        std::string_view ref = attrText(dimension, "ref");
+        if (!parseArea(ref)) fail("the dimension \"" + std::string(ref.substr(0, 40)) + "\" is beyond the grid or malformed");
+    }
+
+    void readColumns(const pugi::xml_node& root) {
+        auto format = child(root, "sheetFormatPr");
+        defaultRowHeight_ = number(attrText(format, "defaultRowHeight"), 15);
+        defaultColumnWidth_ = number(attrText(format, "defaultColWidth"),
+                                     number(attrText(format, "baseColWidth"), 8) + 0.43);
+        forEach(child(root, "cols"), "col", [&](const pugi::xml_node& col) {
+            int min = int(number(attrText(col, "min"), 0));
+            int max = int(number(attrText(col, "max"), 0));
+            if (min < 1 || max > maxColumns || min > max) fail("a column range is beyond the grid");
+            if (!attrBool(col, "customWidth", false) && !attr(col, "width")) return;
+            double width = number(attrText(col, "width"), defaultColumnWidth_);
+            if (attrBool(col, "hidden", false)) width = 0;
+            // A range over the rest of the sheet with the default width changes nothing.
+            if (max - min > 1000 && width == defaultColumnWidth_) return;
+            for (int c = min; c <= max; ++c) sheet_.columnWidths[c] = width;
+        });
+    }
+
+    void readSelection(const pugi::xml_node& root) {
+        auto view = child(child(root, "sheetViews"), "sheetView");
+        pugi::xml_node selection;
+        forEach(view, "selection", [&](const pugi::xml_node& s) { selection = s; });
+        if (!selection) return;
+        if (auto cell = parseCellRef(attrText(selection, "activeCell"))) sheet_.activeCell = *cell;
+        if (auto areas = parseSqref(attrText(selection, "sqref")); areas && !areas->empty())
+            sheet_.selection = *areas;
+        else
+            sheet_.selection = {Rect::cell(sheet_.activeCell)};
+    }
+
+    void readProtection(const pugi::xml_node& root) {
+        auto node = child(root, "sheetProtection");
+        if (!node) return;
+        sheet_.protection = readSheetProtection(node);
+    }
+
+    void readAutoFilter(const pugi::xml_node& root) {
+        auto node = child(root, "autoFilter");
+        if (!node) return;
+        std::string_view ref = attrText(node, "ref");
+        auto range = parseArea(ref);
+        if (!range) fail("the auto filter range \"" + std::string(ref.substr(0, 40)) + "\" is not valid");
+        auto filter = std::make_shared<model::AutoFilter>();
+        filter->range = *range;
+        filter->filters.resize(std::size_t(range->columns()));
+        forEach(node, "filterColumn", [&](const pugi::xml_node& column) {
+            int id = int(number(attrText(column, "colId"), -1));
+            if (id < 0 || id >= range->columns()) fail("a filter column lies outside its auto filter");
+            readFilter(column, filter->filters[std::size_t(id)]);
+        });
+        sheet_.autoFilter = std::move(filter);
+    }
+
+    static void readFilter(const pugi::xml_node& column, model::Filter& filter) {
+        using namespace excel::filterOperator;
+        filter.on = true;
+        if (auto values = child(column, "filters")) {
+            std::vector<std::string> items;
+            forEach(values, "filter",
+                    [&](const pugi::xml_node& f) { items.emplace_back(attrText(f, "val")); });
+            if (items.size() == 1) {
+                filter.criteria1 = "=" + items.front();
+            } else if (items.size() == 2) {
+                filter.op = orOp;
+                filter.criteria1 = "=" + items[0];
+                filter.criteria2 = "=" + items[1];
+            } else {
+                filter.op = values_;
+                std::string all;
+                for (const auto& i : items) all += (all.empty() ? "=" : ",=") + i;
+                filter.criteria1 = all;
+            }
+        } else if (auto custom = child(column, "customFilters")) {
+            std::vector<std::string> criteria;
+            forEach(custom, "customFilter", [&](const pugi::xml_node& f) {
+                criteria.push_back(comparison(attrText(f, "operator")) + std::string(attrText(f, "val")));
+            });
+            if (!criteria.empty()) filter.criteria1 = criteria[0];
+            if (criteria.size() > 1) {
+                filter.criteria2 = criteria[1];
+                filter.op = attrBool(custom, "and", false) ? andOp : orOp;
+            }
+        } else if (auto top = child(column, "top10")) {
+            bool isTop = attrBool(top, "top", true), percent = attrBool(top, "percent", false);
+            filter.op = isTop ? (percent ? top10Percent : top10Items)
+                              : (percent ? bottom10Percent : bottom10Items);
+            filter.criteria1 = number(attrText(top, "val"), 10);
+        }
+    }
+    static constexpr int values_ = excel::filterOperator::values;
+
+    static std::string comparison(std::string_view op) {
+        if (op == "notEqual") return "<>";
+        if (op == "greaterThan") return ">";
+        if (op == "greaterThanOrEqual") return ">=";
+        if (op == "lessThan") return "<";
+        if (op == "lessThanOrEqual") return "<=";
+        return "=";
+    }
+
+    void readMergedCells(const pugi::xml_node& root) {
+        forEach(child(root, "mergeCells"), "mergeCell", [&](const pugi::xml_node& m) {
+            if (auto area = parseArea(attrText(m, "ref"))) sheet_.merged.push_back(*area);
+        });
+    }
+
+    void readHyperlinks(const pugi::xml_node& root) {
+        forEach(child(root, "hyperlinks"), "hyperlink", [&](const pugi::xml_node& node) {
+            std::string_view ref = attrText(node, "ref");
+            auto range = parseArea(ref);
+            if (!range) fail("the hyperlink range \"" + std::string(ref.substr(0, 40)) + "\" is not valid");
+            auto link = std::make_shared<model::Hyperlink>();
+            link->range = *range;
+            if (const auto* rel = rels_.byId(relId(node))) link->address = rel->target;
+            link->subAddress = attrText(node, "location");
+            link->screenTip = attrText(node, "tooltip");
+            link->textToDisplay = attrText(node, "display");
+            sheet_.hyperlinks.push_back(std::move(link));
+        });
+    }
+
+    void readSmartTags(const pugi::xml_node& root) {
+        forEach(child(root, "smartTags"), "cellSmartTags", [&](const pugi::xml_node& cell) {
+            auto ref = parseCellRef(attrText(cell, "r"));
+            if (!ref) fail("a smart tag's cell is not valid");
+            forEach(cell, "cellSmartTag", [&](const pugi::xml_node& node) {
+                auto tag = std::make_shared<model::SmartTag>();
+                tag->cell = *ref;
+                auto type = std::size_t(number(attrText(node, "type"), 0));
+                if (type < ctx_.smartTagTypes.size()) tag->name = ctx_.smartTagTypes[type];
+                forEach(node, "cellSmartTagPr", [&](const pugi::xml_node& p) {
+                    tag->properties.emplace_back(attrText(p, "key"), attrText(p, "val"));
+                });
+                sheet_.smartTags.push_back(std::move(tag));
+            });
+        });
+    }
+
+    // Form controls as the controls element declares them, with their types
+    // from the control properties parts.
+    FormControls readControls(const pugi::xml_node& root) {
+        FormControls controls;
+        auto visit = [&](const pugi::xml_node& control) {
+            int id = int(number(attrText(control, "shapeId"), 0));
+            std::string type;
+            if (const auto* rel = rels_.byId(relId(control)); rel && !rel->external &&
+                                                             relationshipKind(rel->type) == "ctrlProp") {
+                std::string text = readPart(ctx_, rel->target);
+                pugi::xml_document doc;
+                parseXml(doc, text, ctx_.file(), rel->target);
+                type = attrText(doc.document_element(), "objectType");
+            }
+            controls[id] = type;
+        };
+        for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
+            pugi::xml_node content = unwrapAlternate(n);
+            pugi::xml_node list = isElement(content, "controls") ? content : child(content, "controls");
+            for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
+                pugi::xml_node control = unwrapAlternate(c);
+                if (!isElement(control, "control")) control = child(control, "control");
+                if (control) visit(control);
+            }
+        }
+        return controls;
+    }
+
+    std::set<int> oleObjectIds(const pugi::xml_node& root) {
+        std::set<int> ids;
+        for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
+            pugi::xml_node content = unwrapAlternate(n);
+            pugi::xml_node list = isElement(content, "oleObjects") ? content : child(content, "oleObjects");
+            for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
+                pugi::xml_node object = unwrapAlternate(c);
+                if (!isElement(object, "oleObject")) object = child(object, "oleObject");
+                if (object) ids.insert(int(number(attrText(object, "shapeId"), 0)));
+            }
+        }
+        return ids;
+    }
+
+    const Relationship* internalRel(std::string_view id) {
+        const auto* rel = rels_.byId(id);
+        return rel && !rel->external ? rel : nullptr;
+    }
+
+    void readLinkedParts(const pugi::xml_node& root) {
+        for (const auto& rel : rels_.items) {
+            if (rel.external) continue;
+            std::string_view kind = relationshipKind(rel.type);
+            if (kind == "comments") readComments(ctx_, rel.target, sheet_);
+            if (kind == "pivotTable") readPivotTable(ctx_, rel.target, sheet_);
+        }
+        forEach(child(root, "tableParts"), "tablePart", [&](const pugi::xml_node& t) {
+            if (const auto* rel = internalRel(relId(t))) readTable(ctx_, rel->target, sheet_);
+        });
+        SheetGeometry geometry(sheet_, defaultColumnWidth_, defaultRowHeight_);
+        DrawingIds drawn;
+        if (const auto* rel = internalRel(relId(child(root, "drawing"))))
+            drawn = readDrawing(ctx_, rel->target, sheet_, geometry, readControls(root));
+        if (const auto* rel = internalRel(relId(child(root, "legacyDrawing"))))
+            readLegacyDrawing(ctx_, rel->target, sheet_, geometry, drawn, oleObjectIds(root));
+    }
+
+    ReadContext& ctx_;
+    std::string part_;
+    model::Sheet& sheet_;
+    Relationships rels_;
+    double defaultRowHeight_ = 15, defaultColumnWidth_ = 8.43;
+};
+
+}  // namespace
+
+void readWorksheet(ReadContext& ctx, std::string_view part, model::Sheet& sheet) {
+    WorksheetReader(ctx, part, sheet).read();
+}
+
+void readChartSheet(ReadContext& ctx, std::string_view part, model::Sheet& sheet) {
+    std::string text = readPart(ctx, part);
+    pugi::xml_document doc;
+    parseXml(doc, text, ctx.file(), part);
+    auto root = doc.document_element();
+    if (localName(root) != "chartsheet")
+        failRead(ctx.file(), part, "the chart sheet part has no chartsheet element");
+    sheet.codeName = attrText(child(root, "sheetPr"), "codeName");
+    if (auto node = child(root, "sheetProtection")) {
+        sheet.protection.contents = attrBool(node, "content", false);
+        sheet.protection.drawingObjects = attrBool(node, "objects", false);
+        std::string_view hash = attrText(node, "password");
+        unsigned value = 0;
+        std::from_chars(hash.data(), hash.data() + hash.size(), value, 16);
+        sheet.protection.passwordHash = std::uint16_t(value);
+    }
+    auto rels = readRelationships(ctx.zip, part);
+    if (const auto* rel = rels.byId(relId(child(root, "drawing"))); rel && !rel->external)
+        sheet.chart = readChartSheetDrawing(ctx, rel->target);
+}
+
+}  // namespace spreadsheet::xlsx

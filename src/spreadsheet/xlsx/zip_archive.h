@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The zip container of a package, read from memory with limits that keep a
+// hostile file (a zip bomb, a path leaving the package) from costing more than
+// a sane workbook would, and written to memory.
+namespace spreadsheet::xlsx {
+
+struct ZipLimits {
+    std::size_t maxEntries = 20000;
+    std::uint64_t maxEntrySize = 512ull << 20;  // uncompressed bytes of one part
+    std::uint64_t maxTotalSize = 2ull << 30;    // uncompressed bytes of all parts read
+    // Compression ratio allowed for parts above ratioFloor bytes; XML written
+    // by real applications stays far below it.
+    std::uint64_t maxRatio = 1000;
+    std::uint64_t ratioFloor = 1ull << 20;
+};
+
+class ZipReader {
+public:
+    // Opens an archive held in `bytes` (which must outlive the reader); `file`
+    // names it in errors. Throws when it is not a zip or names a path outside
+    // the package.
+    ZipReader(std::string_view bytes, std::string file, ZipLimits limits = {});
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // Part names as stored, without a leading "/".
+    const std::vector<std::string>& names() const { return names_; }
+    bool has(std::string_view name) const;
+    // The uncompressed bytes of a part; throws when it is missing, damaged or
+    // beyond the limits.
+    std::string read(std::string_view name);
+    const std::string& file() const { return file_; }
+
+private:
+    std::int64_t indexOf(std::string_view name) const;
+
+    struct Archive;
+    std::unique_ptr<Archive> archive_;
+    std::string file_;
+    ZipLimits limits_;
+    std::vector<std::string> names_;
+    std::uint64_t totalRead_ = 0;
+};
+
+// Collects parts and produces the archive bytes.
+class ZipWriter {
+public:
+    void add(std::string name, std::string data);
+    // The archive; `file` names it in errors.
+    std::string finish(std::string_view file);
+
+private:
+    std::vector<std::pair<std::string, std::string>> parts_;
+};
+
+}  // namespace spreadsheet::xlsx

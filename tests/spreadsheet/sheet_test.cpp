@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "event_log.h"
+#include "platform/excel/excel.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/worksheet.h"
+
+namespace {
+
+using excel::ErrorCode;
+
+class SheetTest : public ::testing::Test {
+protected:
+    std::shared_ptr<spreadsheet::Application> app = spreadsheet::Application::create();
+    excel::WorkbookPtr wb = app->workbooks()->add();
+};
+
+ErrorCode failure(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const excel::Error& e) {
+        return e.code();
+    }
+    ADD_FAILURE() << "no error";
+    return ErrorCode::Cancelled;
+}
+
+TEST_F(SheetTest, NamesFollowTheRules) {
+    auto sheet = wb->worksheets()->item(1);
+    const std::vector<std::pair<std::string, ErrorCode>> bad = {
+        {"", ErrorCode::InvalidSheetName},
+        {"a:b", ErrorCode::InvalidSheetName},
+        {"a\\b", ErrorCode::InvalidSheetName},
+        {"a/b", ErrorCode::InvalidSheetName},
+        {"a?b", ErrorCode::InvalidSheetName},
+        {"a*b", ErrorCode::InvalidSheetName},
+        {"a[b", ErrorCode::InvalidSheetName},
+        {"a]b", ErrorCode::InvalidSheetName},
+        {"'quoted", ErrorCode::InvalidSheetName},
+        {std::string(32, 'x'), ErrorCode::InvalidSheetName},
+        {"SHEET2", ErrorCode::DuplicateSheetName},
+        {"sheet3", ErrorCode::DuplicateSheetName},
+    };
+    for (const auto& [name, code] : bad) {
+        EXPECT_EQ(failure([&] { sheet->setName(name); }), code) << name;
+        EXPECT_EQ(sheet->name(), "Sheet1");
+    }
+    // 31 characters, counted as characters, not bytes.
+    std::string longest;
+    for (int i = 0; i < 31; ++i) longest += "\xC3\xA9";  // é
+    sheet->setName(longest);
+    EXPECT_EQ(sheet->name(), longest);
+    sheet->setName("sheet1");  // its own name in another case is fine
+    EXPECT_EQ(sheet->name(), "sheet1");
+    EXPECT_EQ(sheet->codeName(), "Sheet1");
+    EXPECT_EQ(wb->sheets()->item("SHEET1"), sheet);
+}
+
+TEST_F(SheetTest, OneSheetStaysVisible) {
+    auto sheets = wb->sheets();
+    sheets->item(2)->setVisible(excel::visibility::hidden);
+    sheets->item(3)->setVisible(excel::visibility::veryHidden);
+    EXPECT_EQ(failure([&] { sheets->item(1)->setVisible(excel::visibility::hidden); }),
+              ErrorCode::LastVisibleSheet);
+    EXPECT_EQ(failure([&] { sheets->item(1)->remove(); }), ErrorCode::LastVisibleSheet);
+    EXPECT_EQ(failure([&] { sheets->item(1)->setVisible(5); }), ErrorCode::InvalidArgument);
+    // A hidden sheet can go while a visible one stays.
+    sheets->item(3)->remove();
+    EXPECT_EQ(sheets->count(), 2);
+    EXPECT_EQ(sheets->item(2)->visible(), excel::visibility::hidden);
+}
+
+TEST_F(SheetTest, HidingOrDeletingTheActiveSheetActivatesTheNextVisible) {
+    EventLog log;
+    app->connectEvents(&log);
+    auto sheets = wb->sheets();
+    sheets->item(2)->activate();
+    log.take();
+    sheets->item(2)->setVisible(excel::visibility::hidden);
+    EXPECT_EQ(wb->activeSheet()->name(), "Sheet3");
+    sheets->item(3)->remove();
+    EXPECT_EQ(wb->activeSheet()->name(), "Sheet1");  // nothing visible to the right
+    EXPECT_EQ(log.take(),
+              (std::vector<std::string>{"SheetActivate Sheet3", "SheetActivate Sheet1"}));
+    app->disconnectEvents(&log);
+}
+
+TEST_F(SheetTest, StructureProtectionStopsSheetChanges) {
+    wb->protect(std::string("pw"));
+    EXPECT_TRUE(wb->protectStructure());
+    auto sheet = wb->sheets()->item(1);
+    EXPECT_EQ(failure([&] { wb->sheets()->add(); }), ErrorCode::StructureProtected);
+    EXPECT_EQ(failure([&] { sheet->remove(); }), ErrorCode::StructureProtected);
+    EXPECT_EQ(failure([&] { sheet->setName("X"); }), ErrorCode::StructureProtected);
+    EXPECT_EQ(failure([&] { sheet->setVisible(0); }), ErrorCode::StructureProtected);
+    EXPECT_EQ(failure([&] { wb->unprotect(std::string("no")); }), ErrorCode::WrongPassword);
+    wb->unprotect(std::string("pw"));
+    EXPECT_FALSE(wb->protectStructure());
+}
+
+TEST_F(SheetTest, UnprotectingWithoutThePasswordAsksTheHost) {
+    auto sheet = wb->worksheets()->item(1);
+    excel::ProtectArgs args;
+    args.password = "secret";
+    sheet->protect(args);
+    EXPECT_TRUE(sheet->protectContents());
+    EXPECT_THROW(sheet->range("A1")->setFormula("1"), excel::Error);
+
+    std::vector<std::string> answers = {"wrong", "secret"};
+    app->setPasswordPrompt([&](std::string_view) -> std::optional<std::string> {
+        auto answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    excel::ProtectArgs unprotect;
+    unprotect.contents = false;
+    unprotect.drawingObjects = false;
+    unprotect.scenarios = false;
+    EXPECT_EQ(failure([&] { sheet->protect(unprotect); }), ErrorCode::WrongPassword);
+    EXPECT_TRUE(sheet->protectContents());
+    sheet->protect(unprotect);
+    EXPECT_FALSE(sheet->protectContents());
+    EXPECT_EQ(app->passwordPrompts(),
+              (std::vector<std::string>{"Unprotect Sheet", "Unprotect Sheet"}));
+}
+
+TEST_F(SheetTest, MoveAndCopyKeepTheObjects) {
+    auto book = app->workbook("Book1");
+    book->worksheet(1)->setCell("A1", "=B1").addComment("A1", "Ann", "hi");
+    auto source = wb->sheets()->item(1);
+    source->copy(std::nullopt, wb->sheets()->item(3));
+    EXPECT_EQ(wb->sheets()->item(4)->name(), "Sheet1 (2)");
+    auto copy = book->worksheet("Sheet1 (2)");
+    EXPECT_EQ(copy->comments()->count(), 1);
+    EXPECT_EQ(copy->range("A1")->formula(), "=B1");
+    EXPECT_EQ(wb->activeSheet(), copy);
+
+    source->move(std::nullopt, wb->sheets()->item(4));
+    EXPECT_EQ(wb->sheets()->item(4), source);
+    EXPECT_EQ(source->index(), 4);
+
+    auto other = app->workbooks()->add();
+    source->move(other->sheets()->item(1));
+    EXPECT_EQ(wb->sheets()->count(), 3);
+    EXPECT_EQ(other->sheets()->item(1)->name(), "Sheet1 (2)");  // Book2 has a Sheet1
+    EXPECT_EQ(other->sheets()->count(), 4);
+    EXPECT_THROW(source->name(), excel::Error);  // a moved sheet is a new object
+    EXPECT_EQ(std::dynamic_pointer_cast<excel::Worksheet>(other->sheets()->item(1))
+                  ->comments()
+                  ->item(1)
+                  ->author(),
+              "Ann");
+}
+
+TEST_F(SheetTest, PrintingIsRecorded) {
+    wb->sheets()->item(2)->printOut();
+    EXPECT_EQ(app->printedSheets(), std::vector<std::string>{"Book1!Sheet2"});
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Load, save, reload: the model comes back the same, and the parts the engine
+// does not model are carried over byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "spreadsheet/xlsx/reader.h"
+#include "spreadsheet/xlsx/source_package.h"
+#include "spreadsheet/xlsx/writer.h"
+
+namespace spreadsheet::xlsx {
+namespace {
+
+// What a round trip must keep, as one comparable text per sheet.
+std::string describe(const model::Workbook& book) {
+    std::ostringstream out;
+    out << "protect " << book.protectStructure << book.protectWindows << book.passwordHash << "\n";
+    for (const auto& name : book.names)
+        out << "name " << name->name << " " << name->localSheet << " " << name->visible << " "
+            << name->refersTo << "\n";
+    for (const auto& sheet : book.sheets) {
+        out << "sheet " << sheet->name << " " << int(sheet->kind) << " " << sheet->visible << " "
+            << sheet->protection.contents << " " << sheet->protection.passwordHash << "\n";
+        for (const auto& row : sheet->cells.rows())
+            for (const auto& cell : row.cells)
+                out << row.row << "," << cell.column << " " << sheet->cells.value(cell).toText()
+                    << " " << sheet->cells.formula(cell) << "\n";
+        out << "comments " << sheet->comments.size() << " hyperlinks " << sheet->hyperlinks.size()
+            << " validations " << sheet->validations.size() << " formats "
+            << sheet->conditionalFormats.size() << " shapes " << sheet->shapes.size() << "\n";
+    }
+    return out.str();
+}
+
+class RoundTripTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
+    const char* folder = std::getenv("VELLUMAX_CORPUS");
+    if (!folder) GTEST_SKIP() << "VELLUMAX_CORPUS is not set: no corpus to read";
+    auto path = std::filesystem::path(folder) / GetParam();
+    auto book = readWorkbook(path.string());
+    std::string bytes = writeWorkbookBytes(*book, GetParam());
+    auto again = readWorkbookBytes(bytes, GetParam());
+    EXPECT_EQ(describe(*again), describe(*book));
+
+    // Parts the engine writes itself are listed; every other is unchanged.
+    ZipReader before(book->source->bytes, "before");
+    ZipReader after(again->source->bytes, "after");
+    std::set<std::string> rewritten = {"[Content_Types].xml", book->source->workbookPart,
+                                       "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
+                                       "xl/calcChain.xml"};
+    for (const auto& [id, sheet] : book->source->sheets) rewritten.insert(sheet.part);
+    for (const auto& name : before.names()) {
+        if (rewritten.count(name) || name.back() == '/') continue;
+        ASSERT_TRUE(after.has(name)) << name;
+        EXPECT_TRUE(before.read(name) == after.read(name)) << name << " changed";
+    }
+}
+
+std::vector<std::string> corpusFiles() {
+    std::vector<std::string> files;
+    const char* folder = std::getenv("VELLUMAX_CORPUS");
+    if (!folder || !std::filesystem::is_directory(folder)) return {"(no corpus)"};
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        auto ext = entry.path().extension();
+        if (ext == ".xlsx" || ext == ".xlsm") files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RoundTripTest, testing::ValuesIn(corpusFiles()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name;
+                             for (char ch : info.param)
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+TEST(RoundTripTest, ANewWorkbookIsWrittenFromTheModel) {
+    model::Workbook book;
+    book.name = "New.xlsx";
+    auto sheet = std::make_shared<model::Sheet>(book.strings);
+    sheet->id = 1;
+    sheet->name = "Sums";
+    sheet->cells.set(1, 1, 2.5);
+    sheet->cells.set(1, 2, std::string("a & <b>"));
+    sheet->cells.set(2, 1, 5.0, "=A1*2");
+    sheet->cells.set(2, 2, true);
+    auto validation = std::make_shared<model::Validation>();
+    validation->ranges = {Rect{3, 1, 4, 2}};
+    validation->type = excel::validationType::wholeNumber;
+    validation->formula1 = "1";
+    validation->formula2 = "10";
+    sheet->validations.push_back(validation);
+    auto link = std::make_shared<model::Hyperlink>();
+    link->range = Rect::cell(5, 1);
+    link->address = "https://example.org/";
+    sheet->hyperlinks.push_back(link);
+    book.sheets.push_back(sheet);
+    book.activeSheet = sheet;
+    auto name = std::make_shared<model::Name>();
+    name->name = "Total";
+    name->refersTo = "=Sums!$A$1";
+    book.names.push_back(name);
+
+    auto again = readWorkbookBytes(writeWorkbookBytes(book, "New.xlsx"), "New.xlsx");
+    EXPECT_EQ(describe(*again), describe(book));
+    ASSERT_EQ(again->sheets[0]->validations.size(), 1u);
+    EXPECT_EQ(again->sheets[0]->validations[0]->formula2, "10");
+    EXPECT_EQ(again->sheets[0]->hyperlinks[0]->address, "https://example.org/");
+}
+
+}  // namespace
+}  // namespace spreadsheet::xlsx
