@@ -18,6 +18,8 @@ void commandSheet(Runner&, CommandArgs&);
 void commandCell(Runner&, CommandArgs&);
 void commandActivate(Runner&, CommandArgs&);
 void commandClose(Runner&, CommandArgs&);
+void commandOpen(Runner&, CommandArgs&);
+void commandSave(Runner&, CommandArgs&);
 // The pane, the clock and the desktop.
 void commandTab(Runner&, CommandArgs&);
 void commandExpand(Runner&, CommandArgs&);

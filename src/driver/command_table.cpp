@@ -13,6 +13,7 @@ CommandHandler findCommand(std::string_view name) {
         {"click", commandClick},     {"dblclick", commandDoubleClick}, {"rclick", commandRightClick},
         {"toolbar", commandToolbar}, {"key", commandKey},         {"foreground", commandForeground},
         {"editing", commandEditing}, {"hold", commandHold},       {"mouse", commandMouse},
+        {"open", commandOpen},       {"save", commandSave},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

@@ -16,7 +16,10 @@
 #include "platform/excel/sheet.h"
 #include "platform/excel/workbook.h"
 #include "platform/sys/scripted_desktop.h"
+#include "spreadsheet/address.h"
 #include "spreadsheet/application.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/worksheet.h"
 #include "store/options_store.h"
 
 namespace driver {
@@ -131,6 +134,32 @@ void dumpMessages(Runner& runner) {
     app.clearRecords();
 }
 
+// The non-empty cells of a worksheet (or of a range of it), row by row: the
+// formula of a formula cell, else the value as text.
+void dumpCells(Runner& runner, CommandArgs& args) {
+    std::string bookName = args.word("workbook");
+    std::string sheetName = args.word("sheet");
+    std::optional<std::string> address;
+    if (!args.atEnd()) address = args.word("range");
+    args.end();
+    auto book = runner.application().workbook(bookName);
+    if (!book) throw ScriptError("no such workbook \"" + bookName + "\"");
+    auto sheet = book->worksheet(sheetName);
+    if (!sheet) throw ScriptError("no worksheet \"" + sheetName + "\" in \"" + bookName + "\"");
+    auto range = address ? sheet->range(*address) : sheet->usedRange();
+    const auto& cells = sheet->model().cells;
+    auto areas = range->areas();
+    for (int a = 1; a <= areas->count(); ++a) {
+        auto area = areas->item(a);
+        spreadsheet::Rect rect{area->row(), area->column(), area->row() + int(area->rows()->count()) - 1,
+                               area->column() + int(area->columns()->count()) - 1};
+        cells.forEachIn(rect, [&](int row, const spreadsheet::CellStore::Cell& cell) {
+            std::string text = cell.hasFormula ? std::string(cells.formula(cell)) : cells.value(cell).toText();
+            runner.out() << spreadsheet::columnLetters(cell.column) << row << ' ' << jsonString(text) << '\n';
+        });
+    }
+}
+
 void dumpOptions(Runner& runner) {
     for (auto [key, value] : runner.addin().options().entries()) runner.out() << key << '=' << value << '\n';
 }
@@ -141,6 +170,7 @@ void commandDump(Runner& runner, CommandArgs& args) {
     std::string what = args.word("what to dump");
     if (what == "tree") return dumpTree(runner, args);
     if (what == "draw") return dumpDraw(runner, args);
+    if (what == "cells") return dumpCells(runner, args);
     args.end();
     if (what == "excel") return dumpExcel(runner);
     if (what == "messages") return dumpMessages(runner);

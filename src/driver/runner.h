@@ -48,6 +48,8 @@ public:
     void finish();
 
     std::ostream& out() { return out_; }
+    // The folder that relative paths of the script start from.
+    const std::string& scriptFolder() const { return scriptFolder_; }
     sys::ScriptedDesktop& desktop() { return *desktop_; }
     ui::WindowSystem& windows() { return *windows_; }
     spreadsheet::Application& application() { return *application_; }

@@ -1,4 +1,6 @@
 // Script commands that build and switch workbooks through the object model.
+#include <filesystem>
+
 #include "driver/command_args.h"
 #include "driver/command_handlers.h"
 #include "driver/runner.h"
@@ -38,7 +40,30 @@ void asScriptError(F&& action) {
     }
 }
 
+// A path of the script relative to the script's folder.
+std::string scriptPath(Runner& runner, const std::string& path) {
+    std::filesystem::path given(path);
+    return given.is_absolute() ? path : (std::filesystem::path(runner.scriptFolder()) / given).lexically_normal().string();
+}
+
 }  // namespace
+
+void commandOpen(Runner& runner, CommandArgs& args) {
+    std::string path = scriptPath(runner, args.word("path"));
+    args.end();
+    asScriptError([&] { runner.application().workbooks()->open(path); });
+}
+
+void commandSave(Runner& runner, CommandArgs& args) {
+    auto wb = workbookNamed(runner, args.word("workbook"));
+    std::optional<std::string> path;
+    if (!args.atEnd()) path = scriptPath(runner, args.word("path"));
+    args.end();
+    asScriptError([&] {
+        if (path) wb->saveAs(*path);
+        else wb->save();
+    });
+}
 
 void commandNew(Runner& runner, CommandArgs& args) {
     args.end();

@@ -23,6 +23,7 @@ void Pane::onTabChange() {
     else if (text == "History") curTree = options.option(9012) == 1 ? hwndTreeHistoryComplete : hwndTreeHistory;
     options.option(9004) = tab;
     titleStrip->invalidate();
+    searchText.clear();
 
     auto showOnly = [&](ui::TreeView* shown) {
         for (auto* tree : {hwndTree, hwndTreeSheets, hwndTreeFavs, hwndTreeHistory, hwndTreeHistoryComplete})

@@ -209,5 +209,24 @@ TEST(PaneInput, SelectingAHistoryEntryFillsTheInformationArea) {
     EXPECT_EQ(pane.infoArea->text(pane.infoItem), "Saved on Fri, January 05, 2007  at  03:45 PM\r\n/data/");
 }
 
+TEST(PaneInput, StrayInputBreaksNothing) {
+    RunnerFixture f;
+    f.run("new\ntab History\n");
+    auto& pane = f.runner().addin().pane();
+    auto& history = *pane.hwndTreeHistory;
+    // A click below the last item, a double-click on a bucket, a shortcut without a caret.
+    history.mouseDown({5, 590}, ui::keyLeftButton);
+    f.runner().windows().send(*pane.paneMainWindow, ui::LButtonUp{});
+    f.run("foreground other\ntick 25\nforeground host\ntick 25\nkey alt+down\n");
+    EXPECT_EQ(history.caret(), pane.historyBuckets[1]) << "the shortcut started from the oldest bucket";
+    f.run("dblclick \"Today\"\n");
+    // A tab change while a drag is under way abandons the drag.
+    f.run("tab Sheets\n");
+    pane.isDragging = true;
+    f.run("tab Home\n");
+    EXPECT_FALSE(pane.isDragging);
+    EXPECT_EQ(f.run("dump messages\n"), "");
+}
+
 }  // namespace
 }  // namespace vellumax
