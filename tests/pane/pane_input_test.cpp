@@ -176,6 +176,22 @@ TEST(PaneInput, ToolbarTooltipAfterOneSecondOfStillness) {
     EXPECT_EQ(pane.hwndTooltip->text(), "Refresh the tree to reflect newest conditions");
 }
 
+TEST(PaneInput, TheFocusFollowsTheMouseAndThePromptIsRetitled) {
+    RunnerFixture f;
+    auto& pane = f.runner().addin().pane();
+    auto& windows = f.runner().windows();
+    f.run("mouse 40 200\ntick 25\n");
+    EXPECT_EQ(windows.focus(), pane.curTree);
+    f.run("mouse 400 200\ntick 25\n");
+    EXPECT_EQ(windows.focus(), f.runner().addin().host().excelMainWindow);
+
+    pane.unprotectTitleRequested = true;
+    pane.unprotectTitle = "Unprotect Budget";
+    f.run("tick 25\nforeground host \"Unprotect Sheet\"\ntick 25\n");
+    EXPECT_EQ(f.runner().desktop().foreground().title, "Unprotect Budget");
+    EXPECT_FALSE(pane.unprotectTitleRequested);
+}
+
 TEST(PaneInput, HistoryEntriesCannotBeDeletedInTheCompleteView) {
     RunnerFixture f;
     auto& pane = f.runner().addin().pane();
