@@ -32,7 +32,7 @@ TEST_F(ObjectsTest, TheThirteenCountsOfAFullWorkbook) {
     s1->addName("Area", "=Sheet1!$A$1:$B$2");
     s1->setFormula("A2", "=1+1", 2.0).setFormula("A3", "=A2", 2.0);
     s2->setFormula("Z100", "=NOW()");
-    s1->addSmartTag("C3", "urn:schemas-microsoft-com:office:smarttags#stockticker");
+    s1->addSmartTag("C3", "urn:schemas-example:smarttags#stockticker");
     s2->setAutoFilter("A1:D20", {{true, filterOperator::orOp, "=A", "=B"}});
     s1->addValidation("F1:F10", validationType::wholeNumber, conditionOperator::between, "1", "9");
     s2->addValidation("G1:G3", validationType::list, 1, "a,b");

@@ -197,7 +197,7 @@ class SmartTags : public Collection<SmartTag> {};
 class SmartTag {
 public:
     virtual ~SmartTag() = default;
-    // The tag's type name, e.g. "urn:schemas-microsoft-com:office:smarttags#stockticker".
+    // The tag's type name, e.g. "urn:schemas-example:smarttags#stockticker".
     virtual std::string name() const = 0;
     virtual std::string xml() const = 0;
     virtual RangePtr range() = 0;
