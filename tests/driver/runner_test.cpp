@@ -1,0 +1,56 @@
+#include "driver/runner.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/script_reader.h"
+#include "support/runner_fixture.h"
+
+namespace driver {
+namespace {
+
+using testing_support::RunnerFixture;
+
+TEST(Runner, LinesThatCannotBeCarriedOutNameTheirLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"frobnicate\n", "line 1: unknown command \"frobnicate\""},
+        {"# a comment\n\nactivate Nope\n", "line 3: no such workbook \"Nope\""},
+        {"new\nexpand Book1>Nothing\n", "line 2: no such item \"Nothing\""},
+        {"new\nexpand Book1>#14\n", "line 2: no such item #14"},
+        {"new\ncell Book1 Sheet9 A1 x\n", "line 2: no such sheet \"Sheet9\" in \"Book1\""},
+        {"new\ncell Book1 Sheet1 A0 x\n", "line 2: The reference is not valid."},
+        {"tab Elsewhere\n", "line 1: no such tab \"Elsewhere\""},
+        {"tick soon\n", "line 1: tick: milliseconds \"soon\" is not a number"},
+        {"answer Maybe\n", "line 1: unknown answer \"Maybe\""},
+        {"dump tree Nowhere\n", "line 1: no such tree \"Nowhere\""},
+        {"new extra\n", "line 1: new: unexpected \"extra\""},
+        {"sheet Book1\n", "line 1: no such workbook \"Book1\""},
+        {"cell \"unterminated\n", "line 1: unterminated string"},
+        {"key alt+banana\n", "line 1: unknown keys \"alt+banana\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        RunnerFixture f;
+        try {
+            f.run(c.script);
+            ADD_FAILURE() << "no error";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(std::string(error.what()).substr(0, std::string(c.error).size()), c.error) << error.what();
+        }
+    }
+}
+
+TEST(Runner, PathsTakeQuotedLabelsAndChildNumbers) {
+    RunnerFixture f;
+    f.run("new\nsheet Book1 \"My Sheet\"\nactivate Book1 Sheet1\ntab Sheets\n");
+    std::string out = f.run("click \"Book1\" > \"My Sheet:000\"\ndump excel\n");
+    EXPECT_NE(out.find("sheet \"My Sheet\" worksheet visible=-1 protected=0 active"), std::string::npos) << out;
+    out = f.run("click Book1>#2\ndump excel\n");
+    EXPECT_NE(out.find("sheet \"Sheet2\" worksheet visible=-1 protected=0 active"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace driver
