@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds the scenario runner and plays the bundled tour.
+# Sets up a fresh machine, builds the desktop program and opens the sample
+# workbooks in it. Without a display it writes a screenshot of the window
+# instead and says where.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j"$jobs" --target vellumax-run >/dev/null
+cmake --build build/release -j"$jobs" --target vellumax vellumax-run >/dev/null
+
+shopt -s nullglob
+workbooks=(samples/*.xlsx)
+open=("${workbooks[@]}")
+[ ${#open[@]} -eq 0 ] && open=(--script samples/tour.vmx)
 data=$(mktemp -d)
-exec build/release/src/vellumax-run --data-dir "$data" "${@:-samples/tour.vmx}"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/release/src/vellumax --data-dir "$data" "${open[@]}" "$@"
+fi
+shot=build/vellumax.png
+build/release/src/vellumax --data-dir "$data" --screenshot "$shot" "${open[@]}" "$@"
+echo "No display: the window was rendered to $shot"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// vellumax [--version TEXT] [--data-dir DIR] [--script FILE] [--screenshot FILE.png] [WORKBOOK...]
+struct CommandLine {
+    std::optional<std::string> version;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> script;
+    std::optional<std::string> screenshot;
+    std::vector<std::string> workbooks;
+};
+
+inline constexpr const char* usage =
+    "usage: vellumax [--version TEXT] [--data-dir DIR] [--script FILE] [--screenshot FILE.png] "
+    "[WORKBOOK...]\n";
+
+// Throws std::invalid_argument with the reason for a bad argument.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace app

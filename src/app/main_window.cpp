@@ -1,0 +1,265 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/hot_key_filter.h"
+#include "app/pane_widget.h"
+#include "app/qt_desktop.h"
+#include "app/session.h"
+#include "app/sheet_grid.h"
+#include "driver/key_names.h"
+#include "host/addin.h"
+#include "pane/pane.h"
+#include "platform/excel/application.h"
+#include "platform/excel/constants.h"
+#include "platform/excel/range.h"
+#include "platform/excel/sheet.h"
+#include "platform/excel/workbook.h"
+#include "platform/ui/window_system.h"
+#include "spreadsheet/application.h"
+#include "store/options_store.h"
+
+namespace app {
+namespace {
+
+constexpr int kTimerPeriodMs = 25;
+
+QString qtText(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
+    : session_(session), bitmaps_(bitmaps) {
+    resize(1100, 720);
+    buildCentral();
+    buildDock();
+    buildMenus();
+    statusBar()->showMessage("Ready");
+
+    if (QtDesktop* desktop = session_.realDesktop()) {
+        desktop->setDialogParent(this);
+        desktop->setScreenMapping([this](QPoint global) {
+            ui::Point screen = pane_->toScreen(pane_->mapFromGlobal(global));
+            return QPoint(screen.x, screen.y);
+        });
+        desktop->setKeysListener([this](const std::vector<sys::KeyStroke>& strokes) {
+            statusBar()->showMessage("Keys sent: " + qtText(driver::describeKeyStrokes(strokes)),
+                                     4000);
+        });
+        // The application's own password prompt, which the add-in may retitle while it shows.
+        session_.application().setPasswordPrompt(
+            [this](std::string_view title) -> std::optional<std::string> {
+                bool ok = false;
+                QString password = QInputDialog::getText(
+                    this, QString::fromUtf8(title.data(), qsizetype(title.size())),
+                    "Password:", QLineEdit::Password, {}, &ok);
+                if (!ok) return std::nullopt;
+                return password.toStdString();
+            });
+    }
+
+    auto* filter = new HotKeyFilter(session_, this);
+    qApp->installEventFilter(filter);
+    connect(filter, &HotKeyFilter::delivered, this, &MainWindow::afterCommand);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(kTimerPeriodMs);
+    connect(timer_, &QTimer::timeout, this, &MainWindow::tick);
+    timer_->start();
+    refresh();
+}
+
+void MainWindow::buildCentral() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 3, 4, 3);
+    nameBox_ = new QLabel(central);
+    nameBox_->setMinimumWidth(70);
+    formulaBar_ = new QLineEdit(central);
+    formulaBar_->setReadOnly(true);
+    formulaBar_->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(nameBox_);
+    bar->addWidget(new QLabel("fx", central));
+    bar->addWidget(formulaBar_, 1);
+    layout->addLayout(bar);
+
+    grid_ = new SheetGrid(session_.application(), central);
+    layout->addWidget(grid_, 1);
+    connect(grid_, &SheetGrid::changed, this, &MainWindow::afterCommand);
+    connect(grid_, &SheetGrid::failed, this,
+            [this](const QString& message) { statusBar()->showMessage(message, 5000); });
+    connect(grid_, &SheetGrid::editingChanged, this, [this](bool editing) {
+        session_.setHostEditing(editing);
+        statusBar()->showMessage(editing ? "Edit" : "Ready");
+    });
+
+    sheetTabs_ = new QTabBar(central);
+    sheetTabs_->setShape(QTabBar::RoundedSouth);
+    sheetTabs_->setExpanding(false);
+    sheetTabs_->setDrawBase(false);
+    layout->addWidget(sheetTabs_);
+    connect(sheetTabs_, &QTabBar::currentChanged, this, [this](int tab) {
+        if (refreshingTabs_ || tab < 0) return;
+        auto wb = session_.application().activeWorkbook();
+        if (!wb) return;
+        wb->sheets()->item(sheetTabs_->tabData(tab).toInt())->activate();
+        afterCommand();
+    });
+    setCentralWidget(central);
+}
+
+void MainWindow::buildDock() {
+    auto& addin = session_.addin();
+    pane_ = new PaneWidget(session_, bitmaps_);
+    dock_ = new QDockWidget("Vellumax System", this);
+    dock_->setObjectName("VellumaxPane");
+    dock_->setWidget(pane_);
+    dock_->setFeatures(QDockWidget::DockWidgetMovable);
+    // No horizontal docking, as the task pane allows.
+    dock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    if (addin.host().excelVersion != 12) {
+        // Older versions dock the pane over a vertical command bar: a strip without a title.
+        dock_->setTitleBarWidget(new QWidget(dock_));
+    }
+    const bool right = addin.options().option(9001) == 1;
+    addDockWidget(right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea, dock_);
+    resizeDocks({dock_}, {250}, Qt::Horizontal);
+    connect(pane_, &PaneWidget::acted, this, &MainWindow::afterCommand);
+}
+
+void MainWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->addAction("&New", QKeySequence::New, this, &MainWindow::newWorkbook);
+    file->addAction("&Open...", QKeySequence::Open, this, &MainWindow::openWithDialog);
+    file->addAction("&Save", QKeySequence::Save, this, [this] {
+        if (auto wb = session_.application().activeWorkbook()) save(wb);
+        afterCommand();
+    });
+    file->addAction("Save &As...", QKeySequence::SaveAs, this, [this] {
+        if (auto wb = session_.application().activeWorkbook()) saveAs(wb);
+        afterCommand();
+    });
+    file->addAction("&Close", QKeySequence::Close, this, &MainWindow::closeActiveWorkbook);
+    file->addSeparator();
+    file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
+    windowMenu_ = menuBar()->addMenu("&Window");
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::fillWindowMenu);
+}
+
+void MainWindow::fillWindowMenu() {
+    windowMenu_->clear();
+    auto workbooks = session_.application().workbooks();
+    auto active = session_.application().activeWorkbook();
+    for (int i = 1; i <= workbooks->count(); ++i) {
+        auto wb = workbooks->item(i);
+        QAction* action = windowMenu_->addAction(QString("&%1 %2").arg(i).arg(qtText(wb->name())));
+        action->setCheckable(true);
+        action->setChecked(wb == active);
+        connect(action, &QAction::triggered, this, [this, wb] {
+            wb->activate();
+            afterCommand();
+        });
+    }
+}
+
+void MainWindow::newWorkbook() {
+    session_.application().workbooks()->add();
+    afterCommand();
+}
+
+void MainWindow::afterCommand() {
+    session_.windows().pumpAll();
+    serveHostRequests();
+    refresh();
+}
+
+void MainWindow::tick() {
+    // A message box of a handler runs its own event loop, in which this timer fires again.
+    if (ticking_) return;
+    ticking_ = true;
+    session_.runTimers();
+    session_.windows().pumpAll();
+    ticking_ = false;
+    pane_->refresh();
+    if (stateSignature() != lastState_) refresh();
+}
+
+void MainWindow::refresh() {
+    auto wb = session_.application().activeWorkbook();
+    setWindowTitle(wb ? qtText(wb->name()) + " - Vellumax" : QString("Vellumax"));
+    refreshSheetTabs();
+    refreshFormulaBar();
+    grid_->update();
+    pane_->update();
+    lastState_ = stateSignature();
+}
+
+QString MainWindow::stateSignature() {
+    auto& application = session_.application();
+    auto wb = application.activeWorkbook();
+    auto window = wb ? wb->window() : nullptr;
+    auto sheet = wb ? wb->activeSheet() : nullptr;
+    auto selection = window ? window->selection() : nullptr;
+    return QString("%1|%2|%3|%4|%5|%6")
+        .arg(application.workbooks()->count())
+        .arg(wb ? qtText(wb->fullName()) : QString())
+        .arg(sheet ? qtText(sheet->name()) : QString())
+        .arg(selection ? qtText(selection->address()) : QString())
+        .arg(window ? window->scrollRow() : 0)
+        .arg(window ? window->scrollColumn() : 0);
+}
+
+void MainWindow::refreshSheetTabs() {
+    refreshingTabs_ = true;
+    while (sheetTabs_->count() > 0) sheetTabs_->removeTab(0);
+    if (auto wb = session_.application().activeWorkbook()) {
+        auto sheets = wb->sheets();
+        auto active = wb->activeSheet();
+        for (int i = 1; i <= sheets->count(); ++i) {
+            auto sheet = sheets->item(i);
+            // Hidden and very hidden sheets have no tab.
+            if (sheet->visible() != excel::visibility::visible) continue;
+            const int tab = sheetTabs_->addTab(qtText(sheet->name()));
+            sheetTabs_->setTabData(tab, i);
+            if (sheet == active) sheetTabs_->setCurrentIndex(tab);
+        }
+    }
+    refreshingTabs_ = false;
+}
+
+void MainWindow::refreshFormulaBar() {
+    auto window = session_.application().activeWindow();
+    auto active = window ? window->activeCell() : nullptr;
+    nameBox_->setText(active ? qtText(active->address(false, false)) : QString());
+    formulaBar_->setText(active ? qtText(active->formula()) : QString());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    auto workbooks = session_.application().workbooks();
+    for (int i = 1; i <= workbooks->count(); ++i) {
+        if (!settleChanges(workbooks->item(i))) {
+            event->ignore();
+            return;
+        }
+    }
+    timer_->stop();
+    session_.shutdown();
+    event->accept();
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "platform/excel/fwd.h"
+
+class QDockWidget;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabBar;
+class QTimer;
+
+namespace app {
+
+class Session;
+class BitmapStore;
+class PaneWidget;
+class SheetGrid;
+
+// The workbook window with the pane docked beside it. Every command goes
+// through the engine's object model, so the add-in sees the same events as
+// with the real application.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(Session& session, BitmapStore& bitmaps);
+
+    PaneWidget& pane() { return *pane_; }
+    SheetGrid& grid() { return *grid_; }
+    QDockWidget& dock() { return *dock_; }
+    // Opens a workbook file; on failure says so, naming the file and the reason.
+    bool openWorkbook(const QString& path);
+    // Failures go to standard error instead of a message box.
+    void setReportToConsole(bool console) { reportToConsole_ = console; }
+    // Brings every widget up to date with the engine.
+    void refresh();
+    // Delivers the due timer ticks and repaints what they changed.
+    void tick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildCentral();
+    void buildDock();
+    void newWorkbook();
+    void openWithDialog();
+    bool save(const excel::WorkbookPtr& wb);
+    bool saveAs(const excel::WorkbookPtr& wb);
+    // Asks whether to keep the changes of an unsaved workbook; false when the user cancels.
+    bool settleChanges(const excel::WorkbookPtr& wb);
+    void closeActiveWorkbook();
+    void fillWindowMenu();
+    void refreshSheetTabs();
+    void refreshFormulaBar();
+    // What the widgets show, to notice changes that the add-in's timer work made.
+    QString stateSignature();
+    // What the add-in asked the application for: built-in dialogs and controls, printing.
+    void serveHostRequests();
+    void printToPdf(const QString& sheetName);
+    void showFailure(const QString& action, const QString& file, const QString& reason);
+    // After a command: the posted messages, the host's requests, the widgets.
+    void afterCommand();
+
+    Session& session_;
+    BitmapStore& bitmaps_;
+    SheetGrid* grid_ = nullptr;
+    PaneWidget* pane_ = nullptr;
+    QDockWidget* dock_ = nullptr;
+    QTabBar* sheetTabs_ = nullptr;
+    QLabel* nameBox_ = nullptr;
+    QLineEdit* formulaBar_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QTimer* timer_ = nullptr;
+    bool refreshingTabs_ = false;
+    bool ticking_ = false;
+    bool reportToConsole_ = false;
+    QString lastState_;
+};
+
+}  // namespace app

@@ -1,0 +1,344 @@
+#include "app/pane_widget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "app/qt_canvas.h"
+#include "app/session.h"
+#include "host/addin.h"
+#include "pane/pane.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/mouse_input.h"
+#include "platform/ui/tab_control.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/tree_view.h"
+#include "platform/ui/window_system.h"
+
+namespace app {
+namespace {
+
+constexpr int kWheelRows = 3;
+constexpr QColor kTabFace(236, 236, 236);
+constexpr QColor kFrame(160, 160, 160);
+constexpr QColor kButtonSign(60, 60, 60);
+
+QColor qtColor(ui::Color color) { return QColor(color.r, color.g, color.b); }
+
+QRect qtRect(const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+// The platform's toolbar sizes itself to its buttons, whatever its window's width.
+QRect toolbarExtent(const ui::Toolbar& toolbar) {
+    const ui::Rect r = toolbar.rect();
+    const int width = std::max(r.width(), toolbar.buttonCount() * toolbar.buttonSize().cx);
+    return QRect(r.left, r.top, width, std::max(r.height(), toolbar.buttonSize().cy));
+}
+
+bool needsPaint(const ui::Window& window) {
+    if (!window.isVisible()) return false;
+    if (window.needsPaint()) return true;
+    for (const ui::Window* child : window.children())
+        if (needsPaint(*child)) return true;
+    return false;
+}
+
+std::optional<ui::TreeKey> treeKey(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+            return ui::TreeKey::up;
+        case Qt::Key_Down:
+            return ui::TreeKey::down;
+        case Qt::Key_Left:
+            return ui::TreeKey::left;
+        case Qt::Key_Right:
+            return ui::TreeKey::right;
+        case Qt::Key_Home:
+            return ui::TreeKey::home;
+        case Qt::Key_End:
+            return ui::TreeKey::end;
+        case Qt::Key_PageUp:
+            return ui::TreeKey::pageUp;
+        case Qt::Key_PageDown:
+            return ui::TreeKey::pageDown;
+        case Qt::Key_Plus:
+            return ui::TreeKey::add;
+        case Qt::Key_Minus:
+            return ui::TreeKey::subtract;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+PaneWidget::PaneWidget(Session& session, BitmapStore& bitmaps, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      bitmaps_(bitmaps),
+      scrollBar_(new QScrollBar(Qt::Vertical, this)) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    scrollBar_->hide();
+    connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!scrolledTree_) return;
+        scrolledTree_->setScrollPos(static_cast<std::size_t>(value));
+        update();
+    });
+}
+
+ui::Point PaneWidget::toScreen(QPoint widgetPoint) const {
+    return session_.hostWindow().clientToScreen({widgetPoint.x(), widgetPoint.y()});
+}
+
+QPoint PaneWidget::toWidget(ui::Point screenPoint) const {
+    ui::Point client = session_.hostWindow().screenToClient(screenPoint);
+    return {client.x, client.y};
+}
+
+QRect PaneWidget::widgetRect(const ui::Window& window) const {
+    const ui::Rect screen = window.screenRect();
+    return QRect(toWidget({screen.left, screen.top}), QSize(screen.width(), screen.height()));
+}
+
+void PaneWidget::refresh() {
+    auto* main = session_.addin().pane().paneMainWindow;
+    if (main && needsPaint(*main)) update();
+}
+
+void PaneWidget::resizeEvent(QResizeEvent*) {
+    session_.hostWindow().move(0, 0, width(), height());
+    session_.addin().pane().paneLayout();
+    session_.windows().pumpAll();
+    update();
+}
+
+void PaneWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    auto* main = session_.addin().pane().paneMainWindow;
+    if (main && main->isShown()) paintWindow(painter, *main);
+    syncScrollBar();
+}
+
+void PaneWidget::paintWindow(QPainter& painter, ui::Window& window) {
+    auto* toolbar = dynamic_cast<ui::Toolbar*>(&window);
+    const QRect r = toolbar ? toolbarExtent(*toolbar) : qtRect(window.rect());
+    painter.save();
+    painter.translate(r.left(), r.top());
+    painter.setClipRect(QRect(0, 0, r.width(), r.height()), Qt::IntersectClip);
+    if (auto* tree = dynamic_cast<ui::TreeView*>(&window)) {
+        paintTree(painter, *tree);
+    } else if (auto* tabs = dynamic_cast<ui::TabControl*>(&window)) {
+        paintTabs(painter, *tabs);
+    } else if (toolbar) {
+        paintToolbar(painter, *toolbar);
+    } else if (auto* edit = dynamic_cast<ui::Edit*>(&window)) {
+        paintEdit(painter, *edit);
+    } else {
+        painter.fillRect(QRect(0, 0, r.width(), r.height()), qtColor(window.backgroundColor()));
+        window.clearPaint();
+    }
+    for (ui::Window* child : window.children())
+        if (child->isVisible()) paintWindow(painter, *child);
+    painter.restore();
+}
+
+void PaneWidget::paintTree(QPainter& painter, ui::TreeView& tree) {
+    QtCanvas canvas(painter, bitmaps_);
+    tree.paint(canvas);
+    // The tree leaves its expand buttons to the host.
+    const int rows = tree.pageRows() + 1;
+    painter.setPen(kFrame);
+    for (ui::TreeItem* item : tree.visibleItems(tree.scrollPos(), static_cast<std::size_t>(rows))) {
+        auto button = tree.buttonRect(item);
+        if (!button) continue;
+        const QRect slot = qtRect(*button);
+        QRect box(0, 0, 9, 9);
+        box.moveCenter(slot.center());
+        painter.fillRect(box, Qt::white);
+        painter.setPen(kFrame);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.setPen(kButtonSign);
+        const QPoint c = box.center();
+        painter.drawLine(c.x() - 2, c.y(), c.x() + 2, c.y());
+        if (!tree.isExpanded(item)) painter.drawLine(c.x(), c.y() - 2, c.x(), c.y() + 2);
+    }
+}
+
+void PaneWidget::paintTabs(QPainter& painter, ui::TabControl& tabs) {
+    painter.fillRect(tabs.clientRect().right > 0 ? qtRect(tabs.clientRect()) : QRect(), Qt::white);
+    painter.setFont(qtFont(tabs.font()));
+    const ui::Size item = tabs.itemSize();
+    for (int i = 0; i < tabs.count(); ++i) {
+        if (item.cx <= 0) break;
+        const QRect box(i * item.cx, 0, item.cx, item.cy);
+        const bool selected = i == tabs.curSel();
+        painter.fillRect(box, selected ? QColor(Qt::white) : kTabFace);
+        painter.setPen(kFrame);
+        painter.drawRect(box.adjusted(0, 0, -1, selected ? 0 : -1));
+        painter.setPen(Qt::black);
+        painter.drawText(box, Qt::AlignCenter, QString::fromStdString(tabs.tabText(i)));
+    }
+    tabs.clearPaint();
+}
+
+void PaneWidget::paintToolbar(QPainter& painter, ui::Toolbar& toolbar) {
+    ui::ImageList* images = toolbar.imageList();
+    const ui::Point cursor = toolbar.screenToClient(toScreen(mapFromGlobal(QCursor::pos())));
+    for (int i = 0; i < toolbar.buttonCount(); ++i) {
+        const QRect box = qtRect(*toolbar.buttonRect(i));
+        if (underMouse() && box.contains(cursor.x, cursor.y))
+            painter.fillRect(box, QColor(210, 225, 245));
+        if (!images) continue;
+        const int resource = images->resourceAt(toolbar.buttonImage(i));
+        const QPixmap& pixmap = bitmaps_.pixmap(resource);
+        if (!pixmap.isNull())
+            painter.drawPixmap(QRect(box.topLeft(), QSize(images->width(), images->height())),
+                               pixmap);
+    }
+    toolbar.clearPaint();
+}
+
+void PaneWidget::paintEdit(QPainter& painter, ui::Edit& edit) {
+    const QRect box = qtRect(edit.clientRect());
+    painter.fillRect(box, Qt::white);
+    painter.setPen(kFrame);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setFont(qtFont(edit.font()));
+    painter.setPen(QColor(90, 90, 90));
+    painter.drawText(box.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     QString::fromStdString(edit.text()));
+    edit.clearPaint();
+}
+
+void PaneWidget::syncScrollBar() {
+    ui::TreeView* tree = session_.addin().pane().curTree;
+    scrolledTree_ = nullptr;
+    if (!tree || !tree->isShown() || tree->maxScrollPos() == 0) {
+        scrollBar_->hide();
+        return;
+    }
+    const QRect area = widgetRect(*tree);
+    const int width = scrollBar_->sizeHint().width();
+    scrollBar_->setGeometry(area.right() - width + 1, area.top(), width, area.height());
+    const QSignalBlocker block(scrollBar_);
+    scrollBar_->setRange(0, static_cast<int>(tree->maxScrollPos()));
+    scrollBar_->setPageStep(tree->pageRows());
+    scrollBar_->setValue(static_cast<int>(tree->scrollPos()));
+    scrollBar_->show();
+    scrolledTree_ = tree;
+}
+
+unsigned PaneWidget::keyBits(QMouseEvent* event) const {
+    unsigned bits = 0;
+    if (event->buttons().testFlag(Qt::LeftButton)) bits |= ui::keyLeftButton;
+    if (event->buttons().testFlag(Qt::RightButton)) bits |= ui::keyRightButton;
+    if (event->modifiers().testFlag(Qt::ShiftModifier)) bits |= ui::keyShift;
+    if (event->modifiers().testFlag(Qt::ControlModifier)) bits |= ui::keyControl;
+    return bits;
+}
+
+ui::Point PaneWidget::noteInput(QMouseEvent* event) {
+    const ui::Point screen = toScreen(event->position().toPoint());
+    session_.noteInput(screen, event->modifiers().testFlag(Qt::ControlModifier),
+                       event->modifiers().testFlag(Qt::ShiftModifier));
+    return screen;
+}
+
+void PaneWidget::afterInput() {
+    session_.windows().pumpAll();
+    emit acted();
+    update();
+}
+
+ui::Window* PaneWidget::targetAt(ui::Point screen) const {
+    auto& windows = session_.windows();
+    if (windows.capture()) return windows.capture();
+    auto* toolbar = session_.addin().pane().hwndToolbar;
+    if (toolbar && toolbar->isShown() && toolbar->hitTest(toolbar->screenToClient(screen)) >= 0)
+        return toolbar;
+    return windows.windowAt(screen);
+}
+
+void PaneWidget::mousePressEvent(QMouseEvent* event) {
+    const ui::Point screen = noteInput(event);
+    auto& windows = session_.windows();
+    ui::Window* target = targetAt(screen);
+    if (event->button() == Qt::RightButton) {
+        ui::rightClick(windows, screen, keyBits(event));
+    } else if (event->button() != Qt::LeftButton) {
+        return;
+    } else if (auto* tabs = dynamic_cast<ui::TabControl*>(target)) {
+        // Tabs and toolbar buttons are the platform's own controls: they act on a click themselves.
+        const int index = tabs->hitTest(tabs->screenToClient(screen));
+        if (index >= 0) tabs->click(index);
+    } else if (auto* toolbar = dynamic_cast<ui::Toolbar*>(target)) {
+        pressedButton_ = toolbar->hitTest(toolbar->screenToClient(screen));
+    } else {
+        ui::leftButtonDown(windows, screen, keyBits(event));
+    }
+    afterInput();
+}
+
+void PaneWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const ui::Point screen = noteInput(event);
+    auto& windows = session_.windows();
+    if (pressedButton_ >= 0) {
+        auto* toolbar = session_.addin().pane().hwndToolbar;
+        const int button = toolbar->hitTest(toolbar->screenToClient(screen));
+        if (button == std::exchange(pressedButton_, -1)) toolbar->press(button);
+    } else {
+        ui::leftButtonUp(windows, screen, keyBits(event));
+    }
+    afterInput();
+}
+
+void PaneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const ui::Point screen = noteInput(event);
+    auto& windows = session_.windows();
+    ui::Window* target = targetAt(screen);
+    if (dynamic_cast<ui::TabControl*>(target) || dynamic_cast<ui::Toolbar*>(target)) return;
+    ui::leftDoubleClick(windows, screen, keyBits(event));
+    afterInput();
+}
+
+void PaneWidget::mouseMoveEvent(QMouseEvent* event) {
+    const ui::Point screen = noteInput(event);
+    ui::mouseMove(session_.windows(), screen, keyBits(event));
+    session_.windows().pumpAll();
+    refresh();
+    // The toolbar's hover face follows the mouse.
+    auto* toolbar = session_.addin().pane().hwndToolbar;
+    update(toolbarExtent(*toolbar).translated(widgetRect(*toolbar->parent()).topLeft()));
+}
+
+void PaneWidget::leaveEvent(QEvent*) {
+    if (auto* tree = session_.addin().pane().curTree) tree->mouseLeave();
+    session_.windows().pumpAll();
+    update();
+}
+
+void PaneWidget::wheelEvent(QWheelEvent* event) {
+    ui::TreeView* tree = session_.addin().pane().curTree;
+    if (!tree) return;
+    const int notches = event->angleDelta().y() / 120;
+    const auto pos =
+        static_cast<long long>(tree->scrollPos()) - static_cast<long long>(notches) * kWheelRows;
+    tree->setScrollPos(static_cast<std::size_t>(std::max(0LL, pos)));
+    update();
+}
+
+void PaneWidget::keyPressEvent(QKeyEvent* event) {
+    auto* tree = dynamic_cast<ui::TreeView*>(session_.windows().focus());
+    auto key = treeKey(event->key());
+    if (!tree || !key) return QWidget::keyPressEvent(event);
+    tree->keyDown(*key);
+    afterInput();
+}
+
+}  // namespace app

@@ -1,0 +1,187 @@
+#include "app/qt_desktop.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+#include <algorithm>
+
+namespace app {
+namespace {
+
+// The process id the desktop reports for the application that is active instead of this one.
+constexpr std::uint32_t kOtherProcessId = 0;
+
+QString qtText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::StandardButtons standardButtons(sys::Buttons buttons) {
+    switch (buttons) {
+        case sys::Buttons::ok:
+            return QMessageBox::Ok;
+        case sys::Buttons::okCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case sys::Buttons::yesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case sys::Buttons::yesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon boxIcon(sys::Icon icon) {
+    switch (icon) {
+        case sys::Icon::none:
+            return QMessageBox::NoIcon;
+        case sys::Icon::warning:
+            return QMessageBox::Warning;
+        case sys::Icon::information:
+            return QMessageBox::Information;
+        case sys::Icon::error:
+            return QMessageBox::Critical;
+        case sys::Icon::question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+sys::Answer answerOf(int button) {
+    switch (button) {
+        case QMessageBox::Cancel:
+            return sys::Answer::cancel;
+        case QMessageBox::Yes:
+            return sys::Answer::yes;
+        case QMessageBox::No:
+            return sys::Answer::no;
+        default:
+            return sys::Answer::ok;
+    }
+}
+
+}  // namespace
+
+QtDesktop::QtDesktop(const sys::Clock& clock, std::string userDataHome)
+    : clock_(clock), userDataHome_(std::move(userDataHome)) {}
+
+bool QtDesktop::applicationActive() {
+    // Some platforms keep the state active while no window of the program is.
+    return QGuiApplication::applicationState() == Qt::ApplicationActive &&
+           QApplication::activeWindow();
+}
+
+sys::Answer QtDesktop::messageBox(const ui::Window*, std::string_view text,
+                                  std::string_view caption, sys::Buttons buttons, sys::Icon icon) {
+    QMessageBox box(boxIcon(icon), qtText(caption), qtText(text), standardButtons(buttons),
+                    dialogParent_);
+    // Escape answers Cancel where there is one, else the box's only or negative button.
+    if (buttons == sys::Buttons::yesNo) box.setEscapeButton(QMessageBox::No);
+    return answerOf(box.exec());
+}
+
+bool QtDesktop::keyDown(sys::Key key) {
+    const auto modifiers = QGuiApplication::queryKeyboardModifiers();
+    switch (key) {
+        case sys::Key::control:
+            return modifiers.testFlag(Qt::ControlModifier);
+        case sys::Key::shift:
+            return modifiers.testFlag(Qt::ShiftModifier);
+        case sys::Key::alt:
+            return modifiers.testFlag(Qt::AltModifier);
+        case sys::Key::leftButton:
+            return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+        case sys::Key::rightButton:
+            return QGuiApplication::mouseButtons().testFlag(Qt::RightButton);
+    }
+    return false;
+}
+
+sys::ScreenPoint QtDesktop::cursorPos() {
+    const QPoint global = QCursor::pos();
+    const QPoint screen = toScreen_ ? toScreen_(global) : global;
+    return {screen.x(), screen.y()};
+}
+
+sys::ForegroundWindow QtDesktop::foreground() {
+    if (!applicationActive()) return {kOtherProcessId, "", nullptr};
+    QWidget* active = QApplication::activeWindow();
+    const std::string title = active ? active->windowTitle().toStdString() : std::string();
+    // The main window stands for the application's main window; dialogs are windows of their own.
+    ui::Window* window = active && active == dialogParent_ ? hostWindow_ : nullptr;
+    return {currentProcessId(), title, window};
+}
+
+void QtDesktop::retitleForeground(std::string_view title) {
+    if (QWidget* active = QApplication::activeWindow()) active->setWindowTitle(qtText(title));
+}
+
+std::uint32_t QtDesktop::currentProcessId() {
+    return static_cast<std::uint32_t>(QCoreApplication::applicationPid());
+}
+
+void QtDesktop::sendKeys(const std::vector<sys::KeyStroke>& strokes) {
+    if (keysListener_) keysListener_(strokes);
+}
+
+bool QtDesktop::registerHotKey(ui::Window* owner, int id, unsigned modifiers, int virtualKey) {
+    auto existing = std::find_if(hotKeys_.begin(), hotKeys_.end(),
+                                 [&](const HotKey& h) { return h.owner == owner && h.id == id; });
+    for (auto it = hotKeys_.begin(); it != hotKeys_.end(); ++it)
+        if (it != existing && it->modifiers == modifiers && it->virtualKey == virtualKey)
+            return false;
+    if (existing != hotKeys_.end()) {
+        existing->modifiers = modifiers;
+        existing->virtualKey = virtualKey;
+    } else {
+        hotKeys_.push_back({owner, id, modifiers, virtualKey});
+    }
+    return true;
+}
+
+bool QtDesktop::unregisterHotKey(ui::Window* owner, int id) {
+    auto it = std::find_if(hotKeys_.begin(), hotKeys_.end(),
+                           [&](const HotKey& h) { return h.owner == owner && h.id == id; });
+    if (it == hotKeys_.end()) return false;
+    hotKeys_.erase(it);
+    return true;
+}
+
+std::optional<QtDesktop::HotKey> QtDesktop::findHotKey(unsigned modifiers, int virtualKey) const {
+    for (const HotKey& h : hotKeys_)
+        if (h.modifiers == modifiers && h.virtualKey == virtualKey) return h;
+    return std::nullopt;
+}
+
+bool QtDesktop::shellOpen(std::string_view path) {
+    const QString text = qtText(path);
+    const QUrl url = text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(text);
+    return QDesktopServices::openUrl(url);
+}
+
+std::optional<std::vector<std::string>> QtDesktop::openFileDialog(std::string_view title,
+                                                                  std::string_view filter,
+                                                                  bool multiSelect) {
+    QFileDialog dialog(dialogParent_, qtText(title), QString(), qtFileFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<std::string> paths;
+    for (const QString& file : dialog.selectedFiles()) paths.push_back(file.toStdString());
+    return paths;
+}
+
+QString qtFileFilter(std::string_view filter) {
+    const QStringList parts = qtText(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        filters << parts[i] + " (" + patterns.replace(';', ' ') + ")";
+    }
+    return filters.join(";;");
+}
+
+}  // namespace app

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sys/desktop.h"
+
+class QWidget;
+
+namespace app {
+
+// The desktop services of the real machine, as the add-in calls on them:
+// message boxes are QMessageBox, keys and the cursor are read live, this
+// process is in the foreground while the application is active, and hot keys
+// are chords that the program's key filter turns into hot-key messages.
+class QtDesktop final : public sys::Desktop {
+public:
+    struct HotKey {
+        ui::Window* owner = nullptr;
+        int id = 0;
+        unsigned modifiers = 0;
+        int virtualKey = 0;
+    };
+
+    QtDesktop(const sys::Clock& clock, std::string userDataHome);
+
+    // The window boxes and dialogs belong to; the host window that stands for the main window;
+    // the mapping from Qt's global coordinates to the screen of the window system.
+    void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
+    void setHostWindow(ui::Window* window) { hostWindow_ = window; }
+    void setScreenMapping(std::function<QPoint(QPoint)> toScreen) {
+        toScreen_ = std::move(toScreen);
+    }
+    void setEditing(bool editing) { editing_ = editing; }
+    // Told about keystrokes the add-in synthesizes, so that the program can show them.
+    void setKeysListener(std::function<void(const std::vector<sys::KeyStroke>&)> listener) {
+        keysListener_ = std::move(listener);
+    }
+    std::optional<HotKey> findHotKey(unsigned modifiers, int virtualKey) const;
+    // True while this program is the active application.
+    static bool applicationActive();
+
+    sys::Answer messageBox(const ui::Window* owner, std::string_view text, std::string_view caption,
+                           sys::Buttons buttons, sys::Icon icon) override;
+    bool keyDown(sys::Key key) override;
+    sys::ScreenPoint cursorPos() override;
+    sys::ForegroundWindow foreground() override;
+    void retitleForeground(std::string_view title) override;
+    std::uint32_t currentProcessId() override;
+    bool hostIsEditing() override { return editing_; }
+    void sendKeys(const std::vector<sys::KeyStroke>& strokes) override;
+    bool registerHotKey(ui::Window* owner, int id, unsigned modifiers, int virtualKey) override;
+    bool unregisterHotKey(ui::Window* owner, int id) override;
+    const sys::Clock& clock() override { return clock_; }
+    std::string userDataHome() override { return userDataHome_; }
+    bool shellOpen(std::string_view path) override;
+    std::optional<std::vector<std::string>> openFileDialog(std::string_view title,
+                                                           std::string_view filter,
+                                                           bool multiSelect) override;
+
+private:
+    const sys::Clock& clock_;
+    std::string userDataHome_;
+    QWidget* dialogParent_ = nullptr;
+    ui::Window* hostWindow_ = nullptr;
+    std::function<QPoint(QPoint)> toScreen_;
+    std::function<void(const std::vector<sys::KeyStroke>&)> keysListener_;
+    bool editing_ = false;
+    std::vector<HotKey> hotKeys_;
+};
+
+// "Description|*.xls;*.xlsx|All|*.*" as Qt's "Description (*.xls *.xlsx);;All (*.*)".
+QString qtFileFilter(std::string_view filter);
+
+}  // namespace app

@@ -1,0 +1,145 @@
+#include "app/session.h"
+
+#include <QElapsedTimer>
+
+#include "app/qt_desktop.h"
+#include "driver/runner.h"
+#include "host/addin.h"
+#include "platform/excel/error.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/scripted_desktop.h"
+#include "platform/ui/window_system.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/xlsx/reader.h"
+#include "spreadsheet/xlsx/writer.h"
+
+namespace app {
+namespace {
+
+// The size the host window has until the dock gives it one.
+constexpr ui::Rect kInitialHostRect{0, 0, 250, 600};
+
+// The engine reads and writes workbook files in the .xlsx format.
+void installFileFormat(spreadsheet::Application& application) {
+    application.setWorkbookReader(
+        [](std::string_view path) { return spreadsheet::xlsx::readWorkbook(path); });
+    application.setWorkbookWriter(
+        [](const spreadsheet::model::Workbook& book, std::string_view path) {
+            spreadsheet::xlsx::writeWorkbook(book, path);
+        });
+}
+
+class DesktopSession final : public Session {
+public:
+    explicit DesktopSession(const SessionOptions& options)
+        : desktop_(clock_, options.dataDir ? *options.dataDir : sys::xdgDataHome()),
+          windows_(clock_) {
+        application_ = spreadsheet::Application::create();
+        if (options.version) application_->setVersion(*options.version);
+        installFileFormat(*application_);
+        addin_ = std::make_unique<vellumax::Addin>(
+            vellumax::Platform{windows_, desktop_, options.addinFilePath});
+        addin_->onConnection(application_, vellumax::ConnectMode::startup);
+        hostWindow_ = &windows_.createWindow("PaneHost", "Vellumax System", nullptr,
+                                             kInitialHostRect, ui::wsVisible);
+        desktop_.setHostWindow(hostWindow_);
+        if (addin_->host().userControl) addin_->attachToHostWindow(hostWindow_);
+        windows_.pumpAll();
+    }
+
+    ui::WindowSystem& windows() override { return windows_; }
+    spreadsheet::Application& application() override { return *application_; }
+    vellumax::Addin& addin() override { return *addin_; }
+    ui::Window& hostWindow() override { return *hostWindow_; }
+    sys::Desktop& desktop() override { return desktop_; }
+    void runTimers() override { windows_.runDueTimers(); }
+    void setHostEditing(bool editing) override { desktop_.setEditing(editing); }
+    std::optional<HotKeyTarget> findHotKey(unsigned modifiers, int virtualKey) override {
+        auto found = desktop_.findHotKey(modifiers, virtualKey);
+        if (!found) return std::nullopt;
+        return HotKeyTarget{found->owner, found->id};
+    }
+    // The real desktop reads the cursor and keys itself.
+    void noteInput(ui::Point, bool, bool) override {}
+    QtDesktop* realDesktop() override { return &desktop_; }
+    void shutdown() override {
+        if (shutDown_) return;
+        shutDown_ = true;
+        addin_->onBeginShutdown();
+    }
+
+private:
+    sys::SystemClock clock_;
+    QtDesktop desktop_;
+    ui::WindowSystem windows_;
+    std::shared_ptr<spreadsheet::Application> application_;
+    std::unique_ptr<vellumax::Addin> addin_;
+    ui::Window* hostWindow_ = nullptr;
+    bool shutDown_ = false;
+};
+
+class RunnerSession final : public ScriptSession {
+public:
+    RunnerSession(const SessionOptions& options, std::ostream& out)
+        : runner_(runnerOptions(options), out) {
+        installFileFormat(runner_.application());
+        elapsed_.start();
+    }
+
+    ui::WindowSystem& windows() override { return runner_.windows(); }
+    spreadsheet::Application& application() override { return runner_.application(); }
+    vellumax::Addin& addin() override { return runner_.addin(); }
+    ui::Window& hostWindow() override { return runner_.hostWindow(); }
+    sys::Desktop& desktop() override { return runner_.desktop(); }
+    void runTimers() override {
+        // The virtual clock follows real time from the moment the script has run.
+        const qint64 now = elapsed_.elapsed();
+        runner_.windows().advance(now - lastTick_);
+        lastTick_ = now;
+    }
+    void setHostEditing(bool editing) override { runner_.desktop().setEditing(editing); }
+    std::optional<HotKeyTarget> findHotKey(unsigned modifiers, int virtualKey) override {
+        auto found = runner_.desktop().findHotKey(modifiers, virtualKey);
+        if (!found) return std::nullopt;
+        return HotKeyTarget{found->owner, found->id};
+    }
+    void noteInput(ui::Point screen, bool ctrl, bool shift) override {
+        auto& desktop = runner_.desktop();
+        desktop.setCursorPos({screen.x, screen.y});
+        desktop.setKeyDown(sys::Key::control, ctrl);
+        desktop.setKeyDown(sys::Key::shift, shift);
+    }
+    void runScript(const std::string& text, const std::string& folder) override {
+        runner_.run(text, folder);
+        lastTick_ = elapsed_.elapsed();
+    }
+    void shutdown() override { runner_.finish(); }
+
+private:
+    static driver::RunnerOptions runnerOptions(const SessionOptions& options) {
+        driver::RunnerOptions runner;
+        runner.dataDir = options.dataDir;
+        runner.version = options.version;
+        runner.addinFilePath = options.addinFilePath;
+        return runner;
+    }
+
+    driver::Runner runner_;
+    QElapsedTimer elapsed_;
+    qint64 lastTick_ = 0;
+};
+
+}  // namespace
+
+Session::~Session() = default;
+
+std::unique_ptr<Session> makeDesktopSession(const SessionOptions& options) {
+    return std::make_unique<DesktopSession>(options);
+}
+
+std::unique_ptr<ScriptSession> makeScriptSession(const SessionOptions& options, std::ostream& out) {
+    return std::make_unique<RunnerSession>(options, out);
+}
+
+}  // namespace app

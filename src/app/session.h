@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/ui/geometry.h"
+
+namespace sys {
+class Desktop;
+}
+namespace ui {
+class WindowSystem;
+class Window;
+}  // namespace ui
+namespace spreadsheet {
+class Application;
+}
+namespace vellumax {
+class Addin;
+}
+namespace driver {
+class Runner;
+}
+
+namespace app {
+
+class QtDesktop;
+
+struct SessionOptions {
+    std::optional<std::string> dataDir;  // the XDG data home; the real one when absent
+    std::optional<std::string> version;  // the application's version text
+    std::string addinFilePath;
+};
+
+// The registered hot key a chord posts to.
+struct HotKeyTarget {
+    ui::Window* owner = nullptr;
+    int id = 0;
+};
+
+// What the window drives: the engine as the host application, the add-in
+// connected to it, the window system, the desktop services and the host
+// window the pane lives in. The window adapts these to widgets and sends
+// every user action through them.
+class Session {
+public:
+    virtual ~Session();
+
+    virtual ui::WindowSystem& windows() = 0;
+    virtual spreadsheet::Application& application() = 0;
+    virtual vellumax::Addin& addin() = 0;
+    // The stand-in for the task pane's window; the pane fills its client area.
+    virtual ui::Window& hostWindow() = 0;
+    virtual sys::Desktop& desktop() = 0;
+    // Delivers the timer ticks that are due by now.
+    virtual void runTimers() = 0;
+    // The workbook window entered or left cell-edit mode.
+    virtual void setHostEditing(bool editing) = 0;
+    virtual std::optional<HotKeyTarget> findHotKey(unsigned modifiers, int virtualKey) = 0;
+    // The cursor (screen of the window system) and held keys of a real input event.
+    virtual void noteInput(ui::Point screen, bool ctrl, bool shift) = 0;
+    // The real desktop services, for the window to give them its dialogs'
+    // parent and its coordinates; null for a scripted desktop.
+    virtual QtDesktop* realDesktop() { return nullptr; }
+    // Calls the add-in's shutdown unless it ran already.
+    virtual void shutdown() = 0;
+};
+
+// The session of the desktop program: the real desktop and clock.
+std::unique_ptr<Session> makeDesktopSession(const SessionOptions& options);
+
+// The session of a scenario: the runner's scripted desktop on a virtual
+// clock that follows real time once the script has run. The runner prints
+// the script's output to `out`.
+class ScriptSession;
+std::unique_ptr<ScriptSession> makeScriptSession(const SessionOptions& options, std::ostream& out);
+
+class ScriptSession : public Session {
+public:
+    // Throws driver::ScriptError("line N: reason").
+    virtual void runScript(const std::string& text, const std::string& folder) = 0;
+};
+
+}  // namespace app

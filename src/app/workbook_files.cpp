@@ -1,0 +1,109 @@
+// Opening, saving and closing workbooks through the engine, with the
+// application's own dialogs and messages.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <iostream>
+
+#include "app/main_window.h"
+#include "app/session.h"
+#include "platform/excel/application.h"
+#include "platform/excel/error.h"
+#include "platform/excel/workbook.h"
+#include "spreadsheet/application.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kWorkbookFilter =
+    "Excel Workbook (*.xlsx);;Excel Macro-Enabled Workbook (*.xlsm)";
+
+QString qtText(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+void MainWindow::showFailure(const QString& action, const QString& file, const QString& reason) {
+    const QString text =
+        QString("Cannot %1 \"%2\".\n\n%3").arg(action, QFileInfo(file).fileName(), reason);
+    if (reportToConsole_) {
+        std::cerr << "error: " << text.simplified().toStdString() << '\n';
+        return;
+    }
+    QMessageBox::warning(this, "Vellumax", text);
+}
+
+bool MainWindow::openWorkbook(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    try {
+        session_.application().workbooks()->open(absolute.toStdString());
+    } catch (const excel::Error& error) {
+        showFailure("open", absolute, qtText(error.what()));
+        afterCommand();
+        return false;
+    }
+    afterCommand();
+    return true;
+}
+
+void MainWindow::openWithDialog() {
+    QFileDialog dialog(this, "Open", QString(), QString(kWorkbookFilter) + ";;All Files (*)");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted) return;
+    for (const QString& file : dialog.selectedFiles()) openWorkbook(file);
+}
+
+bool MainWindow::save(const excel::WorkbookPtr& wb) {
+    const bool neverSaved = wb->fullName() == wb->name();
+    try {
+        // A workbook never saved raises the save event with the Save As dialog to follow.
+        wb->save();
+    } catch (const excel::Error& error) {
+        showFailure("save", qtText(wb->fullName()), qtText(error.what()));
+        return false;
+    }
+    return neverSaved ? saveAs(wb) : true;
+}
+
+bool MainWindow::saveAs(const excel::WorkbookPtr& wb) {
+    // The dialog is titled as the application's, which the add-in waits for to close.
+    QFileDialog dialog(this, "Save As", qtText(wb->name()) + ".xlsx", kWorkbookFilter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("xlsx");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    const QString path = dialog.selectedFiles().front();
+    try {
+        wb->saveAs(path.toStdString());
+    } catch (const excel::Error& error) {
+        showFailure("save", path, qtText(error.what()));
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::settleChanges(const excel::WorkbookPtr& wb) {
+    if (wb->saved()) return true;
+    wb->activate();
+    afterCommand();
+    const auto answer = QMessageBox::warning(
+        this, "Vellumax",
+        QString("Do you want to save the changes you made to \"%1\"?").arg(qtText(wb->name())),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Cancel) return false;
+    // A save that fails or is cancelled keeps the workbook open with its changes.
+    return answer == QMessageBox::Discard || save(wb);
+}
+
+void MainWindow::closeActiveWorkbook() {
+    auto wb = session_.application().activeWorkbook();
+    if (!wb || !settleChanges(wb)) return;
+    try {
+        wb->close(false);
+    } catch (const excel::Error& error) {
+        showFailure("close", qtText(wb->fullName()), qtText(error.what()));
+    }
+    afterCommand();
+}
+
+}  // namespace app

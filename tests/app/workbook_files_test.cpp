@@ -1,0 +1,50 @@
+// Bad files and unsaved changes: the program says what went wrong and loses nothing.
+#include <QAbstractButton>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app_fixture.h"
+
+namespace {
+
+class WorkbookFilesTest : public AppTest {
+protected:
+    // Runs an action that shows one message box, answers it and returns its text.
+    template <class Action>
+    QString withBoxAnswered(QMessageBox::StandardButton button, Action&& action) {
+        QString text;
+        QTimer::singleShot(50, [&text, button] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->button(button)->click();
+            }
+        });
+        action();
+        return text;
+    }
+};
+
+TEST_F(WorkbookFilesTest, UnreadableFileIsNamedWithItsReasonAndChangesNothing) {
+    const QString path = data_.filePath("Broken.xlsx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is no workbook");
+    file.close();
+    const QString text =
+        withBoxAnswered(QMessageBox::Ok, [&] { EXPECT_FALSE(window_->openWorkbook(path)); });
+    EXPECT_TRUE(text.contains("Broken.xlsx")) << text.toStdString();
+    EXPECT_GT(text.size(), QString("Cannot open \"Broken.xlsx\".").size()) << "no reason given";
+    EXPECT_EQ(application().workbooks()->count(), 2);
+    EXPECT_EQ(application().activeWorkbook()->name(), "Book1");
+}
+
+TEST_F(WorkbookFilesTest, ClosingWithUnsavedChangesAsksAndCancelKeepsEverything) {
+    ASSERT_FALSE(application().activeWorkbook()->saved());
+    const QString text = withBoxAnswered(QMessageBox::Cancel, [&] { window_->close(); });
+    EXPECT_TRUE(text.contains("Book1")) << text.toStdString();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(application().workbooks()->count(), 2);
+}
+
+}  // namespace
