@@ -71,13 +71,20 @@ void dumpDraw(Runner& runner, CommandArgs& args) {
     printDraw(runner.out(), runner.addin().pane(), tree);
 }
 
-// The window's selection as Address(False, False) gives it, and where the
-// window was scrolled to when it is not at the top left.
-void printSelection(std::ostream& out, excel::Workbook& wb) {
+// The window's selection: its cells as Address(False, False) gives them, or
+// the selected shape or chart; and where the window was scrolled to when it
+// is not at the top left.
+void printSelection(std::ostream& out, spreadsheet::Workbook& wb) {
+    auto selection = wb.selectionInfo();
+    using Kind = spreadsheet::SelectionInfo::Kind;
+    switch (selection.kind) {
+        case Kind::range: out << " selection=" << jsonString(selection.text); break;
+        case Kind::shape: out << " selection=shape " << jsonString(selection.text); break;
+        case Kind::chart:
+        case Kind::chartArea: out << " selection=chart " << jsonString(selection.text); break;
+    }
     auto window = wb.window();
-    if (!window) return;
-    if (auto selection = window->selection()) out << " selection=" << jsonString(selection->address(false, false));
-    if (window->scrollRow() != 1 || window->scrollColumn() != 1)
+    if (window && (window->scrollRow() != 1 || window->scrollColumn() != 1))
         out << " scroll=" << window->scrollRow() << ',' << window->scrollColumn();
 }
 
@@ -101,7 +108,7 @@ void dumpExcel(Runner& runner) {
                 << " visible=" << sheet->visible() << " protected=" << (sheet->protectContents() ? 1 : 0);
             if (sheet == activeSheet) {
                 out << " active";
-                printSelection(out, *wb);
+                printSelection(out, static_cast<spreadsheet::Workbook&>(*wb));
             }
             out << '\n';
         }

@@ -1,10 +1,15 @@
 #include "spreadsheet/application.h"
 
+#include <filesystem>
+
 #include "platform/excel/error.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
+#include "spreadsheet/detail/sheet_ops.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
+#include "spreadsheet/xlsx/reader.h"
+#include "spreadsheet/xlsx/writer.h"
 
 namespace spreadsheet {
 
@@ -29,7 +34,11 @@ public:
     }
     excel::WorkbookPtr add() override { return engine_->workbookHandle(engine_->addBook()); }
     excel::WorkbookPtr open(std::string_view fileName) override {
-        return engine_->workbookHandle(engine_->openFile(fileName));
+        // FullName is absolute, so one file opened by two relative paths is one workbook.
+        std::error_code error;
+        auto absolute = std::filesystem::absolute(std::filesystem::path(fileName), error);
+        std::string path = error ? std::string(fileName) : absolute.lexically_normal().string();
+        return engine_->workbookHandle(engine_->openFile(path));
     }
 
 private:
@@ -92,9 +101,11 @@ public:
         auto sheet = b->activeSheet;
         if (!sheet) return;
         engine_->lastScrollIntoView = {left, top, width, height};
-        // Rows of 15 points and columns of 48 points by default.
-        sheet->scrollRow = std::max(1, top / 15 + 1);
-        sheet->scrollColumn = std::max(1, left / 48 + 1);
+        // The rectangle's top left goes to the window's top left; the window
+        // has no size here, so without start the same place is taken.
+        CellRef at = detail::cellAtPoint(*sheet, std::max(left, 0), std::max(top, 0));
+        sheet->scrollRow = at.row;
+        sheet->scrollColumn = at.column;
     }
     int scrollRow() const override { return activeSheetModel()->scrollRow; }
     void setScrollRow(int row) override {
@@ -144,7 +155,11 @@ Application::Application() : engine_(std::make_shared<detail::Engine>()) {}
 Application::~Application() = default;
 
 std::shared_ptr<Application> Application::create() {
-    return std::shared_ptr<Application>(new Application());
+    auto app = std::shared_ptr<Application>(new Application());
+    app->setWorkbookReader([](std::string_view path) { return xlsx::readWorkbook(path); });
+    app->setWorkbookWriter(
+        [](const model::Workbook& book, std::string_view path) { xlsx::writeWorkbook(book, path); });
+    return app;
 }
 
 std::string Application::version() const { return engine_->version; }

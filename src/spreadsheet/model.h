@@ -17,6 +17,9 @@
 namespace spreadsheet::xlsx {
 struct SourcePackage;
 }
+namespace spreadsheet::detail {
+struct RuleIndex;
+}
 
 // The engine's data: plain structures that the object-model adapters read and
 // change, and that a file reader fills. Objects of a sheet are held by shared
@@ -171,6 +174,13 @@ struct CellFormat {
     bool wrapText = false;
 };
 
+// An array formula or a what-if data table: every cell of the range shows
+// the formula; a file stores it once, on the range's first cell.
+struct FormulaRange {
+    Rect range;
+    bool dataTable = false;  // the formula is "=TABLE(row input,column input)"
+};
+
 enum class SheetKind { Worksheet, Chart };
 
 struct Sheet {
@@ -191,6 +201,7 @@ struct Sheet {
     std::map<int, double> rowHeights;             // points
     std::map<int, double> columnWidths;           // characters
     std::vector<Rect> merged;
+    std::vector<FormulaRange> formulaRanges;  // row-major by first cell
     std::vector<std::shared_ptr<Shape>> shapes;
     std::vector<std::shared_ptr<Comment>> comments;  // by cell, row-major
     std::vector<std::shared_ptr<Hyperlink>> hyperlinks;
@@ -201,6 +212,9 @@ struct Sheet {
     std::shared_ptr<AutoFilter> autoFilter;
     std::vector<std::shared_ptr<Validation>> validations;
     std::vector<std::shared_ptr<ConditionalFormat>> conditionalFormats;
+    // The engine's lookup structure over the two lists above, built on
+    // demand; code that changes them directly on an indexed sheet resets it.
+    mutable std::shared_ptr<detail::RuleIndex> ruleIndex;
 
     // Chart sheets.
     Chart chart;
@@ -210,6 +224,10 @@ struct Sheet {
     // The window's view of this sheet; selection is empty while a shape or
     // chart is selected.
     std::vector<Rect> selection{Rect::cell(1, 1)};
+    // The shape (or embedded chart's frame) selected instead of cells, and
+    // whether it is that chart's chart area.
+    std::weak_ptr<Shape> selectedShape;
+    bool chartAreaSelected = false;
     CellRef activeCell{1, 1};
     int scrollRow = 1, scrollColumn = 1;
 };

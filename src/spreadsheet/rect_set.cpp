@@ -47,6 +47,26 @@ std::vector<Rect> disjointUnion(const std::vector<Rect>& rects) {
     return result;
 }
 
+std::vector<Rect> mergeVertically(std::vector<Rect> rects) {
+    std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) {
+        if (a.left != b.left) return a.left < b.left;
+        if (a.right != b.right) return a.right < b.right;
+        return a.top < b.top;
+    });
+    std::vector<Rect> merged;
+    for (const Rect& r : rects) {
+        if (!merged.empty() && merged.back().left == r.left && merged.back().right == r.right &&
+            merged.back().bottom + 1 == r.top)
+            merged.back().bottom = r.bottom;
+        else
+            merged.push_back(r);
+    }
+    std::sort(merged.begin(), merged.end(), [](const Rect& a, const Rect& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    return merged;
+}
+
 std::vector<Rect> clip(const std::vector<Rect>& rects, const Rect& scope) {
     std::vector<Rect> result;
     for (const Rect& r : rects)

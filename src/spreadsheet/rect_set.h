@@ -14,6 +14,9 @@ std::vector<Rect> subtract(const Rect& a, const Rect& b);
 void subtractFrom(std::vector<Rect>& rects, const Rect& b);
 // Disjoint rectangles covering the union, ordered by top row, then left column.
 std::vector<Rect> disjointUnion(const std::vector<Rect>& rects);
+// The rectangles ordered by top row, then left column, with vertical
+// neighbours of equal column span merged.
+std::vector<Rect> mergeVertically(std::vector<Rect> rects);
 // The parts of rects that lie within scope.
 std::vector<Rect> clip(const std::vector<Rect>& rects, const Rect& scope);
 // The number of cells of disjoint rectangles.

@@ -40,6 +40,20 @@ excel::SheetPtr Workbook::activeSheet() {
     auto book = lockModel();
     return engine_->sheetHandle(book, book->activeSheet);
 }
+SelectionInfo Workbook::selectionInfo() const {
+    using Kind = SelectionInfo::Kind;
+    const auto& sheet = *lockModel()->activeSheet;
+    if (sheet.kind == model::SheetKind::Chart) return {Kind::chartArea, sheet.name};
+    auto shape = sheet.selectedShape.lock();
+    if (shape && std::find(sheet.shapes.begin(), sheet.shapes.end(), shape) != sheet.shapes.end()) {
+        if (shape->type != excel::shapeType::chart) return {Kind::shape, shape->name};
+        return {sheet.chartAreaSelected ? Kind::chartArea : Kind::chart, shape->name};
+    }
+    // A selected object that was deleted leaves the active cell selected.
+    if (sheet.selection.empty()) return {Kind::range, formatRect(Rect::cell(sheet.activeCell), false, false)};
+    return {Kind::range, formatAreas(sheet.selection, false, false)};
+}
+
 excel::WindowPtr Workbook::window() { return engine_->windowHandle(lockModel()); }
 bool Workbook::protectStructure() const { return lockModel()->protectStructure; }
 bool Workbook::protectWindows() const { return lockModel()->protectWindows; }

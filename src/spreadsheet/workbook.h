@@ -16,6 +16,15 @@ class Engine;
 class Worksheet;
 class ChartSheet;
 
+// What a workbook's window has selected on its active sheet.
+struct SelectionInfo {
+    enum class Kind { range, shape, chart, chartArea };
+    Kind kind = Kind::range;
+    // range: the cells as Address(False, False) gives them ("C12", "A1:B3,D5");
+    // otherwise the shape's or chart's name (a chart sheet's own name).
+    std::string text;
+};
+
 // An open workbook of the engine: excel::Workbook plus the building API.
 class Workbook final : public excel::Workbook {
 public:
@@ -54,6 +63,8 @@ public:
                                               std::string_view title = {});
     // A workbook-level name ("Total", "=Sheet1!$A$1").
     void addName(std::string_view name, std::string_view refersTo, bool visible = true);
+    SelectionInfo selectionInfo() const;
+
     // Null when there is no such worksheet.
     std::shared_ptr<Worksheet> worksheet(int index);
     std::shared_ptr<Worksheet> worksheet(std::string_view name);

@@ -451,7 +451,14 @@ bool ChartSheet::hasDataTable() const { return core_.lock().sheet->chart.hasData
 bool ChartSheet::hasPivotFields() const { return core_.lock().sheet->chart.hasPivotFields; }
 excel::ChartAreaPtr ChartSheet::chartArea() {
     core_.lock();
-    return detail::makeChartArea(context().engine);
+    auto context = this->context();
+    // A chart sheet shows nothing but its chart, whose area is selected when it is active.
+    return detail::makeChartArea([context] {
+        auto ref = context.lock();
+        if (context.engine->activeBook() != ref.book || ref.book->activeSheet != ref.sheet)
+            throw excel::Error(excel::ErrorCode::NotAvailable,
+                               "a chart area is selected only on the active sheet");
+    });
 }
 
 void ChartSheet::protectSheet(std::string_view password) {

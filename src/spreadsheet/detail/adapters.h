@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,7 +58,8 @@ excel::AutoFilterPtr makeAutoFilter(const SheetContext& context,
 excel::ChartTitlePtr makeChartTitle(std::shared_ptr<Engine> engine,
                                     std::weak_ptr<model::Workbook> book,
                                     std::shared_ptr<model::Chart> chart);
-excel::ChartAreaPtr makeChartArea(std::shared_ptr<Engine> engine);
+// The chart area; select() does what selecting it takes.
+excel::ChartAreaPtr makeChartArea(std::function<void()> select);
 
 // Shares ownership with `owner` (a sheet or object) while pointing at a part.
 template <class T, class Owner>

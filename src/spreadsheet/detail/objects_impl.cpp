@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 
 #include "platform/excel/error.h"
 #include "platform/excel/objects.h"
@@ -191,34 +192,14 @@ public:
     }
     excel::RangePtr topLeftCell() override {
         auto shape = object();
-        // Rows of 15 points and columns of 48 points unless sized otherwise.
-        auto ref = sheet();
-        int row = 1, column = 1;
-        double y = 0, x = 0;
-        while (row < maxRows) {
-            auto it = ref.sheet->rowHeights.find(row);
-            double h = it == ref.sheet->rowHeights.end() ? 15.0 : it->second;
-            if (y + h > shape->top) break;
-            y += h;
-            ++row;
-        }
-        while (column < maxColumns) {
-            auto it = ref.sheet->columnWidths.find(column);
-            double w = it == ref.sheet->columnWidths.end()
-                           ? 48.0
-                           : std::floor(it->second * 7 + 5.5) * 0.75;
-            if (x + w > shape->left) break;
-            x += w;
-            ++column;
-        }
-        return makeRange(context_, {Rect::cell(row, column)});
+        return makeRange(context_, {Rect::cell(cellAtPoint(*sheet().sheet, shape->left, shape->top))});
     }
     void select() override {
         auto ref = sheet();
         object();
         if (context_.engine->activeBook() != ref.book || ref.book->activeSheet != ref.sheet)
             throw Error(ErrorCode::NotAvailable, "a shape is selected only on the active sheet");
-        ref.sheet->selection.clear();
+        selectObject(*ref.sheet, object(), false);
     }
     void remove() override {
         auto shape = object();
@@ -505,7 +486,11 @@ private:
 
 class ChartAreaImpl final : public excel::ChartArea {
 public:
-    void select() override {}
+    explicit ChartAreaImpl(std::function<void()> select) : select_(std::move(select)) {}
+    void select() override { select_(); }
+
+private:
+    std::function<void()> select_;
 };
 
 // The chart of an embedded chart object. As a Sheet it stands for the chart
@@ -529,10 +514,11 @@ public:
         throw Error(ErrorCode::NotAvailable, "an embedded chart is not a sheet");
     }
     excel::WorkbookPtr parent() override { return context_.engine->workbookHandle(sheet().book); }
+    // Activating an embedded chart selects its chart area.
     void activate() override {
         auto ref = sheet();
         context_.engine->activateSheet(ref.book, ref.sheet);
-        ref.sheet->selection.clear();
+        selectObject(*ref.sheet, object()->shape, true);
     }
     void select() override { activate(); }
     void remove() override {
@@ -580,7 +566,18 @@ public:
     bool hasLegend() const override { return object()->chart.hasLegend; }
     bool hasDataTable() const override { return object()->chart.hasDataTable; }
     bool hasPivotFields() const override { return object()->chart.hasPivotFields; }
-    excel::ChartAreaPtr chartArea() override { return makeChartArea(context_.engine); }
+    excel::ChartAreaPtr chartArea() override {
+        auto context = context_;
+        auto chart = object_;
+        return makeChartArea([context, chart] {
+            auto ref = context.lock();
+            auto object = chart.lock();
+            if (!object) throw Error(ErrorCode::ObjectDeleted, "the chart has been deleted");
+            if (context.engine->activeBook() != ref.book || ref.book->activeSheet != ref.sheet)
+                throw Error(ErrorCode::NotAvailable, "a chart area is selected only on the active sheet");
+            selectObject(*ref.sheet, object->shape, true);
+        });
+    }
 };
 
 class ChartObjectImpl final : public excel::ChartObject, ObjectHandle<model::ChartObject> {
@@ -600,7 +597,7 @@ public:
             throw Error(ErrorCode::SheetProtected, "the sheet protects its drawing objects");
         if (context_.engine->activeBook() != ref.book || ref.book->activeSheet != ref.sheet)
             throw Error(ErrorCode::NotAvailable, "a chart is selected only on the active sheet");
-        ref.sheet->selection.clear();
+        selectObject(*ref.sheet, object()->shape, false);
     }
     void remove() override {
         auto chart = object();
@@ -779,8 +776,8 @@ excel::ChartTitlePtr makeChartTitle(std::shared_ptr<Engine>, std::weak_ptr<model
                                     std::shared_ptr<model::Chart> chart) {
     return std::make_shared<ChartTitleImpl>(std::move(book), std::move(chart));
 }
-excel::ChartAreaPtr makeChartArea(std::shared_ptr<Engine>) {
-    return std::make_shared<ChartAreaImpl>();
+excel::ChartAreaPtr makeChartArea(std::function<void()> select) {
+    return std::make_shared<ChartAreaImpl>(std::move(select));
 }
 
 }  // namespace spreadsheet::detail

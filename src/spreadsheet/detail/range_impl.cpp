@@ -7,6 +7,7 @@
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/entry.h"
 #include "spreadsheet/detail/formula_refs.h"
+#include "spreadsheet/detail/rule_index.h"
 #include "spreadsheet/detail/sheet_ops.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/rect_set.h"
@@ -232,12 +233,9 @@ public:
         auto ref = context_.lock();
         if (type < excel::validationType::inputOnly || type > excel::validationType::custom)
             throw Error(ErrorCode::InvalidArgument, "validation type must be 0 to 7");
-        for (const Rect& area : areas_)
-            for (const auto& rule : ref.sheet->validations)
-                for (const Rect& r : rule->ranges)
-                    if (r.intersects(area))
-                        throw Error(ErrorCode::NotAvailable,
-                                    "the cells already have a validation; delete it first");
+        if (hasValidation(*ref.sheet, areas_))
+            throw Error(ErrorCode::NotAvailable,
+                        "the cells already have a validation; delete it first");
         model::Validation rule;
         rule.type = type;
         rule.alertStyle = alertStyle.value_or(excel::alertStyle::stop);
@@ -280,8 +278,7 @@ public:
     void remove() override {
         auto [block, rule] = lock();
         auto ref = context_.lock();
-        std::erase(block->rules, rule);
-        if (block->rules.empty()) std::erase(ref.sheet->conditionalFormats, block);
+        removeFormatRule(*ref.sheet, block, rule);
         ref.book->saved = false;
     }
 
@@ -327,7 +324,7 @@ public:
         rule.formula2 = formula2.value_or("");
         auto stored = addFormatRule(*ref.sheet, areas_, std::move(rule));
         ref.book->saved = false;
-        for (const auto& block : ref.sheet->conditionalFormats)
+        for (const auto& block : blocksMeeting(*ref.sheet, areas_))
             if (std::find(block->rules.begin(), block->rules.end(), stored) != block->rules.end())
                 return std::make_shared<FormatConditionImpl>(context_, block, stored);
         return nullptr;
@@ -378,18 +375,21 @@ public:
         : context_(std::move(context)), areas_(std::move(areas)), mode_(mode) {
         if (areas_.empty()) throw Error(ErrorCode::InvalidReference, "an empty range");
     }
+    // The cells of a snapshot, listed only when more than the first area is needed.
+    RangeImpl(SheetContext context, std::shared_ptr<const CoverageSnapshot> snapshot)
+        : context_(std::move(context)), pending_(std::move(snapshot)), mode_(Mode::Cells) {}
 
     std::string address(bool rowAbsolute, bool columnAbsolute, int style,
                         bool external) const override {
         auto ref = context_.lock();
         bool r1c1 = style == excel::referenceStyle::r1c1;
-        if (!external) return formatAreas(areas_, rowAbsolute, columnAbsolute, r1c1);
+        if (!external) return formatAreas(allAreas(), rowAbsolute, columnAbsolute, r1c1);
         std::string inner = "[" + ref.book->name + "]" + ref.sheet->name;
         bool quote = sheetPrefix(ref.sheet->name).front() == '\'' ||
                      ref.book->name.find_first_of(" -+()'") != std::string::npos;
         std::string prefix = quote ? "'" + inner + "'!" : inner + "!";
         std::string text;
-        for (const Rect& area : areas_) {
+        for (const Rect& area : allAreas()) {
             if (!text.empty()) text += ",";
             text += prefix + formatRect(area, rowAbsolute, columnAbsolute, r1c1);
         }
@@ -398,26 +398,26 @@ public:
     std::int64_t count() const override {
         switch (mode_) {
             case Mode::Rows:
-                return areas_.front().rows();
+                return firstArea().rows();
             case Mode::Columns:
-                return areas_.front().columns();
+                return firstArea().columns();
             case Mode::Cells:
                 break;
         }
-        return cellCount(areas_);
+        return cellCount(allAreas());
     }
-    excel::AreasPtr areas() override { return std::make_shared<AreasImpl>(context_, areas_); }
+    excel::AreasPtr areas() override { return std::make_shared<AreasImpl>(context_, allAreas()); }
     excel::RangePtr rows() override {
-        return std::make_shared<RangeImpl>(context_, std::vector<Rect>{areas_.front()}, Mode::Rows);
+        return std::make_shared<RangeImpl>(context_, std::vector<Rect>{firstArea()}, Mode::Rows);
     }
     excel::RangePtr columns() override {
-        return std::make_shared<RangeImpl>(context_, std::vector<Rect>{areas_.front()},
+        return std::make_shared<RangeImpl>(context_, std::vector<Rect>{firstArea()},
                                            Mode::Columns);
     }
-    int row() const override { return areas_.front().top; }
-    int column() const override { return areas_.front().left; }
+    int row() const override { return firstArea().top; }
+    int column() const override { return firstArea().left; }
     excel::RangePtr item(int row, int column) override {
-        const Rect& a = areas_.front();
+        const Rect& a = firstArea();
         Rect target;
         switch (mode_) {
             case Mode::Rows:
@@ -438,7 +438,7 @@ public:
     }
     excel::RangePtr item(int index) override {
         if (mode_ != Mode::Cells) return item(index, 1);
-        const Rect& a = areas_.front();
+        const Rect& a = firstArea();
         if (index < 1)
             throw Error(ErrorCode::InvalidReference, "Item(" + std::to_string(index) + ")");
         int offset = index - 1;
@@ -448,7 +448,7 @@ public:
         auto parsed = parseReference(address);
         if (!parsed || !parsed->sheet.empty())
             throw Error(ErrorCode::InvalidReference, std::string(address));
-        const Rect& a = areas_.front();
+        const Rect& a = firstArea();
         std::vector<Rect> shifted;
         for (const Rect& r : parsed->areas) {
             Rect s{r.top + a.top - 1, r.left + a.left - 1, r.bottom + a.top - 1,
@@ -461,12 +461,12 @@ public:
     }
     excel::RangePtr entireRow() override {
         std::vector<Rect> rows;
-        for (const Rect& a : areas_) rows.push_back({a.top, 1, a.bottom, maxColumns});
+        for (const Rect& a : allAreas()) rows.push_back({a.top, 1, a.bottom, maxColumns});
         return makeRange(context_, rows);
     }
     excel::RangePtr entireColumn() override {
         std::vector<Rect> columns;
-        for (const Rect& a : areas_) columns.push_back({1, a.left, maxRows, a.right});
+        for (const Rect& a : allAreas()) columns.push_back({1, a.left, maxRows, a.right});
         return makeRange(context_, columns);
     }
     excel::WorksheetPtr worksheet() override {
@@ -474,22 +474,22 @@ public:
         return context_.engine->worksheetHandle(ref.book, ref.sheet);
     }
 
-    double left() const override { return columnLeft(*context_.lock().sheet, areas_.front().left); }
-    double top() const override { return rowTop(*context_.lock().sheet, areas_.front().top); }
+    double left() const override { return columnLeft(*context_.lock().sheet, firstArea().left); }
+    double top() const override { return rowTop(*context_.lock().sheet, firstArea().top); }
     double width() const override {
         auto ref = context_.lock();
-        const Rect& a = areas_.front();
+        const Rect& a = firstArea();
         return columnLeft(*ref.sheet, a.right + 1) - columnLeft(*ref.sheet, a.left);
     }
     double height() const override {
         auto ref = context_.lock();
-        const Rect& a = areas_.front();
+        const Rect& a = firstArea();
         return rowTop(*ref.sheet, a.bottom + 1) - rowTop(*ref.sheet, a.top);
     }
 
     std::string formula() const override {
         auto ref = context_.lock();
-        CellRef first = areas_.front().topLeft();
+        CellRef first = firstArea().topLeft();
         const auto* cell = ref.sheet->cells.find(first.row, first.column);
         if (!cell) return {};
         if (cell->hasFormula) return std::string(ref.sheet->cells.formula(*cell));
@@ -505,7 +505,7 @@ public:
         ref.book->saved = false;
     }
     std::string formulaR1C1() const override {
-        CellRef first = areas_.front().topLeft();
+        CellRef first = firstArea().topLeft();
         return toR1C1(formula(), first);
     }
     void setFormulaR1C1(std::string_view formula) override {
@@ -519,7 +519,7 @@ public:
     }
     excel::Variant value() const override {
         auto ref = context_.lock();
-        CellRef first = areas_.front().topLeft();
+        CellRef first = firstArea().topLeft();
         const auto* cell = ref.sheet->cells.find(first.row, first.column);
         return cell ? ref.sheet->cells.value(*cell) : excel::Variant{};
     }
@@ -536,46 +536,58 @@ public:
     excel::Variant value2() const override { return value(); }
     bool hasFormula() const override {
         auto ref = context_.lock();
-        CellRef first = areas_.front().topLeft();
+        CellRef first = firstArea().topLeft();
         const auto* cell = ref.sheet->cells.find(first.row, first.column);
         return cell && cell->hasFormula;
     }
 
     excel::RangePtr specialCells(int type, std::optional<int> valueTypes) override {
         auto ref = context_.lock();
-        std::vector<Rect> scope = areas_;
-        if (cellCount(areas_) == 1) scope = {usedRange(*ref.sheet)};
+        const bool oneCell = !pending_ && cellCount(areas_) == 1;
+        std::vector<Rect> scope = allAreas();
+        if (oneCell) {
+            namespace ct = excel::cellType;
+            if (type == ct::allValidation || type == ct::allFormatConditions) {
+                auto& index = ruleIndex(*ref.sheet);
+                auto snapshot = type == ct::allValidation ? index.validationCoverage.snapshot()
+                                                          : index.formatCoverage.snapshot();
+                if (!snapshot) throw Error(ErrorCode::NoCellsFound);
+                return std::make_shared<RangeImpl>(context_, std::move(snapshot));
+            }
+            scope = {searchesUsedRangeOnly(type) ? usedRange(*ref.sheet)
+                                                 : Rect{1, 1, maxRows, maxColumns}};
+        }
         auto found =
-            detail::specialCells(*ref.sheet, scope, areas_.front().topLeft(), type, valueTypes);
+            detail::specialCells(*ref.sheet, scope, firstArea().topLeft(), type, valueTypes);
         if (found.empty()) throw Error(ErrorCode::NoCellsFound);
         return makeRange(context_, std::move(found));
     }
     excel::RangePtr directDependents() override {
-        auto found = dependents(*context_.lock().sheet, areas_);
+        auto found = dependents(*context_.lock().sheet, allAreas());
         if (found.empty()) throw Error(ErrorCode::NoCellsFound);
         return makeRange(context_, std::move(found));
     }
     excel::RangePtr directPrecedents() override {
-        auto found = precedents(*context_.lock().sheet, areas_);
+        auto found = precedents(*context_.lock().sheet, allAreas());
         if (found.empty()) throw Error(ErrorCode::NoCellsFound);
         return makeRange(context_, std::move(found));
     }
 
     void copy(std::optional<excel::RangePtr> destination) override {
         auto ref = context_.lock();
-        if (areas_.size() != 1)
+        if (allAreas().size() != 1)
             throw Error(ErrorCode::NotAvailable, "a multi-area range cannot be copied");
         if (destination && *destination) {
             auto* target = dynamic_cast<RangeImpl*>(destination->get());
             if (!target) throw Error(ErrorCode::InvalidArgument, "not a range of this application");
             auto targetRef = target->context_.lock();
             checkContents(*targetRef.sheet);
-            paste(*ref.sheet, areas_.front(), *targetRef.sheet, target->areas_.front().topLeft(),
+            paste(*ref.sheet, firstArea(), *targetRef.sheet, target->firstArea().topLeft(),
                   excel::pasteType::all);
             targetRef.book->saved = false;
             return;
         }
-        context_.engine->clipboard = Clipboard{true, ref.book, ref.sheet, areas_};
+        context_.engine->clipboard = Clipboard{true, ref.book, ref.sheet, allAreas()};
     }
     void pasteSpecial(int pasteType, int operation, bool, bool transpose) override {
         auto ref = context_.lock();
@@ -591,26 +603,28 @@ public:
             throw Error(ErrorCode::InvalidArgument,
                         "paste type " + std::to_string(pasteType) + " is not supported");
         if (pasteType != pt::formats && pasteType != pt::validation) checkContents(*ref.sheet);
-        paste(*sourceSheet, clip.areas.front(), *ref.sheet, areas_.front().topLeft(), pasteType);
+        paste(*sourceSheet, clip.areas.front(), *ref.sheet, firstArea().topLeft(), pasteType);
         ref.book->saved = false;
     }
     void clear() override {
         auto ref = context_.lock();
         checkContents(*ref.sheet);
-        clearAreas(*ref.sheet, areas_);
+        clearAreas(*ref.sheet, allAreas());
         ref.book->saved = false;
     }
     void select() override {
         auto ref = context_.lock();
         if (context_.engine->activeBook() != ref.book || ref.book->activeSheet != ref.sheet)
             throw Error(ErrorCode::NotAvailable, "a range is selected only on the active sheet");
-        ref.sheet->selection = areas_;
-        ref.sheet->activeCell = areas_.front().topLeft();
+        ref.sheet->selection = allAreas();
+        ref.sheet->activeCell = firstArea().topLeft();
+        ref.sheet->selectedShape.reset();
+        ref.sheet->chartAreaSelected = false;
     }
     void activate() override {
         auto ref = context_.lock();
-        CellRef first = areas_.front().topLeft();
-        if (cellCount(areas_) == 1 && containsCell(ref.sheet->selection, first.row, first.column) &&
+        CellRef first = firstArea().topLeft();
+        if (cellCount(allAreas()) == 1 && containsCell(ref.sheet->selection, first.row, first.column) &&
             context_.engine->activeBook() == ref.book && ref.book->activeSheet == ref.sheet) {
             ref.sheet->activeCell = first;
             return;
@@ -619,14 +633,14 @@ public:
     }
 
     excel::ValidationPtr validation() override {
-        return std::make_shared<ValidationImpl>(context_, areas_);
+        return std::make_shared<ValidationImpl>(context_, allAreas());
     }
     excel::FormatConditionsPtr formatConditions() override {
-        return std::make_shared<FormatConditionsImpl>(context_, areas_);
+        return std::make_shared<FormatConditionsImpl>(context_, allAreas());
     }
     excel::CommentPtr comment() override {
         auto ref = context_.lock();
-        CellRef first = areas_.front().topLeft();
+        CellRef first = firstArea().topLeft();
         for (const auto& c : ref.sheet->comments)
             if (c->cell == first) return makeComment(context_, c);
         return nullptr;
@@ -634,13 +648,13 @@ public:
     excel::CommentPtr addComment(std::string_view text) override {
         auto ref = context_.lock();
         auto ws = context_.engine->worksheetHandle(ref.book, ref.sheet);
-        return ws->addComment(formatRect(Rect::cell(areas_.front().topLeft())),
+        return ws->addComment(formatRect(Rect::cell(firstArea().topLeft())),
                               context_.engine->userName, text);
     }
 
     void merge() override {
         auto ref = context_.lock();
-        for (const Rect& a : areas_) {
+        for (const Rect& a : allAreas()) {
             std::erase_if(ref.sheet->merged, [&](const Rect& m) { return m.intersects(a); });
             if (!a.isSingleCell()) ref.sheet->merged.push_back(a);
         }
@@ -648,78 +662,88 @@ public:
     }
     bool mergeCells() const override {
         auto ref = context_.lock();
-        CellRef first = areas_.front().topLeft();
+        CellRef first = firstArea().topLeft();
         return containsCell(ref.sheet->merged, first.row, first.column);
     }
     double rowHeight() const override {
         auto ref = context_.lock();
-        auto it = ref.sheet->rowHeights.find(areas_.front().top);
+        auto it = ref.sheet->rowHeights.find(firstArea().top);
         return it == ref.sheet->rowHeights.end() ? defaultRowHeight : it->second;
     }
     void setRowHeight(double points) override {
         if (points < 0 || points > 409) throw Error(ErrorCode::InvalidArgument, "RowHeight");
         auto ref = context_.lock();
-        for (const Rect& a : areas_)
+        for (const Rect& a : allAreas())
             for (int row = a.top; row <= a.bottom; ++row) ref.sheet->rowHeights[row] = points;
         ref.book->saved = false;
     }
     double columnWidth() const override {
         auto ref = context_.lock();
-        auto it = ref.sheet->columnWidths.find(areas_.front().left);
+        auto it = ref.sheet->columnWidths.find(firstArea().left);
         return it == ref.sheet->columnWidths.end() ? defaultColumnWidth : it->second;
     }
     void setColumnWidth(double characters) override {
         if (characters < 0 || characters > 255)
             throw Error(ErrorCode::InvalidArgument, "ColumnWidth");
         auto ref = context_.lock();
-        for (const Rect& a : areas_)
+        for (const Rect& a : allAreas())
             for (int column = a.left; column <= a.right; ++column)
                 ref.sheet->columnWidths[column] = characters;
         ref.book->saved = false;
     }
     int horizontalAlignment() const override {
         auto ref = context_.lock();
-        CellRef first = areas_.front().topLeft();
+        CellRef first = firstArea().topLeft();
         const auto* f = formatAt(*ref.sheet, first.row, first.column);
         return f ? f->horizontalAlignment : excel::alignment::general;
     }
     void setHorizontalAlignment(int alignment) override {
         auto ref = context_.lock();
-        formatCells(*ref.sheet, areas_,
+        formatCells(*ref.sheet, allAreas(),
                     [&](model::CellFormat& f) { f.horizontalAlignment = alignment; });
         ref.book->saved = false;
     }
     bool wrapText() const override {
         auto ref = context_.lock();
-        CellRef first = areas_.front().topLeft();
+        CellRef first = firstArea().topLeft();
         const auto* f = formatAt(*ref.sheet, first.row, first.column);
         return f && f->wrapText;
     }
     void setWrapText(bool wrap) override {
         auto ref = context_.lock();
-        formatCells(*ref.sheet, areas_, [&](model::CellFormat& f) { f.wrapText = wrap; });
+        formatCells(*ref.sheet, allAreas(), [&](model::CellFormat& f) { f.wrapText = wrap; });
         ref.book->saved = false;
     }
-    excel::FontPtr font() override { return std::make_shared<FontImpl>(context_, areas_); }
+    excel::FontPtr font() override { return std::make_shared<FontImpl>(context_, allAreas()); }
     excel::InteriorPtr interior() override {
-        return std::make_shared<InteriorImpl>(context_, areas_);
+        return std::make_shared<InteriorImpl>(context_, allAreas());
     }
     excel::CharactersPtr characters(std::optional<int> start, std::optional<int> length) override {
         if ((start && *start < 1) || (length && *length < 0))
             throw Error(ErrorCode::InvalidArgument, "Characters");
-        return std::make_shared<CharactersImpl>(context_, areas_.front().topLeft(), start, length);
+        return std::make_shared<CharactersImpl>(context_, firstArea().topLeft(), start, length);
     }
 
 private:
+    const std::vector<Rect>& allAreas() const {
+        if (pending_) {
+            areas_ = pending_->list();
+            pending_.reset();
+        }
+        return areas_;
+    }
+    const Rect& firstArea() const { return pending_ ? pending_->first() : areas_.front(); }
+
     template <class F>
     void forEachCell(F&& f) {
-        for (const Rect& a : areas_)
+        for (const Rect& a : allAreas())
             for (int row = a.top; row <= a.bottom; ++row)
                 for (int column = a.left; column <= a.right; ++column) f(row, column);
     }
 
     SheetContext context_;
-    std::vector<Rect> areas_;
+    mutable std::vector<Rect> areas_;
+    mutable std::shared_ptr<const CoverageSnapshot> pending_;
     Mode mode_;
 };
 

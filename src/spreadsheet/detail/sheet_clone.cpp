@@ -39,6 +39,7 @@ std::shared_ptr<model::Sheet> cloneSheet(const model::Sheet& sheet, const model:
     clone->rowHeights = sheet.rowHeights;
     clone->columnWidths = sheet.columnWidths;
     clone->merged = sheet.merged;
+    clone->formulaRanges = sheet.formulaRanges;
     clone->nextShapeId = sheet.nextShapeId;
 
     // Shapes first, so that comments, charts and hyperlinks point at the copies.

@@ -1,11 +1,13 @@
 #include "spreadsheet/detail/sheet_ops.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/excel/constants.h"
 #include "platform/excel/error.h"
 #include "spreadsheet/detail/formula_refs.h"
+#include "spreadsheet/detail/rule_index.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/rect_set.h"
 
@@ -33,28 +35,6 @@ bool inAny(const std::vector<Rect>& areas, int row, int column) {
     return false;
 }
 
-// Rectangles ordered by top row, then left column, with vertical neighbours
-// of equal column span merged.
-std::vector<Rect> mergeVertically(std::vector<Rect> rects) {
-    std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) {
-        if (a.left != b.left) return a.left < b.left;
-        if (a.right != b.right) return a.right < b.right;
-        return a.top < b.top;
-    });
-    std::vector<Rect> merged;
-    for (const Rect& r : rects) {
-        if (!merged.empty() && merged.back().left == r.left && merged.back().right == r.right &&
-            merged.back().bottom + 1 == r.top)
-            merged.back().bottom = r.bottom;
-        else
-            merged.push_back(r);
-    }
-    std::sort(merged.begin(), merged.end(), [](const Rect& a, const Rect& b) {
-        return a.top != b.top ? a.top < b.top : a.left < b.left;
-    });
-    return merged;
-}
-
 // The value-type bit of a cell's value (valueType in constants.h).
 int valueBit(CellStore::Kind kind) {
     switch (kind) {
@@ -69,63 +49,6 @@ int valueBit(CellStore::Kind kind) {
             break;
     }
     return excel::valueType::numbers;
-}
-
-bool sameRule(const model::FormatRule& a, const model::FormatRule& b) {
-    return a.type == b.type && a.op == b.op && a.formula1 == b.formula1 && a.formula2 == b.formula2;
-}
-
-// Cells with the same format rules as `first`: the rectangles of every block
-// are cut along one another's edges, and each piece whose rules equal those
-// of `first` is taken.
-std::vector<Rect> sameFormatCells(const model::Sheet& sheet, const std::vector<Rect>& scope,
-                                  CellRef first) {
-    const auto& blocks = sheet.conditionalFormats;
-    auto rulesAt = [&](int row, int column) {
-        std::vector<const model::FormatRule*> rules;
-        for (const auto& block : blocks)
-            if (containsCell(block->ranges, row, column))
-                for (const auto& rule : block->rules) rules.push_back(rule.get());
-        return rules;
-    };
-    auto wanted = rulesAt(first.row, first.column);
-    if (wanted.empty()) return {};
-    auto matches = [&](const std::vector<const model::FormatRule*>& rules) {
-        if (rules.size() != wanted.size()) return false;
-        for (std::size_t i = 0; i < rules.size(); ++i)
-            if (!sameRule(*rules[i], *wanted[i])) return false;
-        return true;
-    };
-    std::vector<Rect> pieces;
-    for (const Rect& area : scope) {
-        std::set<int> rowCuts, columnCuts;
-        std::vector<Rect> rects;
-        for (const auto& block : blocks)
-            for (const Rect& r : block->ranges)
-                if (auto c = intersect(r, area)) rects.push_back(*c);
-        if (rects.empty()) continue;
-        for (const Rect& r : rects) {
-            rowCuts.insert(r.top);
-            rowCuts.insert(r.bottom + 1);
-            columnCuts.insert(r.left);
-            columnCuts.insert(r.right + 1);
-        }
-        std::vector<int> rows(rowCuts.begin(), rowCuts.end());
-        std::vector<int> columns(columnCuts.begin(), columnCuts.end());
-        for (std::size_t ri = 0; ri + 1 < rows.size(); ++ri) {
-            int runStart = -1;
-            for (std::size_t ci = 0; ci + 1 <= columns.size(); ++ci) {
-                bool match = ci + 1 < columns.size() && matches(rulesAt(rows[ri], columns[ci]));
-                if (match && runStart < 0) runStart = int(ci);
-                if (!match && runStart >= 0) {
-                    pieces.push_back({rows[ri], columns[std::size_t(runStart)], rows[ri + 1] - 1,
-                                      columns[ci] - 1});
-                    runStart = -1;
-                }
-            }
-        }
-    }
-    return mergeVertically(pieces);
 }
 
 std::vector<Rect> sortedCells(std::vector<CellRef> cells) {
@@ -170,6 +93,42 @@ void removeComments(model::Sheet& sheet, const Rect& rect) {
     });
 }
 
+// The entries of a map that meet area, copied so that the map may change.
+template <class T>
+std::vector<std::pair<Rect, T>> meetingEntries(const RectMap<T>& map, const Rect& area) {
+    std::vector<std::pair<Rect, T>> found;
+    map.forEachMeeting(area, [&](const Rect& r, const T& value) { found.emplace_back(r, value); });
+    return found;
+}
+
+// Puts pieces in the place of rect among ranges.
+void replaceRange(std::vector<Rect>& ranges, const Rect& rect, const std::vector<Rect>& pieces) {
+    auto at = std::find(ranges.begin(), ranges.end(), rect);
+    if (at == ranges.end()) return;
+    at = ranges.erase(at);
+    ranges.insert(at, pieces.begin(), pieces.end());
+}
+
+// Removes the items in one pass, keeping the order of the rest (the order
+// of blocks orders the rules of the cells they share).
+template <class T>
+void eraseAll(std::vector<std::shared_ptr<T>>& items, const std::vector<T*>& gone) {
+    if (gone.empty()) return;
+    std::erase_if(items, [&](const auto& item) {
+        return std::find(gone.begin(), gone.end(), item.get()) != gone.end();
+    });
+}
+
+// Rule cells found over the whole sheet, limited to the search's scope.
+std::vector<Rect> limitTo(std::vector<Rect> found, const std::vector<Rect>& scope) {
+    const Rect sheetRect{1, 1, maxRows, maxColumns};
+    if (scope.size() == 1 && scope.front() == sheetRect) return found;
+    std::vector<Rect> limited;
+    for (const Rect& area : scope)
+        for (const Rect& r : clip(found, area)) limited.push_back(r);
+    return scope.size() == 1 ? limited : disjointUnion(limited);
+}
+
 }  // namespace
 
 Rect usedRange(const model::Sheet& sheet) {
@@ -186,22 +145,48 @@ Rect usedRange(const model::Sheet& sheet) {
 }
 
 std::shared_ptr<model::Validation> validationAt(const model::Sheet& sheet, int row, int column) {
-    for (const auto& rule : sheet.validations)
-        if (containsCell(rule->ranges, row, column)) return rule;
-    return nullptr;
+    std::shared_ptr<model::Validation> found;
+    ruleIndex(sheet).validationCells.forEachMeeting(
+        Rect::cell(row, column), [&](const Rect&, const auto& rule) { found = rule; });
+    return found;
 }
 
-bool sameValidation(const model::Validation& a, const model::Validation& b) {
-    return a.type == b.type && a.alertStyle == b.alertStyle && a.op == b.op &&
-           a.formula1 == b.formula1 && a.formula2 == b.formula2 && a.ignoreBlank == b.ignoreBlank &&
-           a.inputTitle == b.inputTitle && a.inputMessage == b.inputMessage &&
-           a.errorTitle == b.errorTitle && a.errorMessage == b.errorMessage;
+bool hasValidation(const model::Sheet& sheet, const std::vector<Rect>& areas) {
+    bool found = false;
+    for (const Rect& a : areas)
+        ruleIndex(sheet).validationCells.forEachMeeting(a, [&](const Rect&, const auto&) {
+            found = true;
+        });
+    return found;
 }
 
 void removeValidation(model::Sheet& sheet, const std::vector<Rect>& areas) {
-    for (const auto& rule : sheet.validations)
-        for (const Rect& a : areas) subtractFrom(rule->ranges, a);
-    std::erase_if(sheet.validations, [](const auto& rule) { return rule->ranges.empty(); });
+    auto& index = ruleIndex(sheet);
+    std::vector<model::Validation*> emptied;
+    for (const Rect& area : areas) {
+        for (const auto& [rect, rule] : meetingEntries(index.validationCells, area)) {
+            auto pieces = subtract(rect, area);
+            index.validationCells.erase(rect, rule);
+            for (const Rect& piece : pieces) index.validationCells.insert(piece, rule);
+            replaceRange(rule->ranges, rect, pieces);
+            if (rule->ranges.empty()) {
+                std::erase(index.validationGroups[validationKey(*rule)], rule);
+                emptied.push_back(rule.get());
+            }
+        }
+        index.validationCoverage.subtract(area);
+    }
+    // Validations never overlap, so their order means nothing and the last
+    // one may take the place of one that goes.
+    for (auto* rule : emptied) {
+        std::size_t at = index.validationPositions.at(rule);
+        index.validationPositions.erase(rule);
+        if (at + 1 < sheet.validations.size()) {
+            sheet.validations[at] = std::move(sheet.validations.back());
+            index.validationPositions[sheet.validations[at].get()] = at;
+        }
+        sheet.validations.pop_back();
+    }
 }
 
 std::shared_ptr<model::Validation> setValidation(model::Sheet& sheet,
@@ -211,29 +196,36 @@ std::shared_ptr<model::Validation> setValidation(model::Sheet& sheet,
     auto stored = std::make_shared<model::Validation>(std::move(rule));
     stored->ranges = disjointUnion(areas);
     sheet.validations.push_back(stored);
+    indexValidation(ruleIndex(sheet), stored, sheet.validations.size() - 1);
     return stored;
 }
 
 std::vector<std::shared_ptr<model::ConditionalFormat>> blocksMeeting(
     const model::Sheet& sheet, const std::vector<Rect>& areas) {
+    const auto& index = ruleIndex(sheet);
     std::vector<std::shared_ptr<model::ConditionalFormat>> found;
-    for (const auto& block : sheet.conditionalFormats) {
-        bool meets = false;
-        for (const Rect& r : block->ranges)
-            for (const Rect& a : areas) meets = meets || r.intersects(a);
-        if (meets) found.push_back(block);
-    }
+    for (const Rect& a : areas)
+        index.formatCells.forEachMeeting(a, [&](const Rect&, const auto& block) {
+            found.push_back(block);
+        });
+    std::sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+        return index.formatOrder.at(a.get()) < index.formatOrder.at(b.get());
+    });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 
 std::shared_ptr<model::FormatRule> addFormatRule(model::Sheet& sheet,
                                                  const std::vector<Rect>& areas,
                                                  model::FormatRule rule) {
+    auto& index = ruleIndex(sheet);
     auto ranges = disjointUnion(areas);
     auto stored = std::make_shared<model::FormatRule>(std::move(rule));
-    for (const auto& block : sheet.conditionalFormats) {
+    for (const auto& block : blocksMeeting(sheet, {ranges.front()})) {
         if (block->ranges == ranges) {
+            std::erase(index.formatGroups[formatKey(block->rules)], block);
             block->rules.push_back(stored);
+            index.formatGroups[formatKey(block->rules)].push_back(block);
             return stored;
         }
     }
@@ -241,13 +233,39 @@ std::shared_ptr<model::FormatRule> addFormatRule(model::Sheet& sheet,
     block->ranges = std::move(ranges);
     block->rules.push_back(stored);
     sheet.conditionalFormats.push_back(block);
+    indexFormatBlock(index, block);
     return stored;
 }
 
 void removeFormatConditions(model::Sheet& sheet, const std::vector<Rect>& areas) {
-    for (const auto& block : sheet.conditionalFormats)
-        for (const Rect& a : areas) subtractFrom(block->ranges, a);
-    std::erase_if(sheet.conditionalFormats, [](const auto& b) { return b->ranges.empty(); });
+    auto& index = ruleIndex(sheet);
+    std::vector<model::ConditionalFormat*> emptied;
+    for (const Rect& area : areas) {
+        for (const auto& [rect, block] : meetingEntries(index.formatCells, area)) {
+            auto pieces = subtract(rect, area);
+            index.formatCells.erase(rect, block);
+            for (const Rect& piece : pieces) index.formatCells.insert(piece, block);
+            replaceRange(block->ranges, rect, pieces);
+            if (block->ranges.empty()) {
+                std::erase(index.formatGroups[formatKey(block->rules)], block);
+                index.formatOrder.erase(block.get());
+                emptied.push_back(block.get());
+            }
+        }
+        index.formatCoverage.subtract(area);
+    }
+    eraseAll(sheet.conditionalFormats, emptied);
+}
+
+void removeFormatRule(model::Sheet& sheet, const std::shared_ptr<model::ConditionalFormat>& block,
+                      const std::shared_ptr<model::FormatRule>& rule) {
+    std::erase(block->rules, rule);
+    if (block->rules.empty()) std::erase(sheet.conditionalFormats, block);
+    resetRuleIndex(sheet);
+}
+
+bool searchesUsedRangeOnly(int type) {
+    return type == excel::cellType::blanks || type == excel::cellType::visible;
 }
 
 std::vector<Rect> specialCells(const model::Sheet& sheet, const std::vector<Rect>& scope,
@@ -313,33 +331,20 @@ std::vector<Rect> specialCells(const model::Sheet& sheet, const std::vector<Rect
                     cells.push_back(comment->cell);
             return sortedCells(std::move(cells));
         }
-        case ct::allValidation: {
-            std::vector<Rect> rects;
-            for (const auto& rule : sheet.validations)
-                for (const Rect& area : scope)
-                    for (const Rect& r : clip(rule->ranges, area)) rects.push_back(r);
-            return disjointUnion(rects);
-        }
-        case ct::sameValidation: {
-            auto wanted = validationAt(sheet, first.row, first.column);
-            if (!wanted) return {};
-            std::vector<Rect> rects;
-            for (const auto& rule : sheet.validations) {
-                if (!sameValidation(*rule, *wanted)) continue;
-                for (const Rect& area : scope)
-                    for (const Rect& r : clip(rule->ranges, area)) rects.push_back(r);
-            }
-            return disjointUnion(rects);
-        }
+        case ct::allValidation:
         case ct::allFormatConditions: {
-            std::vector<Rect> rects;
-            for (const auto& block : sheet.conditionalFormats)
-                for (const Rect& area : scope)
-                    for (const Rect& r : clip(block->ranges, area)) rects.push_back(r);
-            return disjointUnion(rects);
+            const auto& index = ruleIndex(sheet);
+            const auto& coverage =
+                type == ct::allValidation ? index.validationCoverage : index.formatCoverage;
+            std::vector<Rect> found;
+            for (const Rect& area : scope)
+                for (const Rect& r : coverage.within(area)) found.push_back(r);
+            return scope.size() == 1 ? found : disjointUnion(found);
         }
+        case ct::sameValidation:
+            return limitTo(sameValidationCells(sheet, first), scope);
         case ct::sameFormatConditions:
-            return sameFormatCells(sheet, scope, first);
+            return limitTo(sameFormatCells(sheet, first), scope);
         case ct::visible:
             return scope;
         default:
@@ -424,9 +429,12 @@ void paste(const model::Sheet& source, const Rect& sourceRect, model::Sheet& tar
             blocks.push_back(std::move(copy));
         }
         removeFormatConditions(target, {*targetRect});
-        for (auto& block : blocks)
-            target.conditionalFormats.push_back(
-                std::make_shared<model::ConditionalFormat>(std::move(block)));
+        auto& index = ruleIndex(target);
+        for (auto& block : blocks) {
+            auto stored = std::make_shared<model::ConditionalFormat>(std::move(block));
+            target.conditionalFormats.push_back(stored);
+            indexFormatBlock(index, stored);
+        }
     }
     if (all || pasteType == pt::validation) {
         std::vector<model::Validation> rules;
@@ -437,10 +445,13 @@ void paste(const model::Sheet& source, const Rect& sourceRect, model::Sheet& tar
                 if (auto t = translate(r, dr, dc)) copy.ranges.push_back(*t);
             if (!copy.ranges.empty()) rules.push_back(std::move(copy));
         }
+        // The copies are as disjoint as their originals, and the target area is now bare.
         removeValidation(target, {*targetRect});
+        auto& index = ruleIndex(target);
         for (auto& rule : rules) {
-            auto ranges = rule.ranges;
-            setValidation(target, ranges, std::move(rule));
+            auto stored = std::make_shared<model::Validation>(std::move(rule));
+            target.validations.push_back(stored);
+            indexValidation(index, stored, target.validations.size() - 1);
         }
     }
     if (all || pasteType == pt::comments) {
@@ -542,6 +553,28 @@ void removeShape(model::Sheet& sheet, const std::shared_ptr<model::Shape>& shape
     std::erase_if(sheet.comments, [&](const auto& c) { return c->shape == shape; });
     std::erase_if(sheet.chartObjects, [&](const auto& c) { return c->shape == shape; });
     std::erase_if(sheet.hyperlinks, [&](const auto& h) { return h->shape == shape; });
+}
+
+void selectObject(model::Sheet& sheet, const std::shared_ptr<model::Shape>& shape, bool chartArea) {
+    sheet.selection.clear();
+    sheet.selectedShape = shape;
+    sheet.chartAreaSelected = chartArea;
+}
+
+CellRef cellAtPoint(const model::Sheet& sheet, double x, double y) {
+    // Rows of 15 points and columns of 48 points unless sized otherwise.
+    CellRef cell;
+    for (double top = 0; cell.row < maxRows; ++cell.row) {
+        auto it = sheet.rowHeights.find(cell.row);
+        top += it == sheet.rowHeights.end() ? 15.0 : it->second;
+        if (top > y) break;
+    }
+    for (double left = 0; cell.column < maxColumns; ++cell.column) {
+        auto it = sheet.columnWidths.find(cell.column);
+        left += it == sheet.columnWidths.end() ? 48.0 : std::floor(it->second * 7 + 5.5) * 0.75;
+        if (left > x) break;
+    }
+    return cell;
 }
 
 void clearAreas(model::Sheet& sheet, const std::vector<Rect>& areas) {

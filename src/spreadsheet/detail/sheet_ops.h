@@ -21,7 +21,8 @@ std::shared_ptr<model::Validation> setValidation(model::Sheet& sheet,
                                                  const std::vector<Rect>& areas,
                                                  model::Validation rule);
 void removeValidation(model::Sheet& sheet, const std::vector<Rect>& areas);
-bool sameValidation(const model::Validation& a, const model::Validation& b);
+// True when a cell of the areas has a validation.
+bool hasValidation(const model::Sheet& sheet, const std::vector<Rect>& areas);
 
 // The blocks whose ranges meet the areas.
 std::vector<std::shared_ptr<model::ConditionalFormat>> blocksMeeting(
@@ -31,6 +32,13 @@ std::shared_ptr<model::FormatRule> addFormatRule(model::Sheet& sheet,
                                                  const std::vector<Rect>& areas,
                                                  model::FormatRule rule);
 void removeFormatConditions(model::Sheet& sheet, const std::vector<Rect>& areas);
+// Removes one rule from its block, and the block when it has no rule left.
+void removeFormatRule(model::Sheet& sheet, const std::shared_ptr<model::ConditionalFormat>& block,
+                      const std::shared_ptr<model::FormatRule>& rule);
+
+// True for the kinds of special cells that one cell looks for within the
+// used range only; the other kinds never lie outside it.
+bool searchesUsedRangeOnly(int type);
 
 // The cells of a kind (excel::cellType) within scope; first is the cell the
 // "same" kinds compare with. Empty when there are none; throws
@@ -52,6 +60,13 @@ void paste(const model::Sheet& source, const Rect& sourceRect, model::Sheet& tar
 std::string defaultShapeName(model::Sheet& sheet, int type, int formControlType = -1);
 // Removes a shape and what hangs on it (its comment, chart or hyperlinks).
 void removeShape(model::Sheet& sheet, const std::shared_ptr<model::Shape>& shape);
+
+// Selects a shape (or the frame or chart area of an embedded chart) in
+// place of cells.
+void selectObject(model::Sheet& sheet, const std::shared_ptr<model::Shape>& shape, bool chartArea);
+// The cell under a point given in points from the sheet's top left, with the
+// rows' and columns' own sizes.
+CellRef cellAtPoint(const model::Sheet& sheet, double x, double y);
 
 // Removes what the areas hold: contents, formats, validation, format
 // conditions and comments.

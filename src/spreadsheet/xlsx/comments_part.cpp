@@ -37,3 +37,34 @@ void readComments(ReadContext& ctx, std::string_view part, model::Sheet& sheet) 
 }
 
 }  // namespace spreadsheet::xlsx
+
+namespace spreadsheet::xlsx {
+
+std::string writeComments(const model::Sheet& sheet) {
+    std::vector<std::string> authors;
+    auto authorId = [&](const std::string& author) {
+        auto it = std::find(authors.begin(), authors.end(), author);
+        if (it != authors.end()) return std::size_t(it - authors.begin());
+        authors.push_back(author);
+        return authors.size() - 1;
+    };
+    std::string list;
+    for (const auto& comment : sheet.comments) {
+        list += "<comment ref=\"" + columnLetters(comment->cell.column) +
+                std::to_string(comment->cell.row) + "\" authorId=\"" +
+                std::to_string(authorId(comment->author)) + "\"><text><t xml:space=\"preserve\">";
+        appendEscaped(list, comment->text, false);
+        list += "</t></text></comment>";
+    }
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors>";
+    for (const auto& author : authors) {
+        out += "<author>";
+        appendEscaped(out, author, false);
+        out += "</author>";
+    }
+    return out + "</authors><commentList>" + list + "</commentList></comments>";
+}
+
+}  // namespace spreadsheet::xlsx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "spreadsheet/xlsx/drawing_part.h"
@@ -13,5 +14,9 @@ namespace spreadsheet::xlsx {
 void readLegacyDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sheet,
                        const SheetGeometry& geometry, const DrawingIds& drawn,
                        const std::set<int>& oleObjectIds);
+
+// A legacy drawing with one note per comment of the sheet; shape ids are
+// numbered from 1024 * idBlock, unique within the package.
+std::string writeCommentDrawing(const model::Sheet& sheet, int idBlock);
 
 }  // namespace spreadsheet::xlsx

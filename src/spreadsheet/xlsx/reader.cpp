@@ -58,6 +58,7 @@ std::shared_ptr<model::Workbook> readWorkbookBytes(std::string bytes, std::strin
             readChartSheet(ctx, entry.part, *entry.sheet);
         else
             readWorksheet(ctx, entry.part, *entry.sheet);
+        source->sheets[entry.sheet->id].asRead = snapshotOf(*entry.sheet);
     }
     book->saved = true;
     book->source = std::move(source);

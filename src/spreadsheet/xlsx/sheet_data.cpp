@@ -121,7 +121,7 @@ private:
         }
         if (type == "array" || type == "dataTable") {
             std::string formula = type == "array" ? "=" + std::string(text) : tableFormula(f);
-            if (auto range = attr(f, "ref")) addRange(ref, range.value(), formula);
+            addRange(ref, attrText(f, "ref"), formula, type == "dataTable");
             return formula;
         }
         if (text.empty()) return {};
@@ -136,8 +136,8 @@ private:
         return "=TABLE(," + r1 + ")";
     }
 
-    void addRange(const CellRef& ref, std::string_view text, std::string formula) {
-        auto range = parseArea(text);
+    void addRange(const CellRef& ref, std::string_view text, std::string formula, bool dataTable) {
+        auto range = text.empty() ? std::optional<Rect>(Rect::cell(ref)) : parseArea(text);
         if (!range || !range->contains(ref))
             fail("the formula range " + std::string(text) + " of cell " +
                  columnLetters(ref.column) + std::to_string(ref.row) + " is not valid");
@@ -145,6 +145,7 @@ private:
         if (rangeCells_ > maxRangeFormulaCells)
             fail("array-formula ranges cover more than " + std::to_string(maxRangeFormulaCells) +
                  " cells");
+        sheet_.formulaRanges.push_back({*range, dataTable});
         if (!range->isSingleCell()) ranges_.push_back({*range, std::move(formula)});
     }
 

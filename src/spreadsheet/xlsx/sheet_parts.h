@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "spreadsheet/xlsx/read_context.h"
@@ -9,6 +10,8 @@ namespace spreadsheet::xlsx {
 
 // Comments with their authors and texts, in row-major order.
 void readComments(ReadContext& ctx, std::string_view part, model::Sheet& sheet);
+// The comments part of a sheet written from the model.
+std::string writeComments(const model::Sheet& sheet);
 // A table (list object): name, range, header and totals rows, auto filter.
 void readTable(ReadContext& ctx, std::string_view part, model::Sheet& sheet);
 // A pivot table: name, location, and its fields by role, named from the cache.

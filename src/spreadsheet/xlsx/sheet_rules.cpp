@@ -125,22 +125,26 @@ void forEachExtension(const pugi::xml_node& root, std::string_view local, F&& f)
 }
 
 std::shared_ptr<model::FormatRule> readRule(const pugi::xml_node& node) {
-    auto rule = std::make_shared<model::FormatRule>();
-    rule->type = formatConditionType(attrText(node, "type"));
-    rule->op = conditionOperator(attrText(node, "operator"));
-    int index = 0;
-    forEach(node, "formula", [&](const pugi::xml_node& f) {
-        std::string text = "=" + std::string(f.text().get());
-        (index++ == 0 ? rule->formula1 : rule->formula2) = text;
-    });
-    forEach(node, "f", [&](const pugi::xml_node& f) {
-        std::string text = "=" + std::string(f.text().get());
-        (index++ == 0 ? rule->formula1 : rule->formula2) = text;
-    });
-    return rule;
+    return std::make_shared<model::FormatRule>(readFormatRule(node));
 }
 
 }  // namespace
+
+model::FormatRule readFormatRule(const pugi::xml_node& node) {
+    model::FormatRule rule;
+    rule.type = formatConditionType(attrText(node, "type"));
+    rule.op = conditionOperator(attrText(node, "operator"));
+    int index = 0;
+    forEach(node, "formula", [&](const pugi::xml_node& f) {
+        std::string text = "=" + std::string(f.text().get());
+        (index++ == 0 ? rule.formula1 : rule.formula2) = text;
+    });
+    forEach(node, "f", [&](const pugi::xml_node& f) {
+        std::string text = "=" + std::string(f.text().get());
+        (index++ == 0 ? rule.formula1 : rule.formula2) = text;
+    });
+    return rule;
+}
 
 void readDataValidations(ReadContext& ctx, std::string_view part, const pugi::xml_node& root,
                          model::Sheet& sheet) {

@@ -1,12 +1,16 @@
 #include "spreadsheet/xlsx/sheet_writer.h"
 
-#include <charconv>
-#include <set>
+#include <algorithm>
+#include <cstring>
 
 #include "spreadsheet/xlsx/cell_reference.h"
-#include "spreadsheet/xlsx/chunked_xml.h"
+#include "spreadsheet/xlsx/cell_writer.h"
+#include "spreadsheet/xlsx/legacy_drawing.h"
 #include "spreadsheet/xlsx/read_error.h"
+#include "spreadsheet/xlsx/sheet_parts.h"
 #include "spreadsheet/xlsx/sheet_protection.h"
+#include "spreadsheet/xlsx/sheet_rules.h"
+#include "spreadsheet/xlsx/sheet_snapshot.h"
 #include "spreadsheet/xlsx/source_package.h"
 
 namespace spreadsheet::xlsx {
@@ -15,160 +19,24 @@ namespace {
 
 constexpr std::string_view mainNamespace =
     "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr std::string_view hyperlinkType =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+constexpr std::string_view relationshipsNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr std::string_view relBase =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
-void appendNumber(std::string& out, double value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, end);
-}
+// The worksheet's elements in the order the file format requires.
+constexpr std::string_view elementOrder[] = {
+    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
+    "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState",
+    "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
+    "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
+    "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags",
+    "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects",
+    "controls", "webPublishItems", "tableParts", "extLst"};
 
-// What a loaded sheet's cells and rows carried that the model does not:
-// style indexes and row attributes, kept for the cells written in their place.
-struct OriginalLayout {
-    std::map<std::uint64_t, std::string> cellStyles;  // by CellStore::key, row-major
-    std::map<int, std::string> rowAttributes;  // without r and spans
-};
-
-void appendAttributes(std::string& out, const pugi::xml_node& node,
-                      std::initializer_list<std::string_view> skip) {
-    for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
-        std::string_view name(a.name());
-        bool skipped = false;
-        for (auto s : skip) skipped = skipped || name == s;
-        if (skipped) continue;
-        out += ' ';
-        out += name;
-        out += "=\"";
-        appendEscaped(out, a.value(), true);
-        out += '"';
-    }
-}
-
-OriginalLayout readLayout(std::string& text, const ContainerSpan& span, std::string_view file,
-                          std::string_view part) {
-    OriginalLayout layout;
-    forEachChunk(text, span, "row", file, part, [&](const pugi::xml_document& doc) {
-        int row = 0;
-        forEach(doc, "row", [&](const pugi::xml_node& r) {
-            row = attr(r, "r") ? attr(r, "r").as_int() : row + 1;
-            std::string attributes;
-            appendAttributes(attributes, r, {"r", "spans"});
-            if (!attributes.empty()) layout.rowAttributes[row] = std::move(attributes);
-            int column = 0;
-            forEach(r, "c", [&](const pugi::xml_node& c) {
-                auto ref = parseCellRef(attrText(c, "r"));
-                column = ref ? ref->column : column + 1;
-                if (auto s = attr(c, "s"))
-                    layout.cellStyles[CellStore::key(row, column)] = s.value();
-            });
-        });
-    });
-    return layout;
-}
-
-void appendCell(std::string& out, const CellStore& cells, int row, const CellStore::Cell& cell,
-                const std::string* style, const std::string& prefix, SharedStringTable& strings) {
-    out += "<" + prefix + "c r=\"";
-    out += columnLetters(cell.column);
-    out += std::to_string(row);
-    out += '"';
-    if (style) {
-        out += " s=\"";
-        out += *style;
-        out += '"';
-    }
-    using Kind = CellStore::Kind;
-    switch (cell.kind) {
-        case Kind::Text: out += cell.hasFormula ? " t=\"str\"" : " t=\"s\""; break;
-        case Kind::Boolean: out += " t=\"b\""; break;
-        case Kind::Error: out += " t=\"e\""; break;
-        default: break;
-    }
-    out += '>';
-    if (cell.hasFormula) {
-        std::string_view formula = cells.formula(cell);
-        if (!formula.empty() && formula.front() == '=') formula.remove_prefix(1);
-        out += "<" + prefix + "f>";
-        appendEscaped(out, formula, false);
-        out += "</" + prefix + "f>";
-    }
-    switch (cell.kind) {
-        case Kind::Number:
-            out += "<" + prefix + "v>";
-            appendNumber(out, cell.number);
-            out += "</" + prefix + "v>";
-            break;
-        case Kind::Text:
-            out += "<" + prefix + "v>";
-            if (cell.hasFormula)
-                appendEscaped(out, cells.text(cell.text), false);
-            else
-                out += std::to_string(strings.index(cells.text(cell.text)));
-            out += "</" + prefix + "v>";
-            break;
-        case Kind::Boolean: out += "<" + prefix + "v>" + (cell.boolean ? "1" : "0") + "</" + prefix + "v>"; break;
-        case Kind::Error:
-            out += "<" + prefix + "v>";
-            out += excel::cellErrorText(static_cast<excel::CellError>(cell.error));
-            out += "</" + prefix + "v>";
-            break;
-        case Kind::Empty: break;
-    }
-    out += "</" + prefix + "c>";
-}
-
-// The rows of the sheet; styled but empty cells of the original stay.
-void appendRows(std::string& out, const model::Sheet& sheet, const OriginalLayout* layout,
-                const std::string& prefix, SharedStringTable& strings) {
-    const auto& cells = sheet.cells;
-    auto openRow = [&](int row) {
-        out += '<' + prefix + "row r=\"" + std::to_string(row) + '"';
-        if (layout) {
-            auto it = layout->rowAttributes.find(row);
-            if (it != layout->rowAttributes.end()) out += it->second;
-        } else if (auto h = sheet.rowHeights.find(row); h != sheet.rowHeights.end()) {
-            out += " ht=\"";
-            appendNumber(out, h->second);
-            out += "\" customHeight=\"1\"";
-        }
-        out += '>';
-    };
-    std::set<int> rows;
-    for (const auto& r : cells.rows()) rows.insert(int(r.row));
-    if (layout)
-        for (const auto& [row, attributes] : layout->rowAttributes) rows.insert(row);
-    else
-        for (const auto& [row, height] : sheet.rowHeights) rows.insert(row);
-    if (layout)
-        for (const auto& [key, style] : layout->cellStyles) rows.insert(CellStore::keyRow(key));
-    auto rowIt = cells.rows().begin();
-    for (int row : rows) {
-        openRow(row);
-        while (rowIt != cells.rows().end() && int(rowIt->row) < row) ++rowIt;
-        const std::vector<CellStore::Cell>* rowCells =
-            rowIt != cells.rows().end() && int(rowIt->row) == row ? &rowIt->cells : nullptr;
-        // Cells of the model merged with the original's styled empty cells.
-        auto styles = layout ? layout->cellStyles.lower_bound(CellStore::key(row, 0))
-                             : std::map<std::uint64_t, std::string>::const_iterator();
-        auto stylesEnd = layout ? layout->cellStyles.lower_bound(CellStore::key(row + 1, 0)) : styles;
-        std::size_t i = 0;
-        while ((rowCells && i < rowCells->size()) || styles != stylesEnd) {
-            int column = rowCells && i < rowCells->size() ? (*rowCells)[i].column : maxColumns + 1;
-            int styled = styles != stylesEnd ? CellStore::keyColumn(styles->first) : maxColumns + 1;
-            const std::string* style = styled == std::min(column, styled) && styles != stylesEnd
-                                           ? &styles->second : nullptr;
-            if (column <= styled) {
-                appendCell(out, cells, row, (*rowCells)[i++], column == styled ? style : nullptr, prefix, strings);
-            } else {
-                out += "<" + prefix + "c r=\"" + columnLetters(styled) + std::to_string(row) +
-                       "\" s=\"" + *style + "\"/>";
-            }
-            if (styled <= column && styles != stylesEnd) ++styles;
-        }
-        out += "</" + prefix + "row>";
-    }
+std::size_t orderOf(std::string_view local) {
+    auto it = std::find(std::begin(elementOrder), std::end(elementOrder), local);
+    return std::size_t(it - std::begin(elementOrder));
 }
 
 std::string dimensionOf(const model::Sheet& sheet) {
@@ -176,137 +44,142 @@ std::string dimensionOf(const model::Sheet& sheet) {
     return bounds ? formatArea(*bounds) : "A1";
 }
 
-const char* validationTypeName(int type) {
-    static const char* names[] = {"none", "whole", "decimal", "list", "date", "time", "textLength", "custom"};
-    return type >= 0 && type <= 7 ? names[type] : "none";
-}
-
-const char* operatorName(int op) {
-    static const char* names[] = {"between", "between", "notBetween", "equal", "notEqual",
-                                  "greaterThan", "lessThan", "greaterThanOrEqual", "lessThanOrEqual"};
-    return op >= 1 && op <= 8 ? names[op] : "between";
-}
-
-// A validation formula back in file form: constants of a list in quotes.
-std::string fileFormula(const std::string& formula, int type) {
-    if (formula.empty()) return {};
-    if (formula.front() == '=') return formula.substr(1);
-    if (type == excel::validationType::list) {
-        std::string out = "\"";
-        for (char c : formula) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return out + "\"";
-    }
-    return formula;
-}
-
-void appendFormulaElement(std::string& out, const char* name, const std::string& formula) {
-    if (formula.empty()) return;
-    out += std::string("<") + name + ">";
-    appendEscaped(out, formula, false);
-    out += std::string("</") + name + ">";
-}
-
-void appendValidations(std::string& out, const model::Sheet& sheet) {
-    if (sheet.validations.empty()) return;
-    out += "<dataValidations count=\"" + std::to_string(sheet.validations.size()) + "\">";
-    for (const auto& v : sheet.validations) {
-        out += std::string("<dataValidation type=\"") + validationTypeName(v->type) + '"';
-        if (v->alertStyle == excel::alertStyle::warning) out += " errorStyle=\"warning\"";
-        if (v->alertStyle == excel::alertStyle::information) out += " errorStyle=\"information\"";
-        out += std::string(" operator=\"") + operatorName(v->op) + '"';
-        if (v->ignoreBlank) out += " allowBlank=\"1\"";
-        out += " showInputMessage=\"1\" showErrorMessage=\"1\"";
-        auto text = [&](const char* name, const std::string& value) {
-            if (value.empty()) return;
-            out += std::string(" ") + name + "=\"";
-            appendEscaped(out, value, true);
-            out += '"';
-        };
-        text("errorTitle", v->errorTitle);
-        text("error", v->errorMessage);
-        text("promptTitle", v->inputTitle);
-        text("prompt", v->inputMessage);
-        out += " sqref=\"" + formatSqref(v->ranges) + "\">";
-        appendFormulaElement(out, "formula1", fileFormula(v->formula1, v->type));
-        appendFormulaElement(out, "formula2", fileFormula(v->formula2, v->type));
-        out += "</dataValidation>";
-    }
-    out += "</dataValidations>";
-}
-
-const char* formatTypeName(int type) {
-    using namespace excel::formatConditionType;
-    switch (type) {
-        case cellValue: return "cellIs";
-        case colorScale: return "colorScale";
-        case dataBar: return "dataBar";
-        case top10: return "top10";
-        case iconSet: return "iconSet";
-        case uniqueValues: return "uniqueValues";
-        case textString: return "containsText";
-        case blanks: return "containsBlanks";
-        case timePeriod: return "timePeriod";
-        case aboveAverage: return "aboveAverage";
-        case noBlanks: return "notContainsBlanks";
-        case errors: return "containsErrors";
-        case noErrors: return "notContainsErrors";
-        default: return "expression";
-    }
-}
-
-void appendConditionalFormats(std::string& out, const model::Sheet& sheet) {
-    int priority = 1;
-    for (const auto& format : sheet.conditionalFormats) {
-        out += "<conditionalFormatting sqref=\"" + formatSqref(format->ranges) + "\">";
-        for (const auto& rule : format->rules) {
-            out += std::string("<cfRule type=\"") + formatTypeName(rule->type) + "\" priority=\"" +
-                   std::to_string(priority++) + '"';
-            if (rule->type == excel::formatConditionType::cellValue)
-                out += std::string(" operator=\"") + operatorName(rule->op) + '"';
-            out += '>';
-            for (const auto* f : {&rule->formula1, &rule->formula2})
-                if (!f->empty()) appendFormulaElement(out, "formula", f->front() == '=' ? f->substr(1) : *f);
-            out += "</cfRule>";
+std::string printed(const pugi::xml_node& node) {
+    struct Sink : pugi::xml_writer {
+        std::string out;
+        void write(const void* data, size_t size) override {
+            out.append(static_cast<const char*>(data), size);
         }
-        out += "</conditionalFormatting>";
-    }
+    } sink;
+    node.print(sink, "", pugi::format_raw);
+    return sink.out;
 }
 
-void appendHyperlinks(std::string& out, const model::Sheet& sheet, Relationships& rels) {
-    bool any = false;
-    for (const auto& link : sheet.hyperlinks) {
-        if (link->shape) continue;  // shape links live in the drawing
-        if (!any) out += "<hyperlinks>";
-        any = true;
-        out += "<hyperlink ref=\"" + formatArea(link->range) + '"';
-        if (!link->address.empty()) {
-            std::string id = "rId" + std::to_string(rels.items.size() + 1);
-            rels.items.push_back({id, std::string(hyperlinkType), link->address, true});
-            out += " r:id=\"" + id + '"';
+// The comments part and its legacy drawing, for a sheet written from the model.
+void addComments(WrittenSheet& written, const model::Sheet& sheet, SheetWriteContext& ctx,
+                 const std::string& prefix) {
+    if (sheet.comments.empty()) return;
+    std::string comments = ctx.newPartName("xl/comments", ".xml");
+    std::string drawing = ctx.newPartName("xl/drawings/vmlDrawing", ".vml");
+    written.parts.push_back({comments,
+                             "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml",
+                             writeComments(sheet)});
+    written.parts.push_back({drawing, "application/vnd.openxmlformats-officedocument.vmlDrawing",
+                             writeCommentDrawing(sheet, ctx.drawingIdBlock)});
+    written.rels.items.push_back({"vxComments", std::string(relBase) + "comments", comments, false});
+    written.rels.items.push_back({"vxNotes", std::string(relBase) + "vmlDrawing", drawing, false});
+    written.xml += '<' + prefix + "legacyDrawing r:id=\"vxNotes\"/>";
+}
+
+void refuseUnwritable(const model::Sheet& sheet, std::string_view file) {
+    auto refuse = [&](const char* what) {
+        failWrite(file, "sheet \"" + sheet.name + "\" has " + what +
+                            ", which the engine writes only for sheets it loaded");
+    };
+    if (sheet.kind == model::SheetKind::Chart) refuse("a chart");
+    if (!sheet.chartObjects.empty()) refuse("charts");
+    if (!sheet.listObjects.empty()) refuse("tables");
+    if (!sheet.pivotTables.empty()) refuse("pivot tables");
+    if (!sheet.smartTags.empty()) refuse("smart tags");
+    for (const auto& shape : sheet.shapes)
+        if (shape->type != excel::shapeType::comment) refuse("shapes or pictures");
+}
+
+// A loaded worksheet's element tree (without its cells), changed in place:
+// an element the model rewrites is replaced by a marker, spliced in as text
+// after printing.
+class WorksheetPatch {
+public:
+    WorksheetPatch(pugi::xml_node root, std::string prefix)
+        : root_(root), prefix_(std::move(prefix)) {}
+
+    const std::string& prefix() const { return prefix_; }
+
+    // Replaces every `local` element by `text`; puts it in its place in the
+    // element order when there is none.
+    void put(std::string_view local, std::string text) {
+        std::string marker = "@@vx-" + std::to_string(splices_.size()) + "@@";
+        pugi::xml_node first;
+        for (pugi::xml_node n = root_.first_child(); n;) {
+            auto next = n.next_sibling();
+            if (n.type() == pugi::node_element && localName(n) == local) {
+                if (!first) first = root_.insert_child_before(pugi::node_pcdata, n);
+                root_.remove_child(n);
+            }
+            n = next;
         }
-        auto text = [&](const char* name, const std::string& value) {
-            if (value.empty()) return;
-            out += std::string(" ") + name + "=\"";
-            appendEscaped(out, value, true);
-            out += '"';
-        };
-        text("location", link->subAddress);
-        text("tooltip", link->screenTip);
-        text("display", link->textToDisplay);
-        out += "/>";
+        if (!first) {
+            pugi::xml_node after;
+            for (pugi::xml_node n = root_.first_child(); n && !after; n = n.next_sibling())
+                if (n.type() == pugi::node_element &&
+                    orderOf(localName(unwrapAlternate(n))) > orderOf(local))
+                    after = n;
+            first = after ? root_.insert_child_before(pugi::node_pcdata, after)
+                          : root_.append_child(pugi::node_pcdata);
+        }
+        first.set_value(marker.c_str());
+        splices_.emplace_back(std::move(marker), std::move(text));
     }
-    if (any) out += "</hyperlinks>";
+
+    // The prefix under which the relationships namespace is declared; one is
+    // declared when the part has none.
+    std::string relationshipsPrefix() {
+        for (auto a = root_.first_attribute(); a; a = a.next_attribute()) {
+            std::string_view name(a.name());
+            if (name.substr(0, 6) == "xmlns:" && a.value() == relationshipsNamespace)
+                return std::string(name.substr(6));
+        }
+        std::string prefix = attr(root_, "r") ? "vxr" : "r";
+        root_.append_attribute(("xmlns:" + prefix).c_str()) = std::string(relationshipsNamespace).c_str();
+        return prefix;
+    }
+
+    // The part's text with the rows in sheetData and the splices made.
+    std::string print(const model::Sheet& sheet, const OriginalLayout& layout,
+                      SharedStringTable& strings, std::string_view file, std::string_view part) {
+        const char* rowsMarker = "@@vx-rows@@";
+        child(root_, "sheetData").append_child(pugi::node_pcdata).set_value(rowsMarker);
+        std::string text = printed(root_);
+        for (const auto& [marker, with] : splices_) {
+            auto at = text.find(marker);
+            if (at != std::string::npos) text.replace(at, marker.size(), with);
+        }
+        auto at = text.find(rowsMarker);
+        if (at == std::string::npos) failWrite(file, std::string(part) + " has no sheetData to write the cells into");
+        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+        out.reserve(text.size() + sheet.cells.cellCount() * 32);
+        out.append(text, 0, at);
+        appendRows(out, sheet, &layout, prefix_, strings);
+        out.append(text, at + std::strlen(rowsMarker));
+        return out;
+    }
+
+private:
+    pugi::xml_node root_;
+    std::string prefix_;
+    std::vector<std::pair<std::string, std::string>> splices_;
+};
+
+bool hasExtension(const pugi::xml_node& root, std::string_view local) {
+    bool found = false;
+    forEach(child(root, "extLst"), "ext", [&](const pugi::xml_node& ext) {
+        found = found || static_cast<bool>(child(ext, local));
+    });
+    return found;
 }
 
 }  // namespace
 
-WrittenSheet writeNewWorksheet(const model::Sheet& sheet, SharedStringTable& strings,
-                               std::string_view) {
+WrittenSheet writeNewWorksheet(const model::Sheet& sheet, SheetWriteContext& ctx) {
+    refuseUnwritable(sheet, ctx.file);
     WrittenSheet written;
+    written.relsChanged = true;
     std::string& out = written.xml;
     out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet xmlns=\"";
     out += mainNamespace;
-    out += "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    out += "\" xmlns:r=\"";
+    out += relationshipsNamespace;
+    out += "\">";
     if (!sheet.codeName.empty()) {
         out += "<sheetPr codeName=\"";
         appendEscaped(out, sheet.codeName, true);
@@ -324,7 +197,7 @@ WrittenSheet writeNewWorksheet(const model::Sheet& sheet, SharedStringTable& str
         out += "</cols>";
     }
     out += "<sheetData>";
-    appendRows(out, sheet, nullptr, "", strings);
+    appendRows(out, sheet, nullptr, "", ctx.strings);
     out += "</sheetData>";
     writeSheetProtection(out, sheet.protection);
     if (sheet.autoFilter) out += "<autoFilter ref=\"" + formatArea(sheet.autoFilter->range) + "\"/>";
@@ -333,61 +206,85 @@ WrittenSheet writeNewWorksheet(const model::Sheet& sheet, SharedStringTable& str
         for (const auto& m : sheet.merged) out += "<mergeCell ref=\"" + formatArea(m) + "\"/>";
         out += "</mergeCells>";
     }
-    appendConditionalFormats(out, sheet);
-    appendValidations(out, sheet);
-    appendHyperlinks(out, sheet, written.rels);
+    writeConditionalFormats(out, sheet, "");
+    writeDataValidations(out, sheet, "");
+    writeHyperlinks(out, sheet, "", "r", written.rels);
+    addComments(written, sheet, ctx, "");
     out += "</worksheet>";
     return written;
 }
 
-std::string patchWorksheet(std::string original, const model::Sheet& sheet,
-                           const SourceSheet& source, SharedStringTable& strings,
-                           std::string_view file) {
+WrittenSheet patchWorksheet(std::string original, Relationships rels, const model::Sheet& sheet,
+                            const SourceSheet& source, SheetWriteContext& ctx) {
+    const std::string& part = source.part;
+    auto refuse = [&](const std::string& what) {
+        failWrite(ctx.file, "sheet \"" + sheet.name + "\": " + what +
+                                " cannot be written into the loaded file yet, so nothing was saved");
+    };
+    const SheetSnapshot now = snapshotOf(sheet);
+    const SheetSnapshot& then = source.asRead;
+    if (now.comments != then.comments) refuse("changed comments");
+    if (now.drawing != then.drawing)
+        refuse("changed shapes, pictures, charts, tables, pivot tables, smart tags or filters");
+    if (now.layout != then.layout) refuse("changed row heights, column widths or merged cells");
+
     auto data = findContainer(original, "sheetData");
-    if (!data.found) failWrite(file, source.part + " has no sheetData to write the cells into");
-    OriginalLayout layout = readLayout(original, data, file, source.part);
+    if (!data.found) failWrite(ctx.file, part + " has no sheetData to write the cells into");
+    OriginalLayout layout = readLayout(original, data, ctx.file, part);
+    std::string rest = withoutContent(original, data);
+    original = std::string();
+    pugi::xml_document doc;
+    parseXml(doc, rest, ctx.file, part);
+    auto root = doc.document_element();
+    WorksheetPatch patch(root, data.prefix);
+    const std::string& p = patch.prefix();
 
-    std::string out;
-    out.reserve(original.size() + original.size() / 4);
-    std::size_t from = 0;
-    // Dimension, before the cells.
-    auto dimension = findContainer(std::string_view(original).substr(0, data.openStart), "dimension");
-    if (dimension.found) {
-        out.append(original, 0, dimension.openStart);
-        out += '<' + dimension.prefix + "dimension ref=\"" + dimensionOf(sheet) + "\"/>";
-        from = dimension.closeEnd;
+    if (auto dimension = child(root, "dimension")) {
+        dimension.remove_attribute("ref");
+        dimension.append_attribute("ref") = dimensionOf(sheet).c_str();
     }
-    out.append(original, from, data.contentStart - from);
-    appendRows(out, sheet, &layout, data.prefix, strings);
-    out.append(original, data.contentEnd, data.closeEnd - data.contentEnd);
-
-    // Protection follows the cells; it is rewritten only when the engine
-    // changed it, so that stored hashes (SHA-512 among them) stay as they were.
-    std::string rest = original.substr(data.closeEnd);
-    auto protection = findContainer(rest, "sheetProtection");
-    model::SheetProtection asRead;
-    if (protection.found) {
-        std::string element = rest.substr(protection.openStart, protection.closeEnd - protection.openStart);
-        pugi::xml_document doc;
-        parseXml(doc, element, file, source.part);
-        asRead = readSheetProtection(doc.document_element());
+    // Protection is rewritten only when the engine changed it, so that stored
+    // hashes (SHA-512 among them) stay as they were.
+    auto protection = child(root, "sheetProtection");
+    if (!sameProtection(protection ? readSheetProtection(protection) : model::SheetProtection{},
+                        sheet.protection)) {
+        std::string text;
+        writeSheetProtection(text, sheet.protection);
+        if (!text.empty()) text.insert(1, p);
+        patch.put("sheetProtection", std::move(text));
     }
-    bool unchanged = sameProtection(asRead, sheet.protection);
-    if (unchanged) {
-        out += rest;
-    } else {
-        std::string written;
-        writeSheetProtection(written, sheet.protection);
-        if (protection.found) {
-            out.append(rest, 0, protection.openStart);
-            out += written;
-            out.append(rest, protection.closeEnd);
-        } else {
-            out += written;
-            out += rest;
-        }
+    WrittenSheet written;
+    if (now.validations != then.validations) {
+        if (hasExtension(root, "dataValidations")) refuse("changed validations of a newer kind");
+        std::string text;
+        writeDataValidations(text, sheet, p);
+        patch.put("dataValidations", std::move(text));
     }
-    return out;
+    if (now.formats != then.formats) {
+        if (hasExtension(root, "conditionalFormattings"))
+            refuse("changed conditional formats of a newer kind");
+        std::vector<OriginalFormatRule> originals;
+        forEach(root, "conditionalFormatting", [&](const pugi::xml_node& block) {
+            forEach(block, "cfRule", [&](const pugi::xml_node& rule) {
+                originals.push_back({readFormatRule(rule), attr(rule, "priority").as_int(), printed(rule)});
+            });
+        });
+        std::string text;
+        writeConditionalFormats(text, sheet, p, std::move(originals));
+        patch.put("conditionalFormatting", std::move(text));
+    }
+    if (now.hyperlinks != then.hyperlinks) {
+        std::erase_if(rels.items, [](const Relationship& rel) {
+            return rel.external && relationshipKind(rel.type) == "hyperlink";
+        });
+        std::string text;
+        writeHyperlinks(text, sheet, p, patch.relationshipsPrefix(), rels);
+        patch.put("hyperlinks", std::move(text));
+        written.relsChanged = true;
+    }
+    written.rels = std::move(rels);
+    written.xml = patch.print(sheet, layout, ctx.strings, ctx.file, part);
+    return written;
 }
 
 }  // namespace spreadsheet::xlsx

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "spreadsheet/model.h"
 #include "spreadsheet/xlsx/relationships.h"
@@ -11,18 +13,34 @@ namespace spreadsheet::xlsx {
 
 struct SourceSheet;
 
+// A part that a sheet brings along (its comments and their drawing).
+struct WrittenPart {
+    std::string name, contentType, data;
+};
+
 struct WrittenSheet {
     std::string xml;
-    Relationships rels;  // external hyperlink targets
+    Relationships rels;        // of the sheet part
+    bool relsChanged = false;  // false: a loaded sheet's relationships stay as they were
+    std::vector<WrittenPart> parts;
+};
+
+// What writing one sheet needs from the package being written.
+struct SheetWriteContext {
+    SharedStringTable& strings;
+    std::string_view file;
+    // A part name no other part has: stem + number + extension.
+    std::function<std::string(std::string_view stem, std::string_view extension)> newPartName;
+    int drawingIdBlock = 1;  // unique per sheet, numbers legacy drawing shapes
 };
 
 // A worksheet part written from the model alone (a new or copied sheet).
-WrittenSheet writeNewWorksheet(const model::Sheet& sheet, SharedStringTable& strings,
-                               std::string_view part);
-// The part of a loaded worksheet with the cells, dimension and protection
-// written from the model and everything else as it was read.
-std::string patchWorksheet(std::string original, const model::Sheet& sheet,
-                           const SourceSheet& source, SharedStringTable& strings,
-                           std::string_view file);
+// Throws when the sheet holds objects the writer cannot write from the model.
+WrittenSheet writeNewWorksheet(const model::Sheet& sheet, SheetWriteContext& ctx);
+// The part of a loaded worksheet: the cells, dimension and what the engine
+// changed written from the model, everything else as it was read. Throws,
+// writing nothing, where a change cannot be written.
+WrittenSheet patchWorksheet(std::string original, Relationships rels, const model::Sheet& sheet,
+                            const SourceSheet& source, SheetWriteContext& ctx);
 
 }  // namespace spreadsheet::xlsx

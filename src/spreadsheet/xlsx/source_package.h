@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "spreadsheet/xlsx/sheet_snapshot.h"
+
 // What a loaded workbook keeps of the package it came from, so that saving
 // writes the parts and elements the engine does not model unchanged.
 namespace spreadsheet::xlsx {
@@ -12,6 +14,7 @@ namespace spreadsheet::xlsx {
 struct SourceSheet {
     std::string part;  // "xl/worksheets/sheet1.xml"
     std::string kind;  // relationship kind: "worksheet" or "chartsheet"
+    SheetSnapshot asRead;
 };
 
 // A sheet the engine does not model (macro and dialog sheets): carried over

@@ -6,22 +6,6 @@
 
 namespace spreadsheet::xlsx {
 
-namespace {
-
-int sheetState(std::string_view state) {
-    if (state == "hidden") return excel::visibility::hidden;
-    if (state == "veryHidden") return excel::visibility::veryHidden;
-    return excel::visibility::visible;
-}
-
-int parseIndex(std::string_view text, int fallback) {
-    int value = fallback;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : fallback;
-}
-
-// "Sheet1!$A$1:$B$2,Sheet1!$D$1" without the sheet parts, as print areas are
-// shown for one sheet.
 std::string withoutSheetParts(std::string_view formula) {
     std::string out;
     bool quoted = false;
@@ -40,6 +24,20 @@ std::string withoutSheetParts(std::string_view formula) {
         if (c != '!') out += c;
     }
     return out;
+}
+
+namespace {
+
+int sheetState(std::string_view state) {
+    if (state == "hidden") return excel::visibility::hidden;
+    if (state == "veryHidden") return excel::visibility::veryHidden;
+    return excel::visibility::visible;
+}
+
+int parseIndex(std::string_view text, int fallback) {
+    int value = fallback;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() ? value : fallback;
 }
 
 void readWorkbookProtection(const pugi::xml_node& root, model::Workbook& book) {
@@ -81,7 +79,7 @@ void readSheetList(ReadContext& ctx, std::string_view part, const pugi::xml_node
             sheet->visible = entry.visible;
             ctx.book.sheets.push_back(sheet);
             entry.sheet = sheet;
-            source.sheets[sheet->id] = {entry.part, entry.kind};
+            source.sheets[sheet->id] = {entry.part, entry.kind, {}};
         } else {
             std::string xml;
             struct Sink : pugi::xml_writer {

@@ -28,6 +28,10 @@ struct WorkbookPart {
 // structure protection, defined names and print areas, smart-tag types.
 // Worksheet and chart sheet entries get an empty model::Sheet appended to the
 // book; other kinds are noted in `source` to be carried over.
+// "Sheet1!$A$1:$B$2,Sheet1!$D$1" without the sheet parts, as print areas are
+// shown for one sheet.
+std::string withoutSheetParts(std::string_view formula);
+
 WorkbookPart readWorkbookPart(ReadContext& ctx, std::string_view part, SourcePackage& source);
 
 }  // namespace spreadsheet::xlsx

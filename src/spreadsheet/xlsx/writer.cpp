@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include "spreadsheet/xlsx/read_error.h"
+#include "spreadsheet/xlsx/sheet_snapshot.h"
 #include "spreadsheet/xlsx/sheet_writer.h"
+#include "spreadsheet/xlsx/workbook_part.h"
 #include "spreadsheet/xlsx/source_package.h"
 #include "spreadsheet/xlsx/zip_archive.h"
 
@@ -25,6 +27,10 @@ constexpr std::string_view worksheetType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 constexpr std::string_view sharedStringsType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+
+// Legacy drawings of new sheets number their shapes from 1024 times this, clear
+// of the blocks that loaded sheets use.
+constexpr int firstDrawingIdBlock = 500;
 
 const std::set<std::string_view> builtInNames = {
     "Print_Area", "Print_Titles", "_FilterDatabase", "Criteria", "Extract",
@@ -65,18 +71,35 @@ public:
             written.insert(name);
             out.add(std::move(name), std::move(data));
         };
+        int drawingIdBlock = firstDrawingIdBlock;
         for (const auto& planned : sheets_) {
             if (!planned.sheet) continue;
-            if (auto it = sourceSheet(*planned.sheet)) {
-                if (it->kind == "worksheet")
-                    add(planned.part, patchWorksheet(zip_->read(planned.part), *planned.sheet, *it, strings_, file_));
-                continue;  // chart sheets are carried over as they were
+            SheetWriteContext ctx{strings_, file_, [&](std::string_view stem, std::string_view ext) {
+                                      return newPartName(stem, ext);
+                                  }, drawingIdBlock++};
+            WrittenSheet sheet;
+            if (const auto* source = sourceSheet(*planned.sheet)) {
+                if (source->kind != "worksheet") {
+                    // Chart sheets are carried over as they were.
+                    if (snapshotOf(*planned.sheet).drawing != source->asRead.drawing)
+                        failWrite(file_, "chart sheet \"" + planned.sheet->name +
+                                             "\": changes to its chart cannot be written yet, so nothing was saved");
+                    continue;
+                }
+                sheet = patchWorksheet(zip_->read(planned.part), readRelationships(*zip_, planned.part),
+                                       *planned.sheet, *source, ctx);
+            } else {
+                sheet = writeNewWorksheet(*planned.sheet, ctx);
             }
-            checkWritable(*planned.sheet);
-            auto sheet = writeNewWorksheet(*planned.sheet, strings_, planned.part);
-            if (!sheet.rels.items.empty())
+            if (sheet.relsChanged && !sheet.rels.items.empty())
                 add(relationshipsPartOf(planned.part), writeRelationships(sheet.rels, planned.part));
+            else if (sheet.relsChanged)
+                written.insert(relationshipsPartOf(planned.part));  // no relationships left
             add(planned.part, std::move(sheet.xml));
+            for (auto& extra : sheet.parts) {
+                newTypes_.emplace_back(extra.name, extra.contentType);
+                add(extra.name, std::move(extra.data));
+            }
         }
         add(workbookPart(), writeWorkbookXml());
         add(relationshipsPartOf(workbookPart()), writeWorkbookRels());
@@ -124,23 +147,15 @@ private:
         return *rels_;
     }
 
-    void checkWritable(const model::Sheet& sheet) const {
-        auto refuse = [&](const char* what) {
-            failWrite(file_, "sheet \"" + sheet.name + "\" has " + what +
-                                 ", which the engine writes only for sheets it loaded");
-        };
-        if (sheet.kind == model::SheetKind::Chart) refuse("a chart");
-        if (!sheet.comments.empty()) refuse("comments");
-        if (!sheet.chartObjects.empty()) refuse("charts");
-        if (!sheet.listObjects.empty()) refuse("tables");
-        if (!sheet.pivotTables.empty()) refuse("pivot tables");
-        if (!sheet.smartTags.empty()) refuse("smart tags");
-        for (const auto& shape : sheet.shapes)
-            if (shape->type != excel::shapeType::comment) refuse("shapes");
+    std::string newPartName(std::string_view stem, std::string_view extension) {
+        for (int n = 1;; ++n) {
+            std::string name = std::string(stem) + std::to_string(n) + std::string(extension);
+            if (taken_.insert(name).second) return name;
+        }
     }
 
     void planSheets() {
-        std::set<std::string> taken;
+        auto& taken = taken_;
         if (zip_) taken.insert(zip_->names().begin(), zip_->names().end());
         int next = 1;
         std::vector<PlannedSheet> modelled;
@@ -205,21 +220,72 @@ private:
         return -1;
     }
 
-    std::string definedNamesXml(const std::string& prefix) const {
-        if (book_.names.empty()) return {};
-        std::string out = "<" + prefix + "definedNames>";
+    const model::Sheet* sheetById(std::uint32_t id) const {
+        for (const auto& sheet : book_.sheets)
+            if (sheet->id == id) return sheet.get();
+        return nullptr;
+    }
+
+    // A sheet's print area as its Print_Area name refers to it: the areas
+    // PageSetup holds, each with the sheet's quoted name.
+    static std::string printAreaFormula(const model::Sheet& sheet) {
+        std::string quoted = "'";
+        for (char c : sheet.name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        quoted += "'!";
+        std::string out = "=";
+        std::size_t start = 0;
+        while (start <= sheet.printArea.size()) {
+            auto end = sheet.printArea.find(',', start);
+            if (end == std::string::npos) end = sheet.printArea.size();
+            if (out.size() > 1) out += ',';
+            out += quoted + sheet.printArea.substr(start, end - start);
+            start = end + 1;
+        }
+        return out;
+    }
+
+    // The names, with print areas as PageSetup left them.
+    std::vector<model::Name> namesToWrite() const {
+        std::vector<model::Name> names;
+        std::set<std::uint32_t> withPrintArea;
         for (const auto& name : book_.names) {
+            model::Name copy = *name;
+            if (name->name == "Print_Area" && name->localSheet) {
+                const auto* sheet = sheetById(name->localSheet);
+                if (!sheet || sheet->printArea.empty() || !withPrintArea.insert(sheet->id).second)
+                    continue;
+                if (withoutSheetParts(std::string_view(name->refersTo).substr(1)) != sheet->printArea)
+                    copy.refersTo = printAreaFormula(*sheet);
+            }
+            names.push_back(std::move(copy));
+        }
+        for (const auto& sheet : book_.sheets) {
+            if (sheet->printArea.empty() || withPrintArea.count(sheet->id)) continue;
+            model::Name name;
+            name.name = "Print_Area";
+            name.localSheet = sheet->id;
+            name.refersTo = printAreaFormula(*sheet);
+            names.push_back(std::move(name));
+        }
+        return names;
+    }
+
+    std::string definedNamesXml(const std::string& prefix) const {
+        auto names = namesToWrite();
+        if (names.empty()) return {};
+        std::string out = "<" + prefix + "definedNames>";
+        for (const auto& name : names) {
             out += "<" + prefix + "definedName name=\"";
-            appendEscaped(out, (builtInNames.count(name->name) ? "_xlnm." : "") + name->name, true);
+            appendEscaped(out, (builtInNames.count(name.name) ? "_xlnm." : "") + name.name, true);
             out += '"';
-            if (!name->visible) out += " hidden=\"1\"";
-            if (name->localSheet) {
-                int index = tabIndex(name->localSheet);
+            if (!name.visible) out += " hidden=\"1\"";
+            if (name.localSheet) {
+                int index = tabIndex(name.localSheet);
                 if (index < 0) continue;
                 out += " localSheetId=\"" + std::to_string(index) + '"';
             }
             out += '>';
-            std::string_view refersTo = name->refersTo;
+            std::string_view refersTo = name.refersTo;
             if (!refersTo.empty() && refersTo.front() == '=') refersTo.remove_prefix(1);
             appendEscaped(out, refersTo, false);
             out += "</" + prefix + "definedName>";
@@ -320,6 +386,7 @@ private:
             overrides += "<Override PartName=\"/" + part + "\" ContentType=\"" + std::string(type) + "\"/>";
         };
         for (const auto& part : newParts_) override(part, worksheetType);
+        for (const auto& [part, type] : newTypes_) override(part, type);
         if (!source_) {
             std::string out(declaration);
             out += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -369,6 +436,8 @@ private:
     mutable std::optional<Relationships> rels_;
     std::vector<PlannedSheet> sheets_;
     std::vector<std::string> newParts_;
+    std::vector<std::pair<std::string, std::string>> newTypes_;  // part, content type
+    std::set<std::string> taken_;
     SharedStringTable strings_;
 };
 

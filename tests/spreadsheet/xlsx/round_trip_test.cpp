@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "corpus_folder.h"
 #include "spreadsheet/xlsx/reader.h"
 #include "spreadsheet/xlsx/source_package.h"
 #include "spreadsheet/xlsx/writer.h"
@@ -40,9 +41,8 @@ std::string describe(const model::Workbook& book) {
 class RoundTripTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
-    const char* folder = std::getenv("VELLUMAX_CORPUS");
-    if (!folder) GTEST_SKIP() << "VELLUMAX_CORPUS is not set: no corpus to read";
-    auto path = std::filesystem::path(folder) / GetParam();
+    auto path = corpusFolder() / GetParam();
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
     auto book = readWorkbook(path.string());
     std::string bytes = writeWorkbookBytes(*book, GetParam());
     auto again = readWorkbookBytes(bytes, GetParam());
@@ -64,8 +64,8 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
 
 std::vector<std::string> corpusFiles() {
     std::vector<std::string> files;
-    const char* folder = std::getenv("VELLUMAX_CORPUS");
-    if (!folder || !std::filesystem::is_directory(folder)) return {"(no corpus)"};
+    auto folder = corpusFolder();
+    if (!std::filesystem::is_directory(folder)) return {"(no corpus)"};
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         auto ext = entry.path().extension();
         if (ext == ".xlsx" || ext == ".xlsm") files.push_back(entry.path().filename().string());

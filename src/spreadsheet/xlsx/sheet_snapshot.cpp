@@ -1,0 +1,129 @@
+#include "spreadsheet/xlsx/sheet_snapshot.h"
+
+#include <charconv>
+
+#include "spreadsheet/xlsx/cell_reference.h"
+
+namespace spreadsheet::xlsx {
+
+namespace {
+
+// Fields joined with separators that texts of a file cannot hold unescaped.
+class Describer {
+public:
+    Describer& operator<<(std::string_view text) {
+        out_ += text;
+        out_ += '\x1f';
+        return *this;
+    }
+    Describer& operator<<(double value) {
+        char buf[32];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+        return *this << std::string_view(buf, std::size_t(end - buf));
+    }
+    Describer& operator<<(int value) { return *this << double(value); }
+    Describer& operator<<(bool value) { return *this << std::string_view(value ? "1" : "0"); }
+    Describer& operator<<(const Rect& area) { return *this << std::string_view(formatArea(area)); }
+    Describer& operator<<(const std::vector<Rect>& areas) {
+        return *this << std::string_view(formatSqref(areas));
+    }
+    Describer& operator<<(const std::string& text) { return *this << std::string_view(text); }
+    Describer& value(const excel::Variant& value) {
+        return *this << int(value.kind()) << std::string_view(value.toText());
+    }
+    void end() { out_ += '\x1e'; }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
+void describe(Describer& d, const model::Shape& s) {
+    d << s.name << s.type << s.formControlType << s.left << s.top << s.width << s.height
+      << s.rotation << s.visible << s.hasTextFrame << s.text << s.pictureFile << s.originalWidth
+      << s.originalHeight;
+}
+
+void describe(Describer& d, const model::Chart& c) {
+    d << c.chartType << c.hasTitle << c.title << c.hasLegend << c.hasDataTable << c.hasPivotFields;
+}
+
+std::string drawingOf(const model::Sheet& sheet) {
+    Describer d;
+    for (const auto& s : sheet.shapes)
+        if (s->type != excel::shapeType::comment) describe(d, *s), d.end();
+    for (const auto& c : sheet.chartObjects) describe(d, c->chart), d.end();
+    for (const auto& l : sheet.listObjects)
+        (d << l->name << l->range << l->hasHeaders << l->showTotals << l->showAutoFilter
+           << l->sourceType).end();
+    for (const auto& p : sheet.pivotTables) {
+        d << p->name << p->tag << p->tableRange1;
+        if (p->tableRange2) d << *p->tableRange2;
+        for (const auto* fields : {&p->rowFields, &p->columnFields, &p->dataFields,
+                                   &p->pageFields, &p->hiddenFields, &p->formulas}) {
+            for (const auto& f : *fields) d << f;
+            d.end();
+        }
+    }
+    for (const auto& t : sheet.smartTags) {
+        d << t->name << t->cell.row << t->cell.column;
+        for (const auto& [key, value] : t->properties) d << key << value;
+        d.end();
+    }
+    if (sheet.autoFilter) {
+        d << sheet.autoFilter->range;
+        for (const auto& f : sheet.autoFilter->filters) (d << f.on << f.op).value(f.criteria1).value(f.criteria2).end();
+    }
+    if (sheet.kind == model::SheetKind::Chart) {
+        describe(d, sheet.chart);
+        const auto& p = sheet.protection;
+        d << p.contents << p.drawingObjects << int(p.passwordHash);
+    }
+    return d.take();
+}
+
+}  // namespace
+
+SheetSnapshot snapshotOf(const model::Sheet& sheet) {
+    SheetSnapshot snapshot;
+    Describer v;
+    for (const auto& x : sheet.validations)
+        (v << x->ranges << x->type << x->alertStyle << x->op << x->formula1 << x->formula2
+           << x->ignoreBlank << x->inputTitle << x->inputMessage << x->errorTitle
+           << x->errorMessage).end();
+    snapshot.validations = v.take();
+
+    Describer f;
+    for (const auto& block : sheet.conditionalFormats) {
+        f << block->ranges;
+        for (const auto& r : block->rules) f << r->type << r->op << r->formula1 << r->formula2;
+        f.end();
+    }
+    snapshot.formats = f.take();
+
+    Describer h;
+    for (const auto& link : sheet.hyperlinks)
+        if (!link->shape)
+            (h << link->range << link->address << link->subAddress << link->screenTip
+               << link->textToDisplay).end();
+    snapshot.hyperlinks = h.take();
+
+    Describer c;
+    for (const auto& comment : sheet.comments)
+        (c << comment->cell.row << comment->cell.column << comment->author << comment->text
+           << comment->visible).end();
+    snapshot.comments = c.take();
+
+    snapshot.drawing = drawingOf(sheet);
+
+    Describer l;
+    for (const auto& [row, height] : sheet.rowHeights) l << row << height;
+    l.end();
+    for (const auto& [column, width] : sheet.columnWidths) l << column << width;
+    l.end();
+    l << sheet.merged;
+    snapshot.layout = l.take();
+    return snapshot;
+}
+
+}  // namespace spreadsheet::xlsx

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "spreadsheet/model.h"
+
+// What a loaded sheet held of each kind of object when it was read, as
+// comparable text. Saving writes a kind from the model only when it changed,
+// so that what the engine does not model of it stays as it was.
+namespace spreadsheet::xlsx {
+
+struct SheetSnapshot {
+    std::string validations;
+    std::string formats;     // conditional formats
+    std::string hyperlinks;  // of cells; shape links belong to the drawing
+    std::string comments;
+    std::string drawing;  // shapes, pictures, charts, tables, pivot tables, smart tags, filter
+    std::string layout;   // row heights, column widths, merged cells
+};
+
+SheetSnapshot snapshotOf(const model::Sheet& sheet);
+
+}  // namespace spreadsheet::xlsx
