@@ -3,7 +3,8 @@
 // conditional formats) and counting the thirteen categories of the Home tree.
 // The workbooks are written by the engine's own writer into /tmp once.
 //
-// Peak memory of one size: /usr/bin/time -v xlsx_load_bench --benchmark_filter=BM_LoadAndCount/1000000
+// Peak memory of one size: /usr/bin/time -v xlsx_load_bench
+// --benchmark_filter=BM_LoadAndCount/1000000
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -40,8 +41,11 @@ std::string generatedWorkbook(int cells) {
         int sheetRows = std::min(kRowsPerSheet, rows - (s - 1) * kRowsPerSheet);
         for (int row = 1; row <= sheetRows; ++row) {
             for (int column = 1; column < kColumns; ++column) {
-                if (column == 5) sheet->setValue(row, column, excel::Variant("item " + std::to_string(row % 500)));
-                else sheet->setValue(row, column, excel::Variant(double(row * column)));
+                if (column == 5)
+                    sheet->setValue(row, column,
+                                    excel::Variant("item " + std::to_string(row % 500)));
+                else
+                    sheet->setValue(row, column, excel::Variant(double(row * column)));
             }
             std::string r = std::to_string(row);
             sheet->setFormula(row, kColumns, "=SUM(A" + r + ":D" + r + ")", double(row * 10));
@@ -87,6 +91,10 @@ void BM_LoadAndCount(benchmark::State& state) {
     state.counters["formulas"] = formulas;
     state.counters["file MB"] = double(std::filesystem::file_size(path)) / 1e6;
 }
-BENCHMARK(BM_LoadAndCount)->Arg(10'000)->Arg(200'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndCount)
+    ->Arg(10'000)
+    ->Arg(200'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

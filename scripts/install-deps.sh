@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. Idempotent: apt-get runs only
-# when a package is missing.
+# when a package is missing. With --fuzz it also installs what the optional
+# fuzz target needs (clang with its libFuzzer runtime).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,8 @@ packages=(
   python3-openpyxl
   qt6-base-dev fonts-liberation fonts-dejavu-core xvfb xauth
 )
+
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

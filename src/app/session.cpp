@@ -11,24 +11,12 @@
 #include "platform/sys/scripted_desktop.h"
 #include "platform/ui/window_system.h"
 #include "spreadsheet/application.h"
-#include "spreadsheet/xlsx/reader.h"
-#include "spreadsheet/xlsx/writer.h"
 
 namespace app {
 namespace {
 
 // The size the host window has until the dock gives it one.
 constexpr ui::Rect kInitialHostRect{0, 0, 250, 600};
-
-// The engine reads and writes workbook files in the .xlsx format.
-void installFileFormat(spreadsheet::Application& application) {
-    application.setWorkbookReader(
-        [](std::string_view path) { return spreadsheet::xlsx::readWorkbook(path); });
-    application.setWorkbookWriter(
-        [](const spreadsheet::model::Workbook& book, std::string_view path) {
-            spreadsheet::xlsx::writeWorkbook(book, path);
-        });
-}
 
 class DesktopSession final : public Session {
 public:
@@ -37,7 +25,6 @@ public:
           windows_(clock_) {
         application_ = spreadsheet::Application::create();
         if (options.version) application_->setVersion(*options.version);
-        installFileFormat(*application_);
         addin_ = std::make_unique<vellumax::Addin>(
             vellumax::Platform{windows_, desktop_, options.addinFilePath});
         addin_->onConnection(application_, vellumax::ConnectMode::startup);
@@ -83,7 +70,6 @@ class RunnerSession final : public ScriptSession {
 public:
     RunnerSession(const SessionOptions& options, std::ostream& out)
         : runner_(runnerOptions(options), out) {
-        installFileFormat(runner_.application());
         elapsed_.start();
     }
 

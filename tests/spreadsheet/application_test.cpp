@@ -1,6 +1,9 @@
 #include "spreadsheet/application.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "event_log.h"
 #include "platform/excel/excel.h"
@@ -137,13 +140,16 @@ TEST_F(ApplicationTest, SaveRaisesBeforeSave) {
     log.take();
     wb->save();  // never saved: the Save As path
     EXPECT_EQ(log.take(), Lines{"BeforeSave Book1 ui"});
-    wb->saveAs("/tmp/Budget.xlsx");
+    auto folder = std::filesystem::temp_directory_path() / ("vellumax-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    wb->saveAs((folder / "Budget.xlsx").string());
     EXPECT_EQ(wb->name(), "Budget.xlsx");
-    EXPECT_EQ(wb->fullName(), "/tmp/Budget.xlsx");
-    EXPECT_EQ(wb->path(), "/tmp");
+    EXPECT_EQ(wb->fullName(), (folder / "Budget.xlsx").string());
+    EXPECT_EQ(wb->path(), folder.string());
     log.take();
     wb->save();
     EXPECT_EQ(log.take(), Lines{"BeforeSave Budget.xlsx"});
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ApplicationTest, OpenRaisesWorkbookOpenThenWindowActivate) {

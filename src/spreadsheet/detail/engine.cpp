@@ -1,6 +1,7 @@
 #include "spreadsheet/detail/engine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/excel/error.h"
 #include "spreadsheet/detail/adapters.h"
@@ -312,14 +313,18 @@ void Engine::saveBook(const std::shared_ptr<model::Workbook>& book,
         // The Save As dialog belongs to the host; without one nothing is written.
         return;
     }
-    std::string target = path ? *path : book->fullName;
-    if (writer) writer(*book, target);
+    // A workbook that cannot be written is not marked saved.
+    if (!writer) throw Error(ErrorCode::CannotSave, "writing workbook files is not available");
+    std::string target = path ? std::filesystem::absolute(*path).lexically_normal().string() : book->fullName;
+    std::string newName = fileNameOf(target);
     if (path) {
-        std::string newName = fileNameOf(*path);
         for (const auto& other : books)
             if (other != book && equalsFolded(other->name, newName))
                 throw Error(ErrorCode::NameConflict, newName);
-        book->fullName = *path;
+    }
+    writer(*book, target);
+    if (path) {
+        book->fullName = target;
         book->name = newName;
     }
     book->saved = true;

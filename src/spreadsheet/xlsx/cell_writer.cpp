@@ -45,7 +45,8 @@ public:
     bool follows(int row, const CellStore::Cell& cell) const {
         for (const auto& range : sheet_.formulaRanges) {
             const auto& r = range.range;
-            if (!r.contains(CellRef{row, int(cell.column)}) || (r.top == row && r.left == cell.column))
+            if (!r.contains(CellRef{row, int(cell.column)}) ||
+                (r.top == row && r.left == cell.column))
                 continue;
             const auto* first = sheet_.cells.find(r.top, r.left);
             return first && first->hasFormula &&
@@ -62,7 +63,8 @@ private:
 // "=TABLE(A1,B1)" as the attributes of a data table's formula element.
 std::string dataTableAttributes(std::string_view formula) {
     auto open = formula.find('('), comma = formula.find(','), close = formula.rfind(')');
-    if (open == std::string_view::npos || comma == std::string_view::npos || close < comma) return {};
+    if (open == std::string_view::npos || comma == std::string_view::npos || close < comma)
+        return {};
     std::string rowInput(formula.substr(open + 1, comma - open - 1));
     std::string columnInput(formula.substr(comma + 1, close - comma - 1));
     if (!rowInput.empty() && !columnInput.empty())
@@ -106,10 +108,17 @@ void appendCell(std::string& out, const CellStore& cells, int row, const CellSto
     }
     using Kind = CellStore::Kind;
     switch (cell.kind) {
-        case Kind::Text: out += cell.hasFormula ? " t=\"str\"" : " t=\"s\""; break;
-        case Kind::Boolean: out += " t=\"b\""; break;
-        case Kind::Error: out += " t=\"e\""; break;
-        default: break;
+        case Kind::Text:
+            out += cell.hasFormula ? " t=\"str\"" : " t=\"s\"";
+            break;
+        case Kind::Boolean:
+            out += " t=\"b\"";
+            break;
+        case Kind::Error:
+            out += " t=\"e\"";
+            break;
+        default:
+            break;
     }
     out += '>';
     if (cell.hasFormula) appendFormula(out, cells, row, cell, ranges, prefix);
@@ -128,13 +137,16 @@ void appendCell(std::string& out, const CellStore& cells, int row, const CellSto
                 out += std::to_string(strings.index(cells.text(cell.text)));
             out += endV;
             break;
-        case Kind::Boolean: out += v + (cell.boolean ? "1" : "0") + endV; break;
+        case Kind::Boolean:
+            out += v + (cell.boolean ? "1" : "0") + endV;
+            break;
         case Kind::Error:
             out += v;
             out += excel::cellErrorText(static_cast<excel::CellError>(cell.error));
             out += endV;
             break;
-        case Kind::Empty: break;
+        case Kind::Empty:
+            break;
     }
     out += "</" + prefix + "c>";
 }
@@ -202,15 +214,18 @@ void appendRows(std::string& out, const model::Sheet& sheet, const OriginalLayou
         // Cells of the model merged with the original's styled empty cells.
         auto styles = layout ? layout->cellStyles.lower_bound(CellStore::key(row, 0))
                              : std::map<std::uint64_t, std::string>::const_iterator();
-        auto stylesEnd = layout ? layout->cellStyles.lower_bound(CellStore::key(row + 1, 0)) : styles;
+        auto stylesEnd =
+            layout ? layout->cellStyles.lower_bound(CellStore::key(row + 1, 0)) : styles;
         std::size_t i = 0;
         while ((rowCells && i < rowCells->size()) || styles != stylesEnd) {
             int column = rowCells && i < rowCells->size() ? (*rowCells)[i].column : maxColumns + 1;
             int styled = styles != stylesEnd ? CellStore::keyColumn(styles->first) : maxColumns + 1;
             const std::string* style = styled == std::min(column, styled) && styles != stylesEnd
-                                           ? &styles->second : nullptr;
+                                           ? &styles->second
+                                           : nullptr;
             if (column <= styled) {
-                appendCell(out, cells, row, (*rowCells)[i++], column == styled ? style : nullptr, prefix, strings, ranges);
+                appendCell(out, cells, row, (*rowCells)[i++], column == styled ? style : nullptr,
+                           prefix, strings, ranges);
             } else {
                 out += "<" + prefix + "c r=\"" + columnLetters(styled) + std::to_string(row) +
                        "\" s=\"" + *style + "\"/>";
@@ -220,6 +235,5 @@ void appendRows(std::string& out, const model::Sheet& sheet, const OriginalLayou
         out += "</" + prefix + "row>";
     }
 }
-
 
 }  // namespace spreadsheet::xlsx

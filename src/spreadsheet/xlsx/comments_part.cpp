@@ -30,10 +30,11 @@ void readComments(ReadContext& ctx, std::string_view part, model::Sheet& sheet) 
         comment->text = textOf(child(node, "text"));
         sheet.comments.push_back(std::move(comment));
     });
-    std::stable_sort(sheet.comments.begin(), sheet.comments.end(), [](const auto& a, const auto& b) {
-        return a->cell.row != b->cell.row ? a->cell.row < b->cell.row
-                                          : a->cell.column < b->cell.column;
-    });
+    std::stable_sort(sheet.comments.begin(), sheet.comments.end(),
+                     [](const auto& a, const auto& b) {
+                         return a->cell.row != b->cell.row ? a->cell.row < b->cell.row
+                                                           : a->cell.column < b->cell.column;
+                     });
 }
 
 }  // namespace spreadsheet::xlsx

@@ -119,8 +119,8 @@ void readLegacyDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sh
         if (drawn.shapeIds.count(id)) return;  // the drawing part holds it already
         shape->name = attrText(vshape, "alt");
         if (type == "Pict") {
-            shape->type = oleObjectIds.count(id) ? excel::shapeType::oleObject
-                                                 : excel::shapeType::picture;
+            shape->type =
+                oleObjectIds.count(id) ? excel::shapeType::oleObject : excel::shapeType::picture;
         } else {
             int control = formControlType(type);
             if (control < 0) return;
@@ -145,12 +145,16 @@ namespace spreadsheet::xlsx {
 
 std::string writeCommentDrawing(const model::Sheet& sheet, int idBlock) {
     std::string out =
-        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\""
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+        "xmlns:o=\"urn:schemas-microsoft-com:office:office\""
         " xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
-        "<o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" data=\"" + std::to_string(idBlock) +
+        "<o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" data=\"" +
+        std::to_string(idBlock) +
         "\"/></o:shapelayout>"
-        "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" path=\"m,l,21600r21600,l21600,xe\">"
-        "<v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>";
+        "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
+        "path=\"m,l,21600r21600,l21600,xe\">"
+        "<v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" "
+        "o:connecttype=\"rect\"/></v:shapetype>";
     int id = idBlock * 1024;
     for (const auto& comment : sheet.comments) {
         const int row = comment->cell.row - 1, column = comment->cell.column - 1;
@@ -158,14 +162,17 @@ std::string writeCommentDrawing(const model::Sheet& sheet, int idBlock) {
         // The note floats beside its cell, as a new comment does.
         out += "<v:shape id=\"_x0000_s" + std::to_string(id) +
                "\" type=\"#_x0000_t202\" style=\"position:absolute;margin-left:60pt;margin-top:2pt;"
-               "width:108pt;height:60pt;z-index:" + std::to_string(id - idBlock * 1024) +
+               "width:108pt;height:60pt;z-index:" +
+               std::to_string(id - idBlock * 1024) +
                (comment->visible ? ";visibility:visible" : ";visibility:hidden") +
                "\" fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill color2=\"#ffffe1\"/>"
                "<v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/>"
-               "<v:textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></v:textbox>"
+               "<v:textbox style=\"mso-direction-alt:auto\"><div "
+               "style=\"text-align:left\"></div></v:textbox>"
                "<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>" +
-               std::to_string(column + 1) + ", 15, " + std::to_string(std::max(0, row - 1)) + ", 10, " +
-               std::to_string(column + 3) + ", 15, " + std::to_string(row + 3) + ", 4</x:Anchor>"
+               std::to_string(column + 1) + ", 15, " + std::to_string(std::max(0, row - 1)) +
+               ", 10, " + std::to_string(column + 3) + ", 15, " + std::to_string(row + 3) +
+               ", 4</x:Anchor>"
                "<x:AutoFill>False</x:AutoFill>";
         if (comment->visible) out += "<x:Visible/>";
         out += "<x:Row>" + std::to_string(row) + "</x:Row><x:Column>" + std::to_string(column) +

@@ -50,7 +50,8 @@ private:
             fail("row " + std::to_string(number) + " is beyond the last row");
         lastRow_ = number;
         if (attrBool(row, "customHeight", false))
-            if (auto ht = attr(row, "ht")) sheet_.rowHeights[number] = parseNumber(ht.value(), "row height");
+            if (auto ht = attr(row, "ht"))
+                sheet_.rowHeights[number] = parseNumber(ht.value(), "row height");
         lastColumn_ = 0;
         forEach(row, "c", [&](const pugi::xml_node& c) { readCell(number, c); });
     }
@@ -85,13 +86,15 @@ private:
         const char* text = v.text().get();
         if (type.empty() || type == "n") {
             if (!*text) return {};
-            return parseNumber(text, "number in cell " + columnLetters(ref.column) + std::to_string(ref.row));
+            return parseNumber(
+                text, "number in cell " + columnLetters(ref.column) + std::to_string(ref.row));
         }
         if (type == "s") {
             int index = parseInt(text, "shared-string index");
             if (index < 0 || std::size_t(index) >= ctx_.sharedStrings.size())
                 fail("cell " + columnLetters(ref.column) + std::to_string(ref.row) +
-                     " refers to shared string " + std::to_string(index) + ", which does not exist");
+                     " refers to shared string " + std::to_string(index) +
+                     ", which does not exist");
             return ctx_.sharedStrings[std::size_t(index)];
         }
         if (type == "b") return std::string_view(text) == "1" || std::string_view(text) == "true";

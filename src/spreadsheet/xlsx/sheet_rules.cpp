@@ -88,7 +88,9 @@ std::vector<Rect> sqrefOf(ReadContext& ctx, std::string_view part, const pugi::x
     std::string_view text = attrText(node, "sqref");
     if (text.empty()) text = child(node, "sqref").text().get();
     auto areas = parseSqref(text);
-    if (!areas) failRead(ctx.file(), part, "the range \"" + std::string(text.substr(0, 60)) + "\" is not valid");
+    if (!areas)
+        failRead(ctx.file(), part,
+                 "the range \"" + std::string(text.substr(0, 60)) + "\" is not valid");
     return disjointUnion(*areas);
 }
 
@@ -119,9 +121,8 @@ void readValidation(ReadContext& ctx, std::string_view part, const pugi::xml_nod
 // The x14 elements of the sheet's extension list called `local`.
 template <class F>
 void forEachExtension(const pugi::xml_node& root, std::string_view local, F&& f) {
-    forEach(child(root, "extLst"), "ext", [&](const pugi::xml_node& ext) {
-        forEach(ext, local, f);
-    });
+    forEach(child(root, "extLst"), "ext",
+            [&](const pugi::xml_node& ext) { forEach(ext, local, f); });
 }
 
 std::shared_ptr<model::FormatRule> readRule(const pugi::xml_node& node) {

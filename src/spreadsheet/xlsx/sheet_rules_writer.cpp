@@ -11,33 +11,49 @@ constexpr std::string_view hyperlinkType =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 
 const char* validationTypeName(int type) {
-    static const char* names[] = {"none", "whole", "decimal", "list", "date", "time", "textLength", "custom"};
+    static const char* names[] = {"none", "whole", "decimal",    "list",
+                                  "date", "time",  "textLength", "custom"};
     return type >= 0 && type <= 7 ? names[type] : "none";
 }
 
 const char* operatorName(int op) {
-    static const char* names[] = {"between", "between", "notBetween", "equal", "notEqual",
-                                  "greaterThan", "lessThan", "greaterThanOrEqual", "lessThanOrEqual"};
+    static const char* names[] = {
+        "between",     "between",  "notBetween",         "equal",          "notEqual",
+        "greaterThan", "lessThan", "greaterThanOrEqual", "lessThanOrEqual"};
     return op >= 1 && op <= 8 ? names[op] : "between";
 }
 
 const char* formatTypeName(int type) {
     using namespace excel::formatConditionType;
     switch (type) {
-        case cellValue: return "cellIs";
-        case colorScale: return "colorScale";
-        case dataBar: return "dataBar";
-        case top10: return "top10";
-        case iconSet: return "iconSet";
-        case uniqueValues: return "uniqueValues";
-        case textString: return "containsText";
-        case blanks: return "containsBlanks";
-        case timePeriod: return "timePeriod";
-        case aboveAverage: return "aboveAverage";
-        case noBlanks: return "notContainsBlanks";
-        case errors: return "containsErrors";
-        case noErrors: return "notContainsErrors";
-        default: return "expression";
+        case cellValue:
+            return "cellIs";
+        case colorScale:
+            return "colorScale";
+        case dataBar:
+            return "dataBar";
+        case top10:
+            return "top10";
+        case iconSet:
+            return "iconSet";
+        case uniqueValues:
+            return "uniqueValues";
+        case textString:
+            return "containsText";
+        case blanks:
+            return "containsBlanks";
+        case timePeriod:
+            return "timePeriod";
+        case aboveAverage:
+            return "aboveAverage";
+        case noBlanks:
+            return "notContainsBlanks";
+        case errors:
+            return "containsErrors";
+        case noErrors:
+            return "notContainsErrors";
+        default:
+            return "expression";
     }
 }
 
@@ -118,7 +134,8 @@ void writeConditionalFormats(std::string& out, const model::Sheet& sheet, const 
                 out += std::string(" operator=\"") + operatorName(rule->op) + '"';
             out += '>';
             for (const auto* f : {&rule->formula1, &rule->formula2})
-                if (!f->empty()) appendElement(out, p, "formula", f->front() == '=' ? f->substr(1) : *f);
+                if (!f->empty())
+                    appendElement(out, p, "formula", f->front() == '=' ? f->substr(1) : *f);
             out += "</" + p + "cfRule>";
         }
         out += "</" + p + "conditionalFormatting>";

@@ -55,12 +55,13 @@ std::string drawingOf(const model::Sheet& sheet) {
     for (const auto& c : sheet.chartObjects) describe(d, c->chart), d.end();
     for (const auto& l : sheet.listObjects)
         (d << l->name << l->range << l->hasHeaders << l->showTotals << l->showAutoFilter
-           << l->sourceType).end();
+           << l->sourceType)
+            .end();
     for (const auto& p : sheet.pivotTables) {
         d << p->name << p->tag << p->tableRange1;
         if (p->tableRange2) d << *p->tableRange2;
-        for (const auto* fields : {&p->rowFields, &p->columnFields, &p->dataFields,
-                                   &p->pageFields, &p->hiddenFields, &p->formulas}) {
+        for (const auto* fields : {&p->rowFields, &p->columnFields, &p->dataFields, &p->pageFields,
+                                   &p->hiddenFields, &p->formulas}) {
             for (const auto& f : *fields) d << f;
             d.end();
         }
@@ -72,7 +73,8 @@ std::string drawingOf(const model::Sheet& sheet) {
     }
     if (sheet.autoFilter) {
         d << sheet.autoFilter->range;
-        for (const auto& f : sheet.autoFilter->filters) (d << f.on << f.op).value(f.criteria1).value(f.criteria2).end();
+        for (const auto& f : sheet.autoFilter->filters)
+            (d << f.on << f.op).value(f.criteria1).value(f.criteria2).end();
     }
     if (sheet.kind == model::SheetKind::Chart) {
         describe(d, sheet.chart);
@@ -82,7 +84,25 @@ std::string drawingOf(const model::Sheet& sheet) {
     return d.take();
 }
 
+void describe(Describer& d, const model::Font& f) {
+    d << f.name << f.size << f.bold << f.color;
+}
+
 }  // namespace
+
+std::string describeCellFormats(const model::Sheet& sheet) {
+    Describer d;
+    for (const auto& [key, format] : sheet.formats) {
+        d << double(key) << format.colorIndex << format.horizontalAlignment << format.wrapText;
+        if (format.font) describe(d, *format.font);
+        for (const auto& run : format.runs) {
+            d << run.start << run.length;
+            describe(d, run.font);
+        }
+        d.end();
+    }
+    return d.take();
+}
 
 SheetSnapshot snapshotOf(const model::Sheet& sheet) {
     SheetSnapshot snapshot;
@@ -90,7 +110,8 @@ SheetSnapshot snapshotOf(const model::Sheet& sheet) {
     for (const auto& x : sheet.validations)
         (v << x->ranges << x->type << x->alertStyle << x->op << x->formula1 << x->formula2
            << x->ignoreBlank << x->inputTitle << x->inputMessage << x->errorTitle
-           << x->errorMessage).end();
+           << x->errorMessage)
+            .end();
     snapshot.validations = v.take();
 
     Describer f;
@@ -105,13 +126,15 @@ SheetSnapshot snapshotOf(const model::Sheet& sheet) {
     for (const auto& link : sheet.hyperlinks)
         if (!link->shape)
             (h << link->range << link->address << link->subAddress << link->screenTip
-               << link->textToDisplay).end();
+               << link->textToDisplay)
+                .end();
     snapshot.hyperlinks = h.take();
 
     Describer c;
     for (const auto& comment : sheet.comments)
         (c << comment->cell.row << comment->cell.column << comment->author << comment->text
-           << comment->visible).end();
+           << comment->visible)
+            .end();
     snapshot.comments = c.take();
 
     snapshot.drawing = drawingOf(sheet);
@@ -123,6 +146,7 @@ SheetSnapshot snapshotOf(const model::Sheet& sheet) {
     l.end();
     l << sheet.merged;
     snapshot.layout = l.take();
+    snapshot.cellFormats = describeCellFormats(sheet);
     return snapshot;
 }
 

@@ -16,7 +16,12 @@ struct SheetSnapshot {
     std::string comments;
     std::string drawing;  // shapes, pictures, charts, tables, pivot tables, smart tags, filter
     std::string layout;   // row heights, column widths, merged cells
+    std::string cellFormats;  // explicit cell formatting (fonts, colours, alignment)
 };
+
+// The explicit cell formatting of a sheet, as comparable text; empty when
+// the sheet has none.
+std::string describeCellFormats(const model::Sheet& sheet);
 
 SheetSnapshot snapshotOf(const model::Sheet& sheet);
 

@@ -6,6 +6,7 @@
 #include "spreadsheet/xlsx/cell_reference.h"
 #include "spreadsheet/xlsx/cell_writer.h"
 #include "spreadsheet/xlsx/legacy_drawing.h"
+#include "spreadsheet/xlsx/objects_writer.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/sheet_parts.h"
 #include "spreadsheet/xlsx/sheet_protection.h"
@@ -25,14 +26,45 @@ constexpr std::string_view relBase =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // The worksheet's elements in the order the file format requires.
-constexpr std::string_view elementOrder[] = {
-    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
-    "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState",
-    "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
-    "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
-    "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags",
-    "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects",
-    "controls", "webPublishItems", "tableParts", "extLst"};
+constexpr std::string_view elementOrder[] = {"sheetPr",
+                                             "dimension",
+                                             "sheetViews",
+                                             "sheetFormatPr",
+                                             "cols",
+                                             "sheetData",
+                                             "sheetCalcPr",
+                                             "sheetProtection",
+                                             "protectedRanges",
+                                             "scenarios",
+                                             "autoFilter",
+                                             "sortState",
+                                             "dataConsolidate",
+                                             "customSheetViews",
+                                             "mergeCells",
+                                             "phoneticPr",
+                                             "conditionalFormatting",
+                                             "dataValidations",
+                                             "hyperlinks",
+                                             "printOptions",
+                                             "pageMargins",
+                                             "pageSetup",
+                                             "headerFooter",
+                                             "rowBreaks",
+                                             "colBreaks",
+                                             "customProperties",
+                                             "cellWatches",
+                                             "ignoredErrors",
+                                             "smartTags",
+                                             "drawing",
+                                             "legacyDrawing",
+                                             "legacyDrawingHF",
+                                             "drawingHF",
+                                             "picture",
+                                             "oleObjects",
+                                             "controls",
+                                             "webPublishItems",
+                                             "tableParts",
+                                             "extLst"};
 
 std::size_t orderOf(std::string_view local) {
     auto it = std::find(std::begin(elementOrder), std::end(elementOrder), local);
@@ -61,12 +93,13 @@ void addComments(WrittenSheet& written, const model::Sheet& sheet, SheetWriteCon
     if (sheet.comments.empty()) return;
     std::string comments = ctx.newPartName("xl/comments", ".xml");
     std::string drawing = ctx.newPartName("xl/drawings/vmlDrawing", ".vml");
-    written.parts.push_back({comments,
-                             "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml",
-                             writeComments(sheet)});
+    written.parts.push_back(
+        {comments, "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml",
+         writeComments(sheet)});
     written.parts.push_back({drawing, "application/vnd.openxmlformats-officedocument.vmlDrawing",
                              writeCommentDrawing(sheet, ctx.drawingIdBlock)});
-    written.rels.items.push_back({"vxComments", std::string(relBase) + "comments", comments, false});
+    written.rels.items.push_back(
+        {"vxComments", std::string(relBase) + "comments", comments, false});
     written.rels.items.push_back({"vxNotes", std::string(relBase) + "vmlDrawing", drawing, false});
     written.xml += '<' + prefix + "legacyDrawing r:id=\"vxNotes\"/>";
 }
@@ -77,12 +110,8 @@ void refuseUnwritable(const model::Sheet& sheet, std::string_view file) {
                             ", which the engine writes only for sheets it loaded");
     };
     if (sheet.kind == model::SheetKind::Chart) refuse("a chart");
-    if (!sheet.chartObjects.empty()) refuse("charts");
-    if (!sheet.listObjects.empty()) refuse("tables");
     if (!sheet.pivotTables.empty()) refuse("pivot tables");
-    if (!sheet.smartTags.empty()) refuse("smart tags");
-    for (const auto& shape : sheet.shapes)
-        if (shape->type != excel::shapeType::comment) refuse("shapes or pictures");
+    if (!sheet.formats.empty()) refuse("cell formatting (fonts, colours, alignment)");
 }
 
 // A loaded worksheet's element tree (without its cells), changed in place:
@@ -130,7 +159,8 @@ public:
                 return std::string(name.substr(6));
         }
         std::string prefix = attr(root_, "r") ? "vxr" : "r";
-        root_.append_attribute(("xmlns:" + prefix).c_str()) = std::string(relationshipsNamespace).c_str();
+        root_.append_attribute(("xmlns:" + prefix).c_str()) =
+            std::string(relationshipsNamespace).c_str();
         return prefix;
     }
 
@@ -145,7 +175,8 @@ public:
             if (at != std::string::npos) text.replace(at, marker.size(), with);
         }
         auto at = text.find(rowsMarker);
-        if (at == std::string::npos) failWrite(file, std::string(part) + " has no sheetData to write the cells into");
+        if (at == std::string::npos)
+            failWrite(file, std::string(part) + " has no sheetData to write the cells into");
         std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
         out.reserve(text.size() + sheet.cells.cellCount() * 32);
         out.append(text, 0, at);
@@ -166,6 +197,65 @@ bool hasExtension(const pugi::xml_node& root, std::string_view local) {
         found = found || static_cast<bool>(child(ext, local));
     });
     return found;
+}
+
+// Whether every shape of a legacy drawing is a comment's note.
+bool onlyNotes(std::string text, std::string_view file, std::string_view part) {
+    pugi::xml_document doc;
+    parseXml(doc, text, file, part);
+    bool notes = true;
+    auto visit = [&](const pugi::xml_node& shape) {
+        if (attrText(child(shape, "ClientData"), "ObjectType") != "Note") notes = false;
+    };
+    for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
+        if (isElement(n, "shape")) visit(n);
+        if (isElement(n, "group")) notes = false;
+    }
+    return notes;
+}
+
+// The comments part and the notes of a loaded sheet, rewritten from the
+// model; the legacy drawing is rewritten only when it holds nothing but notes.
+template <class Refuse>
+void rewriteComments(WrittenSheet& written, Relationships& rels, WorksheetPatch& patch,
+                     const pugi::xml_node& root, const model::Sheet& sheet, SheetWriteContext& ctx,
+                     const Refuse& refuse) {
+    for (const auto& rel : rels.items)
+        if (relationshipKind(rel.type) == "threadedComment")
+            refuse("changed comments of a sheet with threaded comments");
+    auto internal = [&](std::string_view kind) -> Relationship* {
+        for (auto& rel : rels.items)
+            if (!rel.external && relationshipKind(rel.type) == kind) return &rel;
+        return nullptr;
+    };
+    std::string commentsPart;
+    if (auto* rel = internal("comments")) {
+        commentsPart = rel->target;
+    } else {
+        commentsPart = ctx.newPartName("xl/comments", ".xml");
+        rels.items.push_back(
+            {"vxComments", std::string(relBase) + "comments", commentsPart, false});
+    }
+    std::string drawingPart;
+    if (const Relationship* rel = rels.byId(relId(child(root, "legacyDrawing")));
+        rel && !rel->external) {
+        drawingPart = rel->target;
+        if (!onlyNotes(ctx.readSourcePart(drawingPart), ctx.file, drawingPart))
+            refuse(
+                "changed comments of a sheet whose legacy drawing also holds controls or pictures");
+    } else {
+        drawingPart = ctx.newPartName("xl/drawings/vmlDrawing", ".vml");
+        std::string id = "vxNotes";
+        rels.items.push_back({id, std::string(relBase) + "vmlDrawing", drawingPart, false});
+        patch.put("legacyDrawing", '<' + patch.prefix() + "legacyDrawing " +
+                                       patch.relationshipsPrefix() + ":id=\"" + id + "\"/>");
+    }
+    written.parts.push_back(
+        {commentsPart, "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml",
+         writeComments(sheet)});
+    written.parts.push_back({drawingPart,
+                             "application/vnd.openxmlformats-officedocument.vmlDrawing",
+                             writeCommentDrawing(sheet, ctx.drawingIdBlock)});
 }
 
 }  // namespace
@@ -200,7 +290,8 @@ WrittenSheet writeNewWorksheet(const model::Sheet& sheet, SheetWriteContext& ctx
     appendRows(out, sheet, nullptr, "", ctx.strings);
     out += "</sheetData>";
     writeSheetProtection(out, sheet.protection);
-    if (sheet.autoFilter) out += "<autoFilter ref=\"" + formatArea(sheet.autoFilter->range) + "\"/>";
+    if (sheet.autoFilter)
+        out += "<autoFilter ref=\"" + formatArea(sheet.autoFilter->range) + "\"/>";
     if (!sheet.merged.empty()) {
         out += "<mergeCells count=\"" + std::to_string(sheet.merged.size()) + "\">";
         for (const auto& m : sheet.merged) out += "<mergeCell ref=\"" + formatArea(m) + "\"/>";
@@ -209,7 +300,10 @@ WrittenSheet writeNewWorksheet(const model::Sheet& sheet, SheetWriteContext& ctx
     writeConditionalFormats(out, sheet, "");
     writeDataValidations(out, sheet, "");
     writeHyperlinks(out, sheet, "", "r", written.rels);
+    writeSmartTags(written, sheet, ctx);
+    writeDrawing(written, sheet, ctx);
     addComments(written, sheet, ctx, "");
+    writeTables(written, sheet, ctx);
     out += "</worksheet>";
     return written;
 }
@@ -218,15 +312,16 @@ WrittenSheet patchWorksheet(std::string original, Relationships rels, const mode
                             const SourceSheet& source, SheetWriteContext& ctx) {
     const std::string& part = source.part;
     auto refuse = [&](const std::string& what) {
-        failWrite(ctx.file, "sheet \"" + sheet.name + "\": " + what +
-                                " cannot be written into the loaded file yet, so nothing was saved");
+        failWrite(ctx.file,
+                  "sheet \"" + sheet.name + "\": " + what +
+                      " cannot be written into the loaded file yet, so nothing was saved");
     };
     const SheetSnapshot now = snapshotOf(sheet);
     const SheetSnapshot& then = source.asRead;
-    if (now.comments != then.comments) refuse("changed comments");
     if (now.drawing != then.drawing)
         refuse("changed shapes, pictures, charts, tables, pivot tables, smart tags or filters");
     if (now.layout != then.layout) refuse("changed row heights, column widths or merged cells");
+    if (now.cellFormats != then.cellFormats) refuse("changed cell formatting (fonts, colours, alignment)");
 
     auto data = findContainer(original, "sheetData");
     if (!data.found) failWrite(ctx.file, part + " has no sheetData to write the cells into");
@@ -266,7 +361,8 @@ WrittenSheet patchWorksheet(std::string original, Relationships rels, const mode
         std::vector<OriginalFormatRule> originals;
         forEach(root, "conditionalFormatting", [&](const pugi::xml_node& block) {
             forEach(block, "cfRule", [&](const pugi::xml_node& rule) {
-                originals.push_back({readFormatRule(rule), attr(rule, "priority").as_int(), printed(rule)});
+                originals.push_back(
+                    {readFormatRule(rule), attr(rule, "priority").as_int(), printed(rule)});
             });
         });
         std::string text;
@@ -280,6 +376,10 @@ WrittenSheet patchWorksheet(std::string original, Relationships rels, const mode
         std::string text;
         writeHyperlinks(text, sheet, p, patch.relationshipsPrefix(), rels);
         patch.put("hyperlinks", std::move(text));
+        written.relsChanged = true;
+    }
+    if (now.comments != then.comments) {
+        rewriteComments(written, rels, patch, root, sheet, ctx, refuse);
         written.relsChanged = true;
     }
     written.rels = std::move(rels);

@@ -32,6 +32,12 @@ struct SheetWriteContext {
     // A part name no other part has: stem + number + extension.
     std::function<std::string(std::string_view stem, std::string_view extension)> newPartName;
     int drawingIdBlock = 1;  // unique per sheet, numbers legacy drawing shapes
+    int& nextTableId;        // unique in the package
+    // The index of a smart tag type ("namespace#name") in the workbook's
+    // list, added when new; null where the workbook's list cannot change.
+    std::function<int(const std::string&)> smartTagType;
+    // Reads a part of the loaded package; null for a new workbook.
+    std::function<std::string(std::string_view part)> readSourcePart;
 };
 
 // A worksheet part written from the model alone (a new or copied sheet).

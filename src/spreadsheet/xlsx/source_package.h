@@ -23,7 +23,7 @@ struct UnmodelledSheet {
     std::size_t position = 0;  // its index in the file's sheet list
     std::string sheetXml;      // its <sheet> element in the workbook part
     std::string part;
-    std::string type;          // relationship type URI
+    std::string type;  // relationship type URI
 };
 
 struct SourcePackage {

@@ -73,8 +73,8 @@ void readSheetList(ReadContext& ctx, std::string_view part, const pugi::xml_node
         if (entry.kind == "worksheet" || entry.kind == "chartsheet") {
             auto sheet = std::make_shared<model::Sheet>(ctx.book.strings);
             sheet->id = ctx.book.nextSheetId++;
-            sheet->kind = entry.kind == "chartsheet" ? model::SheetKind::Chart
-                                                     : model::SheetKind::Worksheet;
+            sheet->kind =
+                entry.kind == "chartsheet" ? model::SheetKind::Chart : model::SheetKind::Worksheet;
             sheet->name = entry.name;
             sheet->visible = entry.visible;
             ctx.book.sheets.push_back(sheet);

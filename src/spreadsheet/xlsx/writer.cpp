@@ -1,18 +1,19 @@
 #include "spreadsheet/xlsx/writer.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
-#include <unistd.h>
-
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/sheet_snapshot.h"
 #include "spreadsheet/xlsx/sheet_writer.h"
-#include "spreadsheet/xlsx/workbook_part.h"
 #include "spreadsheet/xlsx/source_package.h"
+#include "spreadsheet/xlsx/workbook_part.h"
 #include "spreadsheet/xlsx/zip_archive.h"
 
 namespace spreadsheet::xlsx {
@@ -21,7 +22,8 @@ namespace {
 
 constexpr std::string_view declaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-constexpr std::string_view relBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+constexpr std::string_view relBase =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr std::string_view mainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr std::string_view worksheetType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
@@ -32,9 +34,9 @@ constexpr std::string_view sharedStringsType =
 // of the blocks that loaded sheets use.
 constexpr int firstDrawingIdBlock = 500;
 
-const std::set<std::string_view> builtInNames = {
-    "Print_Area", "Print_Titles", "_FilterDatabase", "Criteria", "Extract",
-    "Consolidate_Area", "Database", "Sheet_Title"};
+const std::set<std::string_view> builtInNames = {"Print_Area", "Print_Titles", "_FilterDatabase",
+                                                 "Criteria",   "Extract",      "Consolidate_Area",
+                                                 "Database",   "Sheet_Title"};
 
 std::string printed(const pugi::xml_node& node) {
     struct Sink : pugi::xml_writer {
@@ -74,30 +76,44 @@ public:
         int drawingIdBlock = firstDrawingIdBlock;
         for (const auto& planned : sheets_) {
             if (!planned.sheet) continue;
-            SheetWriteContext ctx{strings_, file_, [&](std::string_view stem, std::string_view ext) {
-                                      return newPartName(stem, ext);
-                                  }, drawingIdBlock++};
+            SheetWriteContext ctx{
+                strings_,
+                file_,
+                [&](std::string_view stem, std::string_view ext) { return newPartName(stem, ext); },
+                drawingIdBlock++,
+                nextTableId_,
+                nullptr,
+                nullptr};
+            if (zip_) ctx.readSourcePart = [&](std::string_view part) { return zip_->read(part); };
+            // A new workbook lists the smart tag types its sheets use.
+            if (!source_)
+                ctx.smartTagType = [&](const std::string& type) { return smartTagType(type); };
             WrittenSheet sheet;
             if (const auto* source = sourceSheet(*planned.sheet)) {
                 if (source->kind != "worksheet") {
                     // Chart sheets are carried over as they were.
                     if (snapshotOf(*planned.sheet).drawing != source->asRead.drawing)
                         failWrite(file_, "chart sheet \"" + planned.sheet->name +
-                                             "\": changes to its chart cannot be written yet, so nothing was saved");
+                                             "\": changes to its chart cannot be written yet, so "
+                                             "nothing was saved");
                     continue;
                 }
-                sheet = patchWorksheet(zip_->read(planned.part), readRelationships(*zip_, planned.part),
-                                       *planned.sheet, *source, ctx);
+                sheet =
+                    patchWorksheet(zip_->read(planned.part), readRelationships(*zip_, planned.part),
+                                   *planned.sheet, *source, ctx);
             } else {
                 sheet = writeNewWorksheet(*planned.sheet, ctx);
             }
             if (sheet.relsChanged && !sheet.rels.items.empty())
-                add(relationshipsPartOf(planned.part), writeRelationships(sheet.rels, planned.part));
+                add(relationshipsPartOf(planned.part),
+                    writeRelationships(sheet.rels, planned.part));
             else if (sheet.relsChanged)
                 written.insert(relationshipsPartOf(planned.part));  // no relationships left
             add(planned.part, std::move(sheet.xml));
             for (auto& extra : sheet.parts) {
-                newTypes_.emplace_back(extra.name, extra.contentType);
+                // Parts the package had keep their content types.
+                if (!extra.name.ends_with(".rels") && !(zip_ && zip_->has(extra.name)))
+                    newTypes_.emplace_back(extra.name, extra.contentType);
                 add(extra.name, std::move(extra.data));
             }
         }
@@ -106,7 +122,10 @@ public:
         add("xl/sharedStrings.xml", strings_.write());
         add("[Content_Types].xml", writeContentTypes());
         if (!source_) {
-            add("_rels/.rels", writeRelationships({{{"rId1", std::string(relBase) + "officeDocument", "xl/workbook.xml", false}}}, ""));
+            add("_rels/.rels",
+                writeRelationships(
+                    {{{"rId1", std::string(relBase) + "officeDocument", "xl/workbook.xml", false}}},
+                    ""));
             add("xl/styles.xml", minimalStyles());
         } else {
             // Everything else as it was read; the calculation chain is left
@@ -132,9 +151,7 @@ private:
 
     std::string workbookPart() const { return source_ ? source_->workbookPart : "xl/workbook.xml"; }
 
-    std::string calcChainPart() const {
-        return source_ ? relTarget("calcChain") : std::string();
-    }
+    std::string calcChainPart() const { return source_ ? relTarget("calcChain") : std::string(); }
     std::string sharedStringsPartRead() const {
         return source_ ? relTarget("sharedStrings") : std::string();
     }
@@ -143,8 +160,32 @@ private:
         return rel ? rel->target : std::string();
     }
     const Relationships& workbookRels() const {
-        if (!rels_) rels_ = source_ ? readRelationships(*zip_, source_->workbookPart) : Relationships();
+        if (!rels_)
+            rels_ = source_ ? readRelationships(*zip_, source_->workbookPart) : Relationships();
         return *rels_;
+    }
+
+    int smartTagType(const std::string& type) {
+        auto it = std::find(smartTagTypes_.begin(), smartTagTypes_.end(), type);
+        if (it != smartTagTypes_.end()) return int(it - smartTagTypes_.begin());
+        smartTagTypes_.push_back(type);
+        return int(smartTagTypes_.size() - 1);
+    }
+
+    std::string smartTagTypesXml() const {
+        if (smartTagTypes_.empty()) return {};
+        std::string out = "<smartTagTypes>";
+        for (const auto& type : smartTagTypes_) {
+            auto hash = type.rfind('#');
+            std::string uri = hash == std::string::npos ? std::string() : type.substr(0, hash);
+            std::string name = hash == std::string::npos ? type : type.substr(hash + 1);
+            out += "<smartTagType namespaceUri=\"";
+            appendEscaped(out, uri, true);
+            out += "\" name=\"";
+            appendEscaped(out, name, true);
+            out += "\"/>";
+        }
+        return out + "</smartTagTypes>";
     }
 
     std::string newPartName(std::string_view stem, std::string_view extension) {
@@ -208,7 +249,8 @@ private:
             appendEscaped(out, planned.sheet->name, true);
             out += "\" sheetId=\"" + std::to_string(1000 + sheetId++) + '"';
             if (planned.sheet->visible == excel::visibility::hidden) out += " state=\"hidden\"";
-            if (planned.sheet->visible == excel::visibility::veryHidden) out += " state=\"veryHidden\"";
+            if (planned.sheet->visible == excel::visibility::veryHidden)
+                out += " state=\"veryHidden\"";
             out += " " + r + ":id=\"" + planned.relId + "\"/>";
         }
         return out + "</" + prefix + "sheets>";
@@ -254,7 +296,8 @@ private:
                 const auto* sheet = sheetById(name->localSheet);
                 if (!sheet || sheet->printArea.empty() || !withPrintArea.insert(sheet->id).second)
                     continue;
-                if (withoutSheetParts(std::string_view(name->refersTo).substr(1)) != sheet->printArea)
+                if (withoutSheetParts(std::string_view(name->refersTo).substr(1)) !=
+                    sheet->printArea)
                     copy.refersTo = printAreaFormula(*sheet);
             }
             names.push_back(std::move(copy));
@@ -313,11 +356,14 @@ private:
     std::string writeWorkbookXml() const {
         if (!source_) {
             std::string out(declaration);
-            out += "<workbook xmlns=\"" + std::string(mainNs) +
-                   "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+            out +=
+                "<workbook xmlns=\"" + std::string(mainNs) +
+                "\" "
+                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
             out += protectionXml("");
-            out += "<bookViews><workbookView activeTab=\"" + std::to_string(activeTab()) + "\"/></bookViews>";
-            out += sheetsXml("", "r") + definedNamesXml("") + "</workbook>";
+            out += "<bookViews><workbookView activeTab=\"" + std::to_string(activeTab()) +
+                   "\"/></bookViews>";
+            out += sheetsXml("", "r") + definedNamesXml("") + smartTagTypesXml() + "</workbook>";
             return out;
         }
         // The loaded workbook part with the sheets, names, protection and
@@ -327,7 +373,9 @@ private:
         parseXml(doc, text, file_, source_->workbookPart);
         auto root = doc.document_element();
         std::string rootName = root.name();
-        std::string prefix = rootName.find(':') == std::string::npos ? "" : rootName.substr(0, rootName.find(':') + 1);
+        std::string prefix = rootName.find(':') == std::string::npos
+                                 ? ""
+                                 : rootName.substr(0, rootName.find(':') + 1);
         std::string r = "r";
         for (auto a = root.first_attribute(); a; a = a.next_attribute()) {
             std::string_view name(a.name()), value(a.value());
@@ -372,28 +420,38 @@ private:
         std::set<std::string> dropped = {"worksheet", "chartsheet", "calcChain", "sharedStrings"};
         if (source_)
             for (const auto& rel : workbookRels().items)
-                if (!dropped.count(std::string(relationshipKind(rel.type)))) rels.items.push_back(rel);
+                if (!dropped.count(std::string(relationshipKind(rel.type))))
+                    rels.items.push_back(rel);
         for (const auto& planned : sheets_)
-            if (planned.sheet) rels.items.push_back({planned.relId, planned.relType, planned.part, false});
-        rels.items.push_back({"vxStrings", std::string(relBase) + "sharedStrings", "xl/sharedStrings.xml", false});
-        if (!source_) rels.items.push_back({"vxStyles", std::string(relBase) + "styles", "xl/styles.xml", false});
+            if (planned.sheet)
+                rels.items.push_back({planned.relId, planned.relType, planned.part, false});
+        rels.items.push_back(
+            {"vxStrings", std::string(relBase) + "sharedStrings", "xl/sharedStrings.xml", false});
+        if (!source_)
+            rels.items.push_back(
+                {"vxStyles", std::string(relBase) + "styles", "xl/styles.xml", false});
         return writeRelationships(rels, workbookPart());
     }
 
     std::string writeContentTypes() const {
         std::string overrides;
         auto override = [&](const std::string& part, std::string_view type) {
-            overrides += "<Override PartName=\"/" + part + "\" ContentType=\"" + std::string(type) + "\"/>";
+            overrides +=
+                "<Override PartName=\"/" + part + "\" ContentType=\"" + std::string(type) + "\"/>";
         };
         for (const auto& part : newParts_) override(part, worksheetType);
         for (const auto& [part, type] : newTypes_) override(part, type);
         if (!source_) {
             std::string out(declaration);
-            out += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                   "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                   "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
-            override("xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
-            override("xl/styles.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
+            out +=
+                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                "<Default Extension=\"rels\" "
+                "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
+            override("xl/workbook.xml",
+                     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+            override("xl/styles.xml",
+                     "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
             override("xl/sharedStrings.xml", sharedStringsType);
             return out + overrides + "</Types>";
         }
@@ -401,10 +459,12 @@ private:
         pugi::xml_document doc;
         parseXml(doc, text, file_, "[Content_Types].xml");
         auto root = doc.document_element();
-        std::set<std::string> drop = {"/" + calcChainPart(), "/" + sharedStringsPartRead(), "/xl/sharedStrings.xml"};
+        std::set<std::string> drop = {"/" + calcChainPart(), "/" + sharedStringsPartRead(),
+                                      "/xl/sharedStrings.xml"};
         for (auto node = root.first_child(); node;) {
             auto next = node.next_sibling();
-            if (localName(node) == "Override" && drop.count(std::string(attrText(node, "PartName"))))
+            if (localName(node) == "Override" &&
+                drop.count(std::string(attrText(node, "PartName"))))
                 root.remove_child(node);
             node = next;
         }
@@ -417,15 +477,19 @@ private:
     }
 
     static std::string minimalStyles() {
-        return std::string(declaration) +
-               "<styleSheet xmlns=\"" + std::string(mainNs) + "\">"
+        return std::string(declaration) + "<styleSheet xmlns=\"" + std::string(mainNs) +
+               "\">"
                "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
                "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
                "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-               "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-               "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-               "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
-               "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+               "<borders "
+               "count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+               "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+               "borderId=\"0\"/></cellStyleXfs>"
+               "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+               "xfId=\"0\"/></cellXfs>"
+               "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+               "builtinId=\"0\"/></cellStyles>"
                "</styleSheet>";
     }
 
@@ -438,6 +502,8 @@ private:
     std::vector<std::string> newParts_;
     std::vector<std::pair<std::string, std::string>> newTypes_;  // part, content type
     std::set<std::string> taken_;
+    std::vector<std::string> smartTagTypes_;
+    int nextTableId_ = 1000;  // clear of the ids that loaded tables use
     SharedStringTable strings_;
 };
 

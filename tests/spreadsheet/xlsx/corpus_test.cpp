@@ -23,8 +23,20 @@ struct ExpectedSheet {
 
 // In the order of the Home tree's categories.
 enum Category {
-    comments, hyperlinks, lists, shapes, names, formulae, smartTags, autoFilters, validations,
-    conditionalFormats, pivotTables, charts, worksheets, categoryCount
+    comments,
+    hyperlinks,
+    lists,
+    shapes,
+    names,
+    formulae,
+    smartTags,
+    autoFilters,
+    validations,
+    conditionalFormats,
+    pivotTables,
+    charts,
+    worksheets,
+    categoryCount
 };
 
 struct ExpectedBook {
@@ -88,9 +100,10 @@ TEST_P(CorpusTest, SheetsAndCountsMatchTheIndependentReader) {
         EXPECT_EQ(sheet.visible, want.visible) << want.name;
         EXPECT_EQ(sheet.protection.contents, want.protectedContents) << want.name;
     }
-    static const char* labels[] = {"comments", "hyperlinks", "lists", "shapes", "names",
-                                   "formulae", "smart tags", "auto filters", "validations",
-                                   "conditional formats", "pivot tables", "charts", "worksheets"};
+    static const char* labels[] = {
+        "comments",     "hyperlinks", "lists",        "shapes",      "names",
+        "formulae",     "smart tags", "auto filters", "validations", "conditional formats",
+        "pivot tables", "charts",     "worksheets"};
     auto counts = countCategories(*book);
     for (int c = 0; c < categoryCount; ++c) EXPECT_EQ(counts[c], expected.counts[c]) << labels[c];
 }

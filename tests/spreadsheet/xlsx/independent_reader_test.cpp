@@ -4,13 +4,12 @@
 // /usr/bin/python3 or its openpyxl module is absent.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "corpus_folder.h"
 #include "spreadsheet/xlsx/reader.h"
@@ -37,8 +36,8 @@ struct Dump {
 
 Dump dump(const fs::path& file) {
     auto script = fs::path(__FILE__).parent_path() / "openpyxl_dump.py";
-    auto out = fs::temp_directory_path() /
-               ("vx_openpyxl_" + std::to_string(::getpid()) + "_" + file.filename().string() + ".txt");
+    auto out = fs::temp_directory_path() / ("vx_openpyxl_" + std::to_string(::getpid()) + "_" +
+                                            file.filename().string() + ".txt");
     std::string command = python.string() + " '" + script.string() + "' '" + file.string() +
                           "' >'" + out.string() + "' 2>/dev/null";
     int status = std::system(command.c_str());
@@ -105,20 +104,21 @@ TEST(IndependentReaderTest, ANewWorkbookReadsAsBuilt) {
     auto seen = dump(file);
     fs::remove(file);
     ASSERT_EQ(seen.status, 0);
-    EXPECT_EQ(seen.text,
-              "0 sheet Data visible\n"
-              "0 sheet Hidden hidden\n"
-              "1 name Secret Hidden True Hidden!$A$1\n"
-              "1 name Total  False Data!$A$2\n"
-              "2 cell Data!A1 2.5\n"
-              "2 cell Data!A2 =A1*2\n"
-              "2 cell Data!A5 https://example.org/\n"  // openpyxl shows a link's target in its empty cell
-              "2 cell Data!B1 a & <b>\n"
-              "2 cell Data!B2 TRUE\n"
-              "3 comment Data!B1 Ann check this\n"
-              "4 link Data!A5 https://example.org/  \n"
-              "5 validation Data!A3:A4 list between \"yes,no\" \n"
-              "6 format Data!A1:A2 cellIs greaterThan 3\n");
+    EXPECT_EQ(
+        seen.text,
+        "0 sheet Data visible\n"
+        "0 sheet Hidden hidden\n"
+        "1 name Secret Hidden True Hidden!$A$1\n"
+        "1 name Total  False Data!$A$2\n"
+        "2 cell Data!A1 2.5\n"
+        "2 cell Data!A2 =A1*2\n"
+        "2 cell Data!A5 https://example.org/\n"  // openpyxl shows a link's target in its empty cell
+        "2 cell Data!B1 a & <b>\n"
+        "2 cell Data!B2 TRUE\n"
+        "3 comment Data!B1 Ann check this\n"
+        "4 link Data!A5 https://example.org/  \n"
+        "5 validation Data!A3:A4 list between \"yes,no\" \n"
+        "6 format Data!A1:A2 cellIs greaterThan 3\n");
 }
 
 class IndependentReaderCorpusTest : public testing::TestWithParam<std::string> {};

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "corpus_folder.h"
+#include "spreadsheet/xlsx/cell_writer.h"
 #include "spreadsheet/xlsx/reader.h"
 #include "spreadsheet/xlsx/source_package.h"
 #include "spreadsheet/xlsx/writer.h"
@@ -59,6 +60,21 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
         if (rewritten.count(name) || name.back() == '/') continue;
         ASSERT_TRUE(after.has(name)) << name;
         EXPECT_TRUE(before.read(name) == after.read(name)) << name << " changed";
+    }
+
+    // Rewritten sheets keep the style of every cell and row, styled empty
+    // cells among them.
+    for (const auto& [id, sheet] : book->source->sheets) {
+        if (sheet.kind != "worksheet") continue;
+        auto layoutOf = [&](ZipReader& zip) {
+            std::string text = zip.read(sheet.part);
+            auto span = findContainer(text, "sheetData");
+            return readLayout(text, span, GetParam(), sheet.part);
+        };
+        auto was = layoutOf(before), is = layoutOf(after);
+        EXPECT_TRUE(was.cellStyles == is.cellStyles) << sheet.part << ": cell styles changed";
+        EXPECT_TRUE(was.rowAttributes == is.rowAttributes)
+            << sheet.part << ": row attributes changed";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/excel/excel.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
+#include "spreadsheet/worksheet.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ class WorkbookFileTest : public testing::Test {
 protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
-                  ("vx_workbook_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("vx_workbook_file_" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         app->connectEvents(&log);
@@ -113,8 +115,8 @@ TEST_F(WorkbookFileTest, AFailedSaveNamesTheFileAndKeepsTheOldOne) {
     std::string path = savedBook("Keep.xlsx");
     auto before = std::filesystem::file_size(path);
     auto wb = app->workbooks()->open(path);
-    auto sheet = wb->worksheets()->item(1);
-    sheet->range("A1")->addComment("a note");  // comments of loaded sheets are not written yet
+    // Shapes added to a loaded sheet are not written yet.
+    app->workbook("Keep.xlsx")->worksheet(1)->addShape(excel::shapeType::autoShape, "Box");
     try {
         wb->save();
         ADD_FAILURE() << "the save went through";

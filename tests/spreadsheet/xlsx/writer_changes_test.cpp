@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "corpus_folder.h"
-#include "spreadsheet/xlsx/source_package.h"
 #include "platform/excel/error.h"
 #include "spreadsheet/xlsx/reader.h"
+#include "spreadsheet/xlsx/source_package.h"
 #include "spreadsheet/xlsx/writer.h"
 #include "spreadsheet/xlsx/zip_archive.h"
 
@@ -55,7 +55,7 @@ std::shared_ptr<model::Workbook> saveAndReload(const model::Workbook& book) {
     return readWorkbookBytes(writeWorkbookBytes(book, "Loaded.xlsx"), "Loaded.xlsx");
 }
 
-TEST(WriterChangesTest, ChangedRulesLinksAndPrintAreasOfALoadedSheetAreWritten) {
+TEST(WriterChangesTest, ChangedRulesLinksCommentsAndPrintAreasOfALoadedSheetAreWritten) {
     auto book = loadedWorkbook();
     auto& sheet = *book->sheets[0];
     auto added = std::make_shared<model::Validation>();
@@ -67,6 +67,13 @@ TEST(WriterChangesTest, ChangedRulesLinksAndPrintAreasOfALoadedSheetAreWritten) 
     sheet.conditionalFormats[0]->rules[0]->formula1 = "=2";
     sheet.hyperlinks[0]->address = "https://example.org/b";
     sheet.printArea = "$A$1:$B$4";
+    sheet.comments[0]->text = "edited";
+    auto note = std::make_shared<model::Comment>();
+    note->cell = {7, 3};
+    note->author = "Bo";
+    note->text = "second";
+    note->visible = true;
+    sheet.comments.push_back(note);
 
     auto again = saveAndReload(*book);
     const auto& reread = *again->sheets[0];
@@ -77,14 +84,20 @@ TEST(WriterChangesTest, ChangedRulesLinksAndPrintAreasOfALoadedSheetAreWritten) 
     ASSERT_EQ(reread.hyperlinks.size(), 1u);
     EXPECT_EQ(reread.hyperlinks[0]->address, "https://example.org/b");
     EXPECT_EQ(reread.printArea, "$A$1:$B$4");
-    EXPECT_EQ(reread.comments.at(0)->text, "first");
+    ASSERT_EQ(reread.comments.size(), 2u);
+    EXPECT_EQ(reread.comments[0]->text, "edited");
+    EXPECT_EQ(reread.comments[1]->author, "Bo");
+    EXPECT_TRUE(reread.comments[1]->visible);
+    ASSERT_TRUE(reread.comments[1]->shape) << "the new comment has its note";
 
     // Dropping them all leaves no trace of them either.
     sheet.validations.clear();
     sheet.conditionalFormats.clear();
     sheet.hyperlinks.clear();
     sheet.printArea.clear();
+    sheet.comments.clear();
     again = saveAndReload(*book);
+    EXPECT_TRUE(again->sheets[0]->comments.empty());
     EXPECT_TRUE(again->sheets[0]->validations.empty());
     EXPECT_TRUE(again->sheets[0]->conditionalFormats.empty());
     EXPECT_TRUE(again->sheets[0]->hyperlinks.empty());
@@ -97,10 +110,10 @@ TEST(WriterChangesTest, ChangesThatCannotBeWrittenRefuseTheSaveAndWriteNothing) 
         std::function<void(model::Sheet&)> change;
     };
     const Case cases[] = {
-        {"comments", [](model::Sheet& s) { s.comments[0]->text = "edited"; }},
         {"shapes", [](model::Sheet& s) { s.shapes.push_back(std::make_shared<model::Shape>()); }},
         {"row heights", [](model::Sheet& s) { s.rowHeights[3] = 30; }},
         {"filters", [](model::Sheet& s) { s.autoFilter = std::make_shared<model::AutoFilter>(); }},
+        {"cell formats", [](model::Sheet& s) { s.formats[CellStore::key(1, 1)].wrapText = true; }},
     };
     auto target = std::filesystem::temp_directory_path() / "vx_refused_save.xlsx";
     for (const auto& c : cases) {
@@ -112,7 +125,8 @@ TEST(WriterChangesTest, ChangesThatCannotBeWrittenRefuseTheSaveAndWriteNothing) 
             ADD_FAILURE() << c.what << ": the save went through";
         } catch (const excel::Error& e) {
             EXPECT_EQ(e.code(), excel::ErrorCode::CannotSave) << c.what;
-            EXPECT_NE(std::string(e.what()).find("vx_refused_save.xlsx"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("vx_refused_save.xlsx"), std::string::npos)
+                << e.what();
             EXPECT_NE(std::string(e.what()).find("sheet \"Data\""), std::string::npos) << e.what();
         }
         EXPECT_FALSE(std::filesystem::exists(target)) << c.what;
@@ -153,7 +167,8 @@ TEST(WriterChangesTest, DataTablesAndStyledRulesOfRealFilesSurviveASave) {
         const char* kept;  // text of the original that the saved part must still hold
     };
     const Case cases[] = {
-        {"closedxml_DataTableFormula-Excel-Input.xlsx", "xl/worksheets/sheet1.xml", "t=\"dataTable\""},
+        {"closedxml_DataTableFormula-Excel-Input.xlsx", "xl/worksheets/sheet1.xml",
+         "t=\"dataTable\""},
         {"poi_ConditionalFormattingSamples.xlsx", "xl/worksheets/sheet2.xml", "dxfId=\""},
     };
     for (const auto& c : cases) {
@@ -192,6 +207,83 @@ TEST(WriterChangesTest, CommentsOfANewSheetAreWrittenWithTheirAuthorsAndNotes) {
     EXPECT_EQ(sheet.comments[0]->text, "first");
     ASSERT_TRUE(sheet.comments[0]->shape) << "the note of the legacy drawing was read";
     EXPECT_EQ(sheet.comments[0]->shape->type, excel::shapeType::comment);
+}
+
+}  // namespace
+}  // namespace spreadsheet::xlsx
+
+namespace spreadsheet::xlsx {
+namespace {
+
+TEST(WriterChangesTest, ObjectsOfANewSheetComeBackAsBuilt) {
+    model::Workbook book;
+    auto sheet = std::make_shared<model::Sheet>(book.strings);
+    sheet->id = 1;
+    sheet->name = "Objects";
+    sheet->cells.set(1, 1, std::string("Name"));
+    sheet->cells.set(1, 2,
+                     std::string("Name"));  // a duplicate header gets a column name of its own
+    sheet->cells.set(2, 1, 1.0);
+    auto table = std::make_shared<model::ListObject>();
+    table->name = "People";
+    table->range = Rect{1, 1, 3, 2};
+    table->showTotals = true;
+    sheet->listObjects.push_back(table);
+    auto box = std::make_shared<model::Shape>();
+    box->name = "Note box";
+    box->type = excel::shapeType::textBox;
+    box->left = 30, box->top = 40, box->width = 120, box->height = 50, box->rotation = 15;
+    box->hasTextFrame = true;
+    box->text = "two\nlines";
+    sheet->shapes.push_back(box);
+    for (int type : {51, 58, 4, 65, 5, 1}) {
+        auto chart = std::make_shared<model::ChartObject>();
+        chart->shape = std::make_shared<model::Shape>();
+        chart->shape->type = excel::shapeType::chart;
+        chart->shape->name = "Chart " + std::to_string(type);
+        chart->chart.chartType = type;
+        chart->chart.hasTitle = type == 51;
+        chart->chart.title = "Sales";
+        chart->chart.hasLegend = type != 5;
+        chart->chart.hasDataTable = type == 58;
+        sheet->shapes.push_back(chart->shape);
+        sheet->chartObjects.push_back(chart);
+    }
+    auto tag = std::make_shared<model::SmartTag>();
+    tag->name = "urn:example#place";
+    tag->cell = {2, 1};
+    tag->properties = {{"kind", "city"}};
+    sheet->smartTags.push_back(tag);
+    book.sheets.push_back(sheet);
+    book.activeSheet = sheet;
+
+    auto again = readWorkbookBytes(writeWorkbookBytes(book, "Objects.xlsx"), "Objects.xlsx");
+    const auto& reread = *again->sheets[0];
+    ASSERT_EQ(reread.listObjects.size(), 1u);
+    EXPECT_EQ(reread.listObjects[0]->name, "People");
+    EXPECT_EQ(reread.listObjects[0]->range, table->range);
+    EXPECT_TRUE(reread.listObjects[0]->showTotals);
+    ASSERT_EQ(reread.chartObjects.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const auto& want = sheet->chartObjects[i]->chart;
+        const auto& got = reread.chartObjects[i]->chart;
+        EXPECT_EQ(got.chartType, want.chartType);
+        EXPECT_EQ(got.hasTitle, want.hasTitle) << want.chartType;
+        EXPECT_EQ(got.hasLegend, want.hasLegend) << want.chartType;
+        EXPECT_EQ(got.hasDataTable, want.hasDataTable) << want.chartType;
+    }
+    EXPECT_EQ(reread.chartObjects[0]->chart.title, "Sales");
+    auto shape = std::find_if(reread.shapes.begin(), reread.shapes.end(),
+                              [](const auto& s) { return s->name == "Note box"; });
+    ASSERT_NE(shape, reread.shapes.end());
+    EXPECT_EQ((*shape)->type, excel::shapeType::textBox);
+    EXPECT_EQ((*shape)->text, "two\nlines");
+    EXPECT_DOUBLE_EQ((*shape)->left, 30);
+    EXPECT_DOUBLE_EQ((*shape)->height, 50);
+    EXPECT_DOUBLE_EQ((*shape)->rotation, 15);
+    ASSERT_EQ(reread.smartTags.size(), 1u);
+    EXPECT_EQ(reread.smartTags[0]->name, "urn:example#place");
+    EXPECT_EQ(reread.smartTags[0]->properties, tag->properties);
 }
 
 }  // namespace
