@@ -12,6 +12,7 @@
 #include "spreadsheet/xlsx/sheet_protection.h"
 #include "spreadsheet/xlsx/sheet_rules.h"
 #include "spreadsheet/xlsx/sheet_snapshot.h"
+#include "spreadsheet/xlsx/xml.h"
 #include "spreadsheet/xlsx/source_package.h"
 
 namespace spreadsheet::xlsx {
@@ -74,17 +75,6 @@ std::size_t orderOf(std::string_view local) {
 std::string dimensionOf(const model::Sheet& sheet) {
     auto bounds = sheet.cells.bounds();
     return bounds ? formatArea(*bounds) : "A1";
-}
-
-std::string printed(const pugi::xml_node& node) {
-    struct Sink : pugi::xml_writer {
-        std::string out;
-        void write(const void* data, size_t size) override {
-            out.append(static_cast<const char*>(data), size);
-        }
-    } sink;
-    node.print(sink, "", pugi::format_raw);
-    return sink.out;
 }
 
 // The comments part and its legacy drawing, for a sheet written from the model.

@@ -14,6 +14,7 @@
 #include "spreadsheet/xlsx/sheet_writer.h"
 #include "spreadsheet/xlsx/source_package.h"
 #include "spreadsheet/xlsx/workbook_part.h"
+#include "spreadsheet/xlsx/xml.h"
 #include "spreadsheet/xlsx/zip_archive.h"
 
 namespace spreadsheet::xlsx {
@@ -37,17 +38,6 @@ constexpr int firstDrawingIdBlock = 500;
 const std::set<std::string_view> builtInNames = {"Print_Area", "Print_Titles", "_FilterDatabase",
                                                  "Criteria",   "Extract",      "Consolidate_Area",
                                                  "Database",   "Sheet_Title"};
-
-std::string printed(const pugi::xml_node& node) {
-    struct Sink : pugi::xml_writer {
-        std::string out;
-        void write(const void* data, size_t size) override {
-            out.append(static_cast<const char*>(data), size);
-        }
-    } sink;
-    node.print(sink, "", pugi::format_raw);
-    return sink.out;
-}
 
 // A sheet as it goes into the package.
 struct PlannedSheet {

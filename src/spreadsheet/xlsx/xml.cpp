@@ -125,4 +125,15 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute) {
     }
 }
 
+std::string printed(const pugi::xml_node& node) {
+    struct Sink : pugi::xml_writer {
+        std::string out;
+        void write(const void* data, size_t size) override {
+            out.append(static_cast<const char*>(data), size);
+        }
+    } sink;
+    node.print(sink, "", pugi::format_raw);
+    return sink.out;
+}
+
 }  // namespace spreadsheet::xlsx

@@ -44,5 +44,7 @@ pugi::xml_node unwrapAlternate(const pugi::xml_node& node);
 
 // Attribute and text escaping for writing.
 void appendEscaped(std::string& out, std::string_view text, bool attribute);
+// The node as XML text, without indentation.
+std::string printed(const pugi::xml_node& node);
 
 }  // namespace spreadsheet::xlsx
