@@ -23,6 +23,9 @@ ui::Point labelPoint(Runner& runner, CommandArgs& args, ui::TreeView*& tree) {
     tree = runner.addin().pane().curTree;
     if (!tree) throw ScriptError("no tree is shown");
     auto* item = findItem(*tree, args.path());
+    if (!tree->isVisibleInWalk(item)) throw ScriptError("the item is not visible");
+    // A user scrolls to an item before clicking it.
+    tree->ensureVisible(item);
     auto rect = tree->itemRect(item, true);
     if (!rect) throw ScriptError("the item is not visible");
     if (!tree->isShown()) throw ScriptError("the tree is not shown");

@@ -19,6 +19,8 @@ ui::TreeItem* visibleItemAt(Runner& runner, CommandArgs& args, ui::TreeView*& tr
     auto* item = findItem(*tree, args.path());
     args.end();
     if (!tree->isVisibleInWalk(item)) throw ScriptError("the item is not visible");
+    // A user scrolls to an item before clicking its button.
+    tree->ensureVisible(item);
     return item;
 }
 

@@ -10,6 +10,8 @@ endif()
 execute_process(
   COMMAND ${RUNNER} --data-dir ${WORKDIR} --now "2026-12-01 09:00:00" ${extra_args} ${SCRIPT}
   OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE status)
+# Paths of the checkout print as <root>, so that the output does not depend on where it lies.
+string(REPLACE "${ROOT}" "<root>" actual "${actual}")
 file(READ ${EXPECTED} expected)
 if(NOT actual STREQUAL expected)
   file(WRITE ${WORKDIR}/actual.out "${actual}")
