@@ -12,6 +12,7 @@
 #include "platform/excel/variant.h"
 #include "spreadsheet/address.h"
 #include "spreadsheet/cell_store.h"
+#include "spreadsheet/detail/ordered_list.h"
 #include "spreadsheet/string_pool.h"
 
 namespace spreadsheet::xlsx {
@@ -211,7 +212,8 @@ struct Sheet {
     std::vector<std::shared_ptr<SmartTag>> smartTags;
     std::shared_ptr<AutoFilter> autoFilter;
     std::vector<std::shared_ptr<Validation>> validations;
-    std::vector<std::shared_ptr<ConditionalFormat>> conditionalFormats;
+    // In priority order: an earlier block's rules come first on the cells they share.
+    detail::OrderedList<ConditionalFormat> conditionalFormats;
     // The engine's lookup structure over the two lists above, built on
     // demand; code that changes them directly on an indexed sheet resets it.
     mutable std::shared_ptr<detail::RuleIndex> ruleIndex;

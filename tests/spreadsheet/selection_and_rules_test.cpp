@@ -4,6 +4,8 @@
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
+#include "spreadsheet/xlsx/reader.h"
+#include "spreadsheet/xlsx/writer.h"
 
 namespace {
 
@@ -79,6 +81,49 @@ TEST_F(SelectionAndRules, FormatGroupsFollowTheRulesOfEachCell) {
     EXPECT_EQ(found("B5", sameFormatConditions), "B3:B4,A5:B5");
     ws->range("A1")->formatConditions()->item(1)->remove();
     EXPECT_EQ(found("C1", sameFormatConditions), "C1");
+}
+
+// Blocks that go leave the others in their order, for the cells they share
+// and in a saved file, however deletions, reads and additions interleave.
+TEST_F(SelectionAndRules, DeletedBlocksKeepTheOrderOfTheRestAndLeaveNoEmptyBlock) {
+    auto listed = [](const spreadsheet::model::Sheet& sheet) {
+        std::vector<std::string> blocks;
+        for (const auto& block : sheet.conditionalFormats) {
+            std::string text = std::to_string(block->ranges.size()) + ":";
+            for (const auto& rule : block->rules) text += rule->formula1;
+            blocks.push_back(text);
+        }
+        return blocks;
+    };
+    const std::pair<const char*, const char*> blocks[] = {
+        {"A1:B1", "=1"}, {"F1", "=2"}, {"B1:C1", "=3"}, {"G1", "=4"}, {"A1:C1", "=5"}};
+    for (const auto& [address, formula] : blocks)
+        ws->addFormatCondition(address, excel::formatConditionType::expression, 0, formula);
+    ws->range("F1")->formatConditions()->remove();
+    EXPECT_EQ(listed(ws->model()), (std::vector<std::string>{"1:=1", "1:=3", "1:=4", "1:=5"}));
+    ws->range("G1")->formatConditions()->remove();
+    ws->addFormatCondition("B1", excel::formatConditionType::expression, 0, "=6");
+
+    const std::vector<std::string> expected{"1:=1", "1:=3", "1:=5", "1:=6"};
+    EXPECT_EQ(listed(ws->model()), expected);
+    auto conditions = ws->range("B1")->formatConditions();
+    ASSERT_EQ(conditions->count(), 4);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(conditions->item(i)->formula1(), expected[std::size_t(i - 1)].substr(2));
+    auto saved = spreadsheet::xlsx::readWorkbookBytes(
+        spreadsheet::xlsx::writeWorkbookBytes(wb->model(), "Rules.xlsx"), "Rules.xlsx");
+    EXPECT_EQ(listed(*saved->sheets.at(0)), expected);
+}
+
+// A later area of one deletion cuts what an earlier one left of a rectangle.
+TEST_F(SelectionAndRules, OverlappingAreasOfOneDeletionCutInTurn) {
+    ws->addValidation("A1:A10", excel::validationType::wholeNumber, 1, "1", "9");
+    ws->addFormatCondition("A1:A10", excel::formatConditionType::expression, 0, "=TRUE");
+    ws->range("A4:A5,A3:A8,A8")->validation()->remove();
+    ws->range("A4:A5,A3:A8,A8")->formatConditions()->remove();
+    EXPECT_EQ(found("A1", sameValidation), "A1:A2,A9:A10");
+    EXPECT_EQ(ws->range("A1")->formatConditions()->item(1)->appliesTo()->address(false, false),
+              "A1:A2,A9:A10");
 }
 
 TEST_F(SelectionAndRules, SelectionInfoNamesCellsShapesAndCharts) {

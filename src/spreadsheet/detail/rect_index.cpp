@@ -68,7 +68,7 @@ void Coverage::record(const Rect& rect, bool added) {
     // Changes that every open snapshot already saw are of no more use.
     std::uint64_t oldest = version_;
     for (const auto& weak : open_) oldest = std::min(oldest, weak.lock()->version_);
-    std::erase_if(log_, [&](const Change& c) { return c.version <= oldest; });
+    while (!log_.empty() && log_.front().version <= oldest) log_.pop_front();
     log_.push_back({version_, rect, added});
 }
 

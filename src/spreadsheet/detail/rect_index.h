@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -97,7 +98,9 @@ private:
         Rect rect;
         bool added;
     };
-    std::vector<Change> log_;
+    // In the order of their versions, so that what no snapshot needs any more
+    // is a prefix.
+    std::deque<Change> log_;
     std::vector<std::weak_ptr<CoverageSnapshot>> open_;
 };
 

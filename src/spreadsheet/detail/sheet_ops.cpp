@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/excel/constants.h"
 #include "platform/excel/error.h"
 #include "spreadsheet/detail/formula_refs.h"
+#include "spreadsheet/detail/range_cuts.h"
 #include "spreadsheet/detail/rule_index.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/rect_set.h"
@@ -101,22 +105,15 @@ std::vector<std::pair<Rect, T>> meetingEntries(const RectMap<T>& map, const Rect
     return found;
 }
 
-// Puts pieces in the place of rect among ranges.
-void replaceRange(std::vector<Rect>& ranges, const Rect& rect, const std::vector<Rect>& pieces) {
-    auto at = std::find(ranges.begin(), ranges.end(), rect);
-    if (at == ranges.end()) return;
-    at = ranges.erase(at);
-    ranges.insert(at, pieces.begin(), pieces.end());
-}
-
-// Removes the items in one pass, keeping the order of the rest (the order
-// of blocks orders the rules of the cells they share).
-template <class T>
-void eraseAll(std::vector<std::shared_ptr<T>>& items, const std::vector<T*>& gone) {
-    if (gone.empty()) return;
-    std::erase_if(items, [&](const auto& item) {
-        return std::find(gone.begin(), gone.end(), item.get()) != gone.end();
-    });
+// Takes emptied rules out of their groups of equal rules, one pass over each
+// group that loses any, however many of its rules go.
+template <class Rule, class Key>
+void dropFromGroups(std::unordered_map<std::string, std::vector<std::shared_ptr<Rule>>>& groups,
+                    const std::vector<Rule*>& emptied, Key&& keyOf) {
+    std::unordered_map<std::string, std::unordered_set<const Rule*>> gone;
+    for (const Rule* rule : emptied) gone[keyOf(*rule)].insert(rule);
+    for (const auto& [key, rules] : gone)
+        std::erase_if(groups[key], [&](const auto& rule) { return rules.count(rule.get()) > 0; });
 }
 
 // Rule cells found over the whole sheet, limited to the search's scope.
@@ -162,20 +159,19 @@ bool hasValidation(const model::Sheet& sheet, const std::vector<Rect>& areas) {
 
 void removeValidation(model::Sheet& sheet, const std::vector<Rect>& areas) {
     auto& index = ruleIndex(sheet);
+    RangeCuts<model::Validation> cuts;
     std::vector<model::Validation*> emptied;
     for (const Rect& area : areas) {
         for (const auto& [rect, rule] : meetingEntries(index.validationCells, area)) {
             auto pieces = subtract(rect, area);
             index.validationCells.erase(rect, rule);
             for (const Rect& piece : pieces) index.validationCells.insert(piece, rule);
-            replaceRange(rule->ranges, rect, pieces);
-            if (rule->ranges.empty()) {
-                std::erase(index.validationGroups[validationKey(*rule)], rule);
-                emptied.push_back(rule.get());
-            }
+            if (cuts.cut(*rule, rect, std::move(pieces))) emptied.push_back(rule.get());
         }
         index.validationCoverage.subtract(area);
     }
+    cuts.apply();
+    dropFromGroups(index.validationGroups, emptied, validationKey);
     // Validations never overlap, so their order means nothing and the last
     // one may take the place of one that goes.
     for (auto* rule : emptied) {
@@ -239,28 +235,30 @@ std::shared_ptr<model::FormatRule> addFormatRule(model::Sheet& sheet,
 
 void removeFormatConditions(model::Sheet& sheet, const std::vector<Rect>& areas) {
     auto& index = ruleIndex(sheet);
+    RangeCuts<model::ConditionalFormat> cuts;
     std::vector<model::ConditionalFormat*> emptied;
     for (const Rect& area : areas) {
         for (const auto& [rect, block] : meetingEntries(index.formatCells, area)) {
             auto pieces = subtract(rect, area);
             index.formatCells.erase(rect, block);
             for (const Rect& piece : pieces) index.formatCells.insert(piece, block);
-            replaceRange(block->ranges, rect, pieces);
-            if (block->ranges.empty()) {
-                std::erase(index.formatGroups[formatKey(block->rules)], block);
+            if (cuts.cut(*block, rect, std::move(pieces))) {
                 index.formatOrder.erase(block.get());
                 emptied.push_back(block.get());
             }
         }
         index.formatCoverage.subtract(area);
     }
-    eraseAll(sheet.conditionalFormats, emptied);
+    cuts.apply();
+    dropFromGroups(index.formatGroups, emptied,
+                   [](const model::ConditionalFormat& block) { return formatKey(block.rules); });
+    for (const auto* block : emptied) sheet.conditionalFormats.erase(block);
 }
 
 void removeFormatRule(model::Sheet& sheet, const std::shared_ptr<model::ConditionalFormat>& block,
                       const std::shared_ptr<model::FormatRule>& rule) {
     std::erase(block->rules, rule);
-    if (block->rules.empty()) std::erase(sheet.conditionalFormats, block);
+    if (block->rules.empty()) sheet.conditionalFormats.erase(block.get());
     resetRuleIndex(sheet);
 }
 
