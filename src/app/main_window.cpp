@@ -18,6 +18,7 @@
 #include "app/qt_desktop.h"
 #include "app/session.h"
 #include "app/sheet_grid.h"
+#include "app/tooltip_window.h"
 #include "driver/key_names.h"
 #include "host/addin.h"
 #include "pane/pane.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     resize(1100, 720);
     buildCentral();
     buildDock();
+    buildTooltips();
     buildMenus();
     statusBar()->showMessage("Ready");
 
@@ -60,6 +62,7 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
         // The application's own password prompt, which the add-in may retitle while it shows.
         session_.application().setPasswordPrompt(
             [this](std::string_view title) -> std::optional<std::string> {
+                if (!session_.userAnswers()) return std::nullopt;
                 bool ok = false;
                 QString password = QInputDialog::getText(
                     this, QString::fromUtf8(title.data(), qsizetype(title.size())),
@@ -68,6 +71,10 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
                 return password.toStdString();
             });
     }
+
+    session_.application().setSaveAsPrompt([this](std::string_view suggested) {
+        return askSaveAsPath(QString::fromUtf8(suggested.data(), qsizetype(suggested.size())));
+    });
 
     auto* filter = new HotKeyFilter(session_, this);
     qApp->installEventFilter(filter);
@@ -142,16 +149,28 @@ void MainWindow::buildDock() {
     connect(pane_, &PaneWidget::acted, this, &MainWindow::afterCommand);
 }
 
+void MainWindow::buildTooltips() {
+    auto& pane = session_.addin().pane();
+    const auto toGlobal = [this](ui::Point screen) {
+        return pane_->mapToGlobal(pane_->toWidget(screen));
+    };
+    // Created shadow first, so that the tooltip stands above it.
+    for (ui::Window* model : {pane.hwndTooltipShadow, pane.hwndTooltip})
+        if (model) tooltips_.push_back(new TooltipWindow(*model, bitmaps_, toGlobal, this));
+}
+
 void MainWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     file->addAction("&New", QKeySequence::New, this, &MainWindow::newWorkbook);
     file->addAction("&Open...", QKeySequence::Open, this, &MainWindow::openWithDialog);
     file->addAction("&Save", QKeySequence::Save, this, [this] {
-        if (auto wb = session_.application().activeWorkbook()) save(wb);
+        if (auto wb = session_.application().activeWorkbook())
+            save(wb, spreadsheet::SaveCommand::save);
         afterCommand();
     });
     file->addAction("Save &As...", QKeySequence::SaveAs, this, [this] {
-        if (auto wb = session_.application().activeWorkbook()) saveAs(wb);
+        if (auto wb = session_.application().activeWorkbook())
+            save(wb, spreadsheet::SaveCommand::saveAs);
         afterCommand();
     });
     file->addAction("&Close", QKeySequence::Close, this, &MainWindow::closeActiveWorkbook);
@@ -184,6 +203,7 @@ void MainWindow::newWorkbook() {
 
 void MainWindow::afterCommand() {
     session_.windows().pumpAll();
+    for (TooltipWindow* tooltip : tooltips_) tooltip->sync();
     serveHostRequests();
     refresh();
 }
@@ -195,6 +215,7 @@ void MainWindow::tick() {
     session_.runTimers();
     session_.windows().pumpAll();
     ticking_ = false;
+    for (TooltipWindow* tooltip : tooltips_) tooltip->sync();
     pane_->refresh();
     if (stateSignature() != lastState_) refresh();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/excel/fwd.h"
+#include "spreadsheet/application.h"
 
 class QDockWidget;
 class QLabel;
@@ -17,6 +21,7 @@ class Session;
 class BitmapStore;
 class PaneWidget;
 class SheetGrid;
+class TooltipWindow;
 
 // The workbook window with the pane docked beside it. Every command goes
 // through the engine's object model, so the add-in sees the same events as
@@ -29,6 +34,8 @@ public:
     PaneWidget& pane() { return *pane_; }
     SheetGrid& grid() { return *grid_; }
     QDockWidget& dock() { return *dock_; }
+    // The add-in's tooltip windows, shadow first.
+    const std::vector<TooltipWindow*>& tooltips() const { return tooltips_; }
     // Opens a workbook file; on failure says so, naming the file and the reason.
     bool openWorkbook(const QString& path);
     // Failures go to standard error instead of a message box.
@@ -45,10 +52,13 @@ private:
     void buildMenus();
     void buildCentral();
     void buildDock();
+    void buildTooltips();
     void newWorkbook();
     void openWithDialog();
-    bool save(const excel::WorkbookPtr& wb);
-    bool saveAs(const excel::WorkbookPtr& wb);
+    // File > Save or Save As; false when cancelled or failed (which it reports).
+    bool save(const excel::WorkbookPtr& wb, spreadsheet::SaveCommand command);
+    // The application's Save As dialog; nullopt when the user cancels.
+    std::optional<std::string> askSaveAsPath(const QString& suggestedName);
     // Asks whether to keep the changes of an unsaved workbook; false when the user cancels.
     bool settleChanges(const excel::WorkbookPtr& wb);
     void closeActiveWorkbook();
@@ -74,10 +84,13 @@ private:
     QLineEdit* formulaBar_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QTimer* timer_ = nullptr;
+    std::vector<TooltipWindow*> tooltips_;
     bool refreshingTabs_ = false;
     bool ticking_ = false;
     bool reportToConsole_ = false;
     QString lastState_;
+    // The file the Save As dialog chose, for a failure to name it.
+    std::optional<QString> lastSavePath_;
 };
 
 }  // namespace app

@@ -108,7 +108,9 @@ sys::ScreenPoint QtDesktop::cursorPos() {
 
 sys::ForegroundWindow QtDesktop::foreground() {
     if (!applicationActive()) return {kOtherProcessId, "", nullptr};
-    QWidget* active = QApplication::activeWindow();
+    // A modal dialog is in front as soon as it shows, before the window system activates it.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* active = modal && modal->isVisible() ? modal : QApplication::activeWindow();
     const std::string title = active ? active->windowTitle().toStdString() : std::string();
     // The main window stands for the application's main window; dialogs are windows of their own.
     ui::Window* window = active && active == dialogParent_ ? hostWindow_ : nullptr;

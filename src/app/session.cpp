@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include "app/after_script_desktop.h"
 #include "app/qt_desktop.h"
 #include "driver/runner.h"
 #include "host/addin.h"
@@ -69,7 +70,8 @@ private:
 class RunnerSession final : public ScriptSession {
 public:
     RunnerSession(const SessionOptions& options, std::ostream& out)
-        : runner_(runnerOptions(options), out) {
+        : real_(realClock_, options.dataDir ? *options.dataDir : sys::xdgDataHome()),
+          runner_(runnerOptions(options), out) {
         elapsed_.start();
     }
 
@@ -77,7 +79,7 @@ public:
     spreadsheet::Application& application() override { return runner_.application(); }
     vellumax::Addin& addin() override { return runner_.addin(); }
     ui::Window& hostWindow() override { return runner_.hostWindow(); }
-    sys::Desktop& desktop() override { return runner_.desktop(); }
+    sys::Desktop& desktop() override { return *desktop_; }
     void runTimers() override {
         // The virtual clock follows real time from the moment the script has run.
         const qint64 now = elapsed_.elapsed();
@@ -96,24 +98,36 @@ public:
         desktop.setKeyDown(sys::Key::control, ctrl);
         desktop.setKeyDown(sys::Key::shift, shift);
     }
+    // Its message boxes and dialogs, once the script has run.
+    QtDesktop* realDesktop() override { return &real_; }
+    bool userAnswers() const override { return scriptDone_; }
     void runScript(const std::string& text, const std::string& folder) override {
         runner_.run(text, folder);
+        scriptDone_ = true;
+        desktop_->scriptFinished();
         lastTick_ = elapsed_.elapsed();
     }
     void shutdown() override { runner_.finish(); }
 
 private:
-    static driver::RunnerOptions runnerOptions(const SessionOptions& options) {
+    driver::RunnerOptions runnerOptions(const SessionOptions& options) {
         driver::RunnerOptions runner;
         runner.dataDir = options.dataDir;
         runner.version = options.version;
         runner.addinFilePath = options.addinFilePath;
+        runner.addinDesktop = [this](sys::ScriptedDesktop& scripted) -> sys::Desktop& {
+            return desktop_.emplace(scripted, real_);
+        };
         return runner;
     }
 
+    sys::SystemClock realClock_;
+    QtDesktop real_;
+    std::optional<AfterScriptDesktop> desktop_;
     driver::Runner runner_;
     QElapsedTimer elapsed_;
     qint64 lastTick_ = 0;
+    bool scriptDone_ = false;
 };
 
 }  // namespace

@@ -62,8 +62,11 @@ public:
     // The cursor (screen of the window system) and held keys of a real input event.
     virtual void noteInput(ui::Point screen, bool ctrl, bool shift) = 0;
     // The real desktop services, for the window to give them its dialogs'
-    // parent and its coordinates; null for a scripted desktop.
+    // parent and its coordinates; null when there are none.
     virtual QtDesktop* realDesktop() { return nullptr; }
+    // False while a script runs: the application's own prompts then have no
+    // one to answer them.
+    virtual bool userAnswers() const { return true; }
     // Calls the add-in's shutdown unless it ran already.
     virtual void shutdown() = 0;
 };

@@ -53,33 +53,28 @@ void MainWindow::openWithDialog() {
     for (const QString& file : dialog.selectedFiles()) openWorkbook(file);
 }
 
-bool MainWindow::save(const excel::WorkbookPtr& wb) {
-    const bool neverSaved = wb->fullName() == wb->name();
+bool MainWindow::save(const excel::WorkbookPtr& wb, spreadsheet::SaveCommand command) {
+    // The engine raises the save event and asks askSaveAsPath where the application would.
+    lastSavePath_.reset();
     try {
-        // A workbook never saved raises the save event with the Save As dialog to follow.
-        wb->save();
+        return session_.application().saveFromUser(wb, command);
     } catch (const excel::Error& error) {
-        showFailure("save", qtText(wb->fullName()), qtText(error.what()));
+        showFailure("save", lastSavePath_.value_or(qtText(wb->fullName())), qtText(error.what()));
         return false;
     }
-    return neverSaved ? saveAs(wb) : true;
 }
 
-bool MainWindow::saveAs(const excel::WorkbookPtr& wb) {
-    // The dialog is titled as the application's, which the add-in waits for to close.
-    QFileDialog dialog(this, "Save As", qtText(wb->name()) + ".xlsx", kWorkbookFilter);
+std::optional<std::string> MainWindow::askSaveAsPath(const QString& suggestedName) {
+    // Titled as the application's dialog, which the add-in waits for to close.
+    QString start = suggestedName;
+    if (QFileInfo(start).suffix().isEmpty()) start += ".xlsx";
+    QFileDialog dialog(this, "Save As", start, kWorkbookFilter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("xlsx");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    const QString path = dialog.selectedFiles().front();
-    try {
-        wb->saveAs(path.toStdString());
-    } catch (const excel::Error& error) {
-        showFailure("save", path, qtText(error.what()));
-        return false;
-    }
-    return true;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    lastSavePath_ = dialog.selectedFiles().front();
+    return lastSavePath_->toStdString();
 }
 
 bool MainWindow::settleChanges(const excel::WorkbookPtr& wb) {
@@ -92,7 +87,7 @@ bool MainWindow::settleChanges(const excel::WorkbookPtr& wb) {
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Cancel) return false;
     // A save that fails or is cancelled keeps the workbook open with its changes.
-    return answer == QMessageBox::Discard || save(wb);
+    return answer == QMessageBox::Discard || save(wb, spreadsheet::SaveCommand::save);
 }
 
 void MainWindow::closeActiveWorkbook() {

@@ -31,7 +31,8 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
     application_ = spreadsheet::Application::create();
     if (options.version) application_->setVersion(*options.version);
     application_->setUserControl(!options.automation);
-    addin_ = std::make_unique<vellumax::Addin>(vellumax::Platform{*windows_, *desktop_, options.addinFilePath});
+    sys::Desktop& addinDesktop = options.addinDesktop ? options.addinDesktop(*desktop_) : *desktop_;
+    addin_ = std::make_unique<vellumax::Addin>(vellumax::Platform{*windows_, addinDesktop, options.addinFilePath});
     addin_->onConnection(application_, vellumax::ConnectMode::startup);
     hostWindow_ = &windows_->createWindow("PaneHost", "Vellumax System", nullptr, kHostWindowRect, ui::wsVisible);
     // The host application is the foreground process while the script runs.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "driver/script_reader.h"
 
 namespace sys {
+class Desktop;
 class ScriptedDesktop;
 }
 namespace ui {
@@ -31,6 +33,9 @@ struct RunnerOptions {
     std::optional<std::string> now;      // "YYYY-MM-DD HH:MM:SS"; the real local time when absent
     bool automation = false;             // the application runs under automation
     std::string addinFilePath;
+    // The desktop the add-in calls on, built around the runner's scripted one
+    // by a host that serves some services itself; the scripted one when empty.
+    std::function<sys::Desktop&(sys::ScriptedDesktop&)> addinDesktop;
 };
 
 // Starts the engine as the host application, connects the add-in as the

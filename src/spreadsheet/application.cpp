@@ -199,6 +199,9 @@ const std::string& Application::userName() const { return engine_->userName; }
 void Application::setPasswordPrompt(PasswordPrompt prompt) {
     engine_->passwordPrompt = std::move(prompt);
 }
+void Application::setSaveAsPrompt(SaveAsPrompt prompt) {
+    engine_->saveAsPrompt = std::move(prompt);
+}
 void Application::setWorkbookReader(WorkbookReader reader) { engine_->reader = std::move(reader); }
 void Application::setWorkbookWriter(WorkbookWriter writer) { engine_->writer = std::move(writer); }
 
@@ -219,6 +222,12 @@ void Application::clearRecords() {
     engine_->printedSheets.clear();
     engine_->passwordPrompts.clear();
     engine_->lastScrollIntoView.reset();
+}
+
+bool Application::saveFromUser(const excel::WorkbookPtr& wb, SaveCommand command) {
+    auto* own = dynamic_cast<Workbook*>(wb.get());
+    if (!own) throw excel::Error(excel::ErrorCode::InvalidArgument, "not a workbook of this application");
+    return engine_->saveBookFromUser(own->lockModel(), command == SaveCommand::saveAs);
 }
 
 std::shared_ptr<Workbook> Application::addWorkbook() {

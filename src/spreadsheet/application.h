@@ -23,6 +23,12 @@ class ChartSheet;
 // Answers the application's password prompt (for example "Unprotect Sheet");
 // nullopt when the user cancels.
 using PasswordPrompt = std::function<std::optional<std::string>(std::string_view title)>;
+// Answers the application's Save As dialog with the path to save to; nullopt
+// when the user cancels. It is given the workbook's full name (its name when
+// it was never saved).
+using SaveAsPrompt = std::function<std::optional<std::string>(std::string_view suggestedName)>;
+// Which File command the user chose.
+enum class SaveCommand { save, saveAs };
 // Reads a workbook file into a model; throws excel::Error(CannotOpen) when it
 // cannot. The file-format work installs one.
 using WorkbookReader = std::function<std::shared_ptr<model::Workbook>(std::string_view path)>;
@@ -65,6 +71,7 @@ public:
     void setUserName(std::string name);
     const std::string& userName() const;
     void setPasswordPrompt(PasswordPrompt prompt);
+    void setSaveAsPrompt(SaveAsPrompt prompt);
     void setWorkbookReader(WorkbookReader reader);
     void setWorkbookWriter(WorkbookWriter writer);
 
@@ -77,6 +84,13 @@ public:
     std::optional<std::array<int, 4>> lastScrollIntoView() const;
     // Clears the records above.
     void clearRecords();
+
+    // File > Save and File > Save As as the user gives them: Save As, and Save
+    // of a workbook never saved, raise one WorkbookBeforeSave with SaveAsUI
+    // and then ask the Save As prompt for the path. False when a handler or
+    // the user cancelled (nothing written); throws excel::Error when the
+    // file cannot be written.
+    bool saveFromUser(const excel::WorkbookPtr& wb, SaveCommand command);
 
     // Builds a new workbook as Workbooks::add does (with its events).
     std::shared_ptr<Workbook> addWorkbook();

@@ -152,6 +152,68 @@ TEST_F(ApplicationTest, SaveRaisesBeforeSave) {
     std::filesystem::remove_all(folder);
 }
 
+// The user's File commands: one WorkbookBeforeSave, then the Save As prompt where it applies.
+TEST_F(ApplicationTest, UserSaveRaisesOneBeforeSaveThenAsksForThePath) {
+    auto folder = std::filesystem::temp_directory_path() / ("vellumax-user-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> prompts;
+    std::optional<std::string> answer;
+    app->setSaveAsPrompt([&](std::string_view suggested) {
+        prompts.emplace_back(suggested);
+        log.lines.push_back("Prompt");
+        return answer;
+    });
+    auto wb = app->workbooks()->add();
+    wb->setSaved(false);
+    log.take();
+
+    // Cancelled in the dialog: nothing written, still unsaved.
+    EXPECT_FALSE(app->saveFromUser(wb, spreadsheet::SaveCommand::save));
+    EXPECT_EQ(log.take(), (Lines{"BeforeSave Book1 ui", "Prompt"}));
+    EXPECT_EQ(prompts, Lines{"Book1"});
+    EXPECT_FALSE(wb->saved());
+    EXPECT_EQ(wb->fullName(), "Book1");
+
+    answer = (folder / "Budget.xlsx").string();
+    EXPECT_TRUE(app->saveFromUser(wb, spreadsheet::SaveCommand::save));
+    EXPECT_EQ(log.take(), (Lines{"BeforeSave Book1 ui", "Prompt"}));
+    EXPECT_TRUE(wb->saved());
+    EXPECT_EQ(wb->name(), "Budget.xlsx");
+    EXPECT_TRUE(std::filesystem::exists(folder / "Budget.xlsx"));
+
+    // Saved before: Save writes in place without the dialog, Save As asks again.
+    EXPECT_TRUE(app->saveFromUser(wb, spreadsheet::SaveCommand::save));
+    EXPECT_EQ(log.take(), Lines{"BeforeSave Budget.xlsx"});
+    answer = (folder / "Copy.xlsx").string();
+    EXPECT_TRUE(app->saveFromUser(wb, spreadsheet::SaveCommand::saveAs));
+    EXPECT_EQ(log.take(), (Lines{"BeforeSave Budget.xlsx ui", "Prompt"}));
+    EXPECT_EQ(prompts.back(), (folder / "Budget.xlsx").string());
+    EXPECT_EQ(wb->name(), "Copy.xlsx");
+
+    // The program's own SaveAs shows no dialog.
+    wb->saveAs((folder / "Quiet.xlsx").string());
+    EXPECT_EQ(log.take(), Lines{"BeforeSave Copy.xlsx"});
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ApplicationTest, UserSaveCancelledByAHandlerAsksNothing) {
+    struct Canceller : excel::AppEvents {
+        void workbookBeforeSave(excel::WorkbookPtr, bool, bool& cancel) override { cancel = true; }
+    } canceller;
+    app->connectEvents(&canceller);
+    bool asked = false;
+    app->setSaveAsPrompt([&](std::string_view) -> std::optional<std::string> {
+        asked = true;
+        return "/tmp/never.xlsx";
+    });
+    auto wb = app->workbooks()->add();
+    wb->setSaved(false);
+    EXPECT_FALSE(app->saveFromUser(wb, spreadsheet::SaveCommand::saveAs));
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(wb->saved());
+    app->disconnectEvents(&canceller);
+}
+
 TEST_F(ApplicationTest, OpenRaisesWorkbookOpenThenWindowActivate) {
     EXPECT_THROW(app->workbooks()->open("/nowhere/missing.xlsx"), excel::Error);
     auto book = std::make_shared<spreadsheet::model::Workbook>();

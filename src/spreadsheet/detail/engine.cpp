@@ -305,29 +305,47 @@ void Engine::activateBook(const std::shared_ptr<model::Workbook>& book) {
 void Engine::saveBook(const std::shared_ptr<model::Workbook>& book,
                       std::optional<std::string> path) {
     const bool neverSaved = book->fullName == book->name && !path;
+    if (!raiseBeforeSave(book, neverSaved)) return;
+    // The Save As dialog belongs to the user's commands; a program's save writes nothing here.
+    if (neverSaved) return;
+    writeBook(*book, path);
+}
+
+bool Engine::saveBookFromUser(const std::shared_ptr<model::Workbook>& book, bool saveAs) {
+    const bool askForPath = saveAs || book->fullName == book->name;
+    if (!raiseBeforeSave(book, askForPath)) return false;
+    std::optional<std::string> path;
+    if (askForPath) {
+        if (saveAsPrompt) path = saveAsPrompt(book->fullName);
+        if (!path) return false;
+    }
+    writeBook(*book, path);
+    return true;
+}
+
+bool Engine::raiseBeforeSave(const std::shared_ptr<model::Workbook>& book, bool saveAsUI) {
     bool cancel = false;
     auto handle = workbookHandle(book);
-    raise([&](excel::AppEvents& sink) { sink.workbookBeforeSave(handle, neverSaved, cancel); });
-    if (cancel) return;
-    if (neverSaved) {
-        // The Save As dialog belongs to the host; without one nothing is written.
-        return;
-    }
+    raise([&](excel::AppEvents& sink) { sink.workbookBeforeSave(handle, saveAsUI, cancel); });
+    return !cancel;
+}
+
+void Engine::writeBook(model::Workbook& book, const std::optional<std::string>& path) {
     // A workbook that cannot be written is not marked saved.
     if (!writer) throw Error(ErrorCode::CannotSave, "writing workbook files is not available");
-    std::string target = path ? std::filesystem::absolute(*path).lexically_normal().string() : book->fullName;
+    std::string target = path ? std::filesystem::absolute(*path).lexically_normal().string() : book.fullName;
     std::string newName = fileNameOf(target);
     if (path) {
         for (const auto& other : books)
-            if (other != book && equalsFolded(other->name, newName))
+            if (other.get() != &book && equalsFolded(other->name, newName))
                 throw Error(ErrorCode::NameConflict, newName);
     }
-    writer(*book, target);
+    writer(book, target);
     if (path) {
-        book->fullName = target;
-        book->name = newName;
+        book.fullName = target;
+        book.name = newName;
     }
-    book->saved = true;
+    book.saved = true;
 }
 
 std::shared_ptr<model::Sheet> Engine::addSheet(const std::shared_ptr<model::Workbook>& book,

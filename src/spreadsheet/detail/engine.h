@@ -43,6 +43,7 @@ public:
     bool hasCommandBars = true;
     std::string userName = "User";
     PasswordPrompt passwordPrompt;
+    SaveAsPrompt saveAsPrompt;
     WorkbookReader reader;
     WorkbookWriter writer;
 
@@ -90,6 +91,8 @@ public:
     void activateBook(const std::shared_ptr<model::Workbook>& book);
     // Workbook::save and saveAs; saveAsUI as the event reports it.
     void saveBook(const std::shared_ptr<model::Workbook>& book, std::optional<std::string> path);
+    // Application::saveFromUser.
+    bool saveBookFromUser(const std::shared_ptr<model::Workbook>& book, bool saveAs);
 
     // A sheet with a default name when name is empty; not yet in the workbook.
     std::shared_ptr<model::Sheet> createSheet(model::Workbook& book, model::SheetKind kind,
@@ -131,6 +134,10 @@ private:
     void raiseActivation(const std::shared_ptr<model::Workbook>& old,
                          const std::shared_ptr<model::Workbook>& book);
     std::shared_ptr<model::Workbook> shared(const model::Workbook* book) const;
+    // WorkbookBeforeSave; false when a handler cancelled.
+    bool raiseBeforeSave(const std::shared_ptr<model::Workbook>& book, bool saveAsUI);
+    // Writes the workbook to its file, or to path and renames it.
+    void writeBook(model::Workbook& book, const std::optional<std::string>& path);
     // Drops the handles of a closed workbook from the caches.
     void forget(const model::Workbook& book);
 

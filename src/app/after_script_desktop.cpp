@@ -1,0 +1,49 @@
+#include "app/after_script_desktop.h"
+
+#include "app/qt_desktop.h"
+#include "platform/sys/scripted_desktop.h"
+
+namespace app {
+
+AfterScriptDesktop::AfterScriptDesktop(sys::ScriptedDesktop& scripted, QtDesktop& real)
+    : scripted_(scripted), real_(real) {}
+
+sys::Desktop& AfterScriptDesktop::answering() {
+    if (scriptDone_) return real_;
+    return scripted_;
+}
+
+sys::Answer AfterScriptDesktop::messageBox(const ui::Window* owner, std::string_view text,
+                                           std::string_view caption, sys::Buttons buttons,
+                                           sys::Icon icon) {
+    return answering().messageBox(owner, text, caption, buttons, icon);
+}
+bool AfterScriptDesktop::shellOpen(std::string_view path) { return answering().shellOpen(path); }
+std::optional<std::vector<std::string>> AfterScriptDesktop::openFileDialog(std::string_view title,
+                                                                           std::string_view filter,
+                                                                           bool multiSelect) {
+    return answering().openFileDialog(title, filter, multiSelect);
+}
+
+bool AfterScriptDesktop::keyDown(sys::Key key) { return scripted_.keyDown(key); }
+sys::ScreenPoint AfterScriptDesktop::cursorPos() { return scripted_.cursorPos(); }
+sys::ForegroundWindow AfterScriptDesktop::foreground() { return scripted_.foreground(); }
+void AfterScriptDesktop::retitleForeground(std::string_view title) {
+    scripted_.retitleForeground(title);
+}
+std::uint32_t AfterScriptDesktop::currentProcessId() { return scripted_.currentProcessId(); }
+bool AfterScriptDesktop::hostIsEditing() { return scripted_.hostIsEditing(); }
+void AfterScriptDesktop::sendKeys(const std::vector<sys::KeyStroke>& strokes) {
+    scripted_.sendKeys(strokes);
+}
+bool AfterScriptDesktop::registerHotKey(ui::Window* owner, int id, unsigned modifiers,
+                                        int virtualKey) {
+    return scripted_.registerHotKey(owner, id, modifiers, virtualKey);
+}
+bool AfterScriptDesktop::unregisterHotKey(ui::Window* owner, int id) {
+    return scripted_.unregisterHotKey(owner, id);
+}
+const sys::Clock& AfterScriptDesktop::clock() { return scripted_.clock(); }
+std::string AfterScriptDesktop::userDataHome() { return scripted_.userDataHome(); }
+
+}  // namespace app

@@ -1,0 +1,56 @@
+// The toolbar's tooltip: the add-in draws it on its own window, which the
+// program shows as a frameless window with a translucent shadow.
+#include <QCursor>
+#include <QImage>
+
+#include "app/tooltip_window.h"
+#include "app_fixture.h"
+#include "platform/ui/toolbar.h"
+
+namespace {
+
+TEST_F(AppTest, RestingOnAToolbarButtonShowsTheDrawnTooltipWithItsShadow) {
+    const auto& tooltips = window_->tooltips();
+    ASSERT_EQ(tooltips.size(), 2u);
+    app::TooltipWindow& shadow = *tooltips[0];
+    app::TooltipWindow& tooltip = *tooltips[1];
+    auto& toolbar = *pane().hwndToolbar;
+    const ui::Rect button = *toolbar.buttonRect(0);
+    const ui::Point onButton = toolbar.clientToScreen(
+        {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+    QCursor::setPos(paneWidget().mapToGlobal(paneWidget().toWidget(onButton)));
+    // The add-in waits for the mouse to rest for a second.
+    QTest::qWait(1300);
+
+    ASSERT_TRUE(pane().hwndTooltip->isShown());
+    EXPECT_TRUE(tooltip.isVisible());
+    EXPECT_TRUE(shadow.isVisible());
+    const ui::Rect model = pane().hwndTooltip->screenRect();
+    EXPECT_EQ(tooltip.geometry(),
+              QRect(paneWidget().mapToGlobal(paneWidget().toWidget({model.left, model.top})),
+                    QSize(model.width(), model.height())));
+    EXPECT_EQ(shadow.geometry(), tooltip.geometry().translated(3, 3));
+    EXPECT_FALSE(tooltip.isActiveWindow()) << "the tooltip took the focus";
+
+    // The add-in's text is on the surface: more than one colour.
+    const QImage drawn = tooltip.surface().toImage();
+    ASSERT_EQ(drawn.size(), tooltip.size());
+    bool twoColours = false;
+    for (int y = 0; y < drawn.height() && !twoColours; ++y)
+        for (int x = 0; x < drawn.width() && !twoColours; ++x)
+            twoColours = drawn.pixel(x, y) != drawn.pixel(0, 0);
+    EXPECT_TRUE(twoColours) << "nothing was drawn on the tooltip";
+    const QImage shade = shadow.grab().toImage();
+    const QColor corner = shade.pixelColor(0, 0);
+    EXPECT_EQ(corner.rgb() & 0xffffff, 0u);
+    EXPECT_GT(corner.alpha(), 0);
+    EXPECT_LT(corner.alpha(), 255) << "the shadow is not translucent";
+
+    // Resting away from the buttons hides both.
+    QCursor::setPos(paneWidget().mapToGlobal(QPoint(5, paneWidget().height() / 2)));
+    QTest::qWait(1300);
+    EXPECT_FALSE(tooltip.isVisible());
+    EXPECT_FALSE(shadow.isVisible());
+}
+
+}  // namespace
