@@ -14,6 +14,8 @@ data=$(mktemp -d)
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/src/vellumax --data-dir "$data" "${open[@]}" "$@"
 fi
+# Qt wants a private runtime folder; a fresh temporary one is private.
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 shot=build/vellumax.png
 build/release/src/vellumax --data-dir "$data" --screenshot "$shot" "${open[@]}" "$@"
 echo "No display: the window was rendered to $shot"
