@@ -26,8 +26,10 @@ void fillWorkbook(spreadsheet::Workbook& book) {
         for (int row = 1; row <= kRowsPerSheet; ++row) {
             for (int column = 1; column <= kColumns; ++column) {
                 // Every tenth cell is a formula.
-                if (column % 10 == 0) sheet->setFormula(row, column, "=SUM(A1:I1)", 1.0);
-                else sheet->setValue(row, column, excel::Variant(double(row * column)));
+                if (column % 10 == 0)
+                    sheet->setFormula(row, column, "=SUM(A1:I1)", 1.0);
+                else
+                    sheet->setValue(row, column, excel::Variant(double(row * column)));
             }
         }
         sheet->addComment("A1", "Bench", "note");

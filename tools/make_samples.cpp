@@ -98,8 +98,7 @@ void fillInventory(spreadsheet::Workbook& book) {
         stock->setValue(row, 7, excel::Variant("S" + std::to_string(row)));
         stock->setValue(row, 8, excel::Variant(row % 2 == 0));
     }
-    stock->addSmartTag("B2", "urn:vellumax:smarttags#stockticker",
-                       {{"source", "catalogue"}});
+    stock->addSmartTag("B2", "urn:vellumax:smarttags#stockticker", {{"source", "catalogue"}});
     stock->addSmartTag("B5", "urn:vellumax:smarttags#place");
     stock->addValidation("C2:C8", excel::validationType::wholeNumber,
                          excel::conditionOperator::greaterEqual, "0");

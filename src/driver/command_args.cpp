@@ -20,7 +20,8 @@ int CommandArgs::integer(std::string_view what) {
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size())
-        throw ScriptError(command() + ": " + std::string(what) + " \"" + text + "\" is not a number");
+        throw ScriptError(command() + ": " + std::string(what) + " \"" + text +
+                          "\" is not a number");
     return value;
 }
 

@@ -78,10 +78,16 @@ void printSelection(std::ostream& out, spreadsheet::Workbook& wb) {
     auto selection = wb.selectionInfo();
     using Kind = spreadsheet::SelectionInfo::Kind;
     switch (selection.kind) {
-        case Kind::range: out << " selection=" << jsonString(selection.text); break;
-        case Kind::shape: out << " selection=shape " << jsonString(selection.text); break;
+        case Kind::range:
+            out << " selection=" << jsonString(selection.text);
+            break;
+        case Kind::shape:
+            out << " selection=shape " << jsonString(selection.text);
+            break;
         case Kind::chart:
-        case Kind::chartArea: out << " selection=chart " << jsonString(selection.text); break;
+        case Kind::chartArea:
+            out << " selection=chart " << jsonString(selection.text);
+            break;
     }
     auto window = wb.window();
     if (window && (window->scrollRow() != 1 || window->scrollColumn() != 1))
@@ -92,20 +98,23 @@ void dumpExcel(Runner& runner) {
     auto& out = runner.out();
     auto& app = runner.application();
     auto active = app.activeWorkbook();
-    out << "excel version=" << jsonString(app.version()) << " active=" << jsonString(active ? active->name() : "")
-        << '\n';
+    out << "excel version=" << jsonString(app.version())
+        << " active=" << jsonString(active ? active->name() : "") << '\n';
     auto workbooks = app.workbooks();
     for (int i = 1; i <= workbooks->count(); ++i) {
         auto wb = workbooks->item(i);
         out << "workbook " << jsonString(wb->name()) << " fullname=" << jsonString(wb->fullName())
-            << " saved=" << (wb->saved() ? 1 : 0) << " structure=" << (wb->protectStructure() ? 1 : 0) << '\n';
+            << " saved=" << (wb->saved() ? 1 : 0)
+            << " structure=" << (wb->protectStructure() ? 1 : 0) << '\n';
         auto activeSheet = wb->activeSheet();
         auto sheets = wb->sheets();
         for (int j = 1; j <= sheets->count(); ++j) {
             auto sheet = sheets->item(j);
-            bool isWorksheet = static_cast<bool>(std::dynamic_pointer_cast<excel::Worksheet>(sheet));
-            out << "  sheet " << jsonString(sheet->name()) << (isWorksheet ? " worksheet" : " chart")
-                << " visible=" << sheet->visible() << " protected=" << (sheet->protectContents() ? 1 : 0);
+            bool isWorksheet =
+                static_cast<bool>(std::dynamic_pointer_cast<excel::Worksheet>(sheet));
+            out << "  sheet " << jsonString(sheet->name())
+                << (isWorksheet ? " worksheet" : " chart") << " visible=" << sheet->visible()
+                << " protected=" << (sheet->protectContents() ? 1 : 0);
             if (sheet == activeSheet) {
                 out << " active";
                 printSelection(out, static_cast<spreadsheet::Workbook&>(*wb));
@@ -117,10 +126,14 @@ void dumpExcel(Runner& runner) {
 
 std::string_view answerWord(sys::Answer answer) {
     switch (answer) {
-        case sys::Answer::yes: return "Yes";
-        case sys::Answer::no: return "No";
-        case sys::Answer::ok: return "OK";
-        case sys::Answer::cancel: return "Cancel";
+        case sys::Answer::yes:
+            return "Yes";
+        case sys::Answer::no:
+            return "No";
+        case sys::Answer::ok:
+            return "OK";
+        case sys::Answer::cancel:
+            return "Cancel";
     }
     return "";
 }
@@ -158,17 +171,21 @@ void dumpCells(Runner& runner, CommandArgs& args) {
     auto areas = range->areas();
     for (int a = 1; a <= areas->count(); ++a) {
         auto area = areas->item(a);
-        spreadsheet::Rect rect{area->row(), area->column(), area->row() + int(area->rows()->count()) - 1,
+        spreadsheet::Rect rect{area->row(), area->column(),
+                               area->row() + int(area->rows()->count()) - 1,
                                area->column() + int(area->columns()->count()) - 1};
         cells.forEachIn(rect, [&](int row, const spreadsheet::CellStore::Cell& cell) {
-            std::string text = cell.hasFormula ? std::string(cells.formula(cell)) : cells.value(cell).toText();
-            runner.out() << spreadsheet::columnLetters(cell.column) << row << ' ' << jsonString(text) << '\n';
+            std::string text =
+                cell.hasFormula ? std::string(cells.formula(cell)) : cells.value(cell).toText();
+            runner.out() << spreadsheet::columnLetters(cell.column) << row << ' '
+                         << jsonString(text) << '\n';
         });
     }
 }
 
 void dumpOptions(Runner& runner) {
-    for (auto [key, value] : runner.addin().options().entries()) runner.out() << key << '=' << value << '\n';
+    for (auto [key, value] : runner.addin().options().entries())
+        runner.out() << key << '=' << value << '\n';
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ ui::Point labelPoint(Runner& runner, CommandArgs& args, ui::TreeView*& tree) {
 class HeldKeys {
 public:
     HeldKeys(sys::ScriptedDesktop& desktop, bool ctrl, bool shift)
-        : desktop_(desktop), ctrl_(desktop.keyDown(sys::Key::control)), shift_(desktop.keyDown(sys::Key::shift)) {
+        : desktop_(desktop),
+          ctrl_(desktop.keyDown(sys::Key::control)),
+          shift_(desktop.keyDown(sys::Key::shift)) {
         if (ctrl) desktop.setKeyDown(sys::Key::control, true);
         if (shift) desktop.setKeyDown(sys::Key::shift, true);
     }
@@ -98,7 +100,8 @@ void commandToolbar(Runner& runner, CommandArgs& args) {
     int button = args.integer("button");
     args.end();
     auto& toolbar = *runner.addin().pane().hwndToolbar;
-    if (button < 0 || button >= toolbar.buttonCount()) throw ScriptError("no toolbar button " + std::to_string(button));
+    if (button < 0 || button >= toolbar.buttonCount())
+        throw ScriptError("no toolbar button " + std::to_string(button));
     toolbar.press(button);
 }
 
@@ -110,7 +113,8 @@ void commandKey(Runner& runner, CommandArgs& args) {
     // A chord that no window has registered goes to the application, not to the pane.
     auto hotKey = runner.desktop().findHotKey(chord->modifiers, chord->virtualKey);
     if (!hotKey || !hotKey->owner) return;
-    runner.windows().post(*hotKey->owner, ui::HotKey{hotKey->id, chord->modifiers, chord->virtualKey});
+    runner.windows().post(*hotKey->owner,
+                          ui::HotKey{hotKey->id, chord->modifiers, chord->virtualKey});
 }
 
 void commandForeground(Runner& runner, CommandArgs& args) {
@@ -119,15 +123,20 @@ void commandForeground(Runner& runner, CommandArgs& args) {
     if (!args.atEnd()) title = args.word("title");
     args.end();
     auto& desktop = runner.desktop();
-    if (who == "host") desktop.setForeground({desktop.currentProcessId(), title.value_or("Spreadsheet"), &runner.hostWindow()});
-    else if (who == "other") desktop.setForeground({kOtherProcessId, title.value_or("Other Application"), nullptr});
-    else throw ScriptError("foreground: \"" + who + "\" is neither host nor other");
+    if (who == "host")
+        desktop.setForeground(
+            {desktop.currentProcessId(), title.value_or("Spreadsheet"), &runner.hostWindow()});
+    else if (who == "other")
+        desktop.setForeground({kOtherProcessId, title.value_or("Other Application"), nullptr});
+    else
+        throw ScriptError("foreground: \"" + who + "\" is neither host nor other");
 }
 
 void commandEditing(Runner& runner, CommandArgs& args) {
     std::string state = args.word("on or off");
     args.end();
-    if (state != "on" && state != "off") throw ScriptError("editing: \"" + state + "\" is neither on nor off");
+    if (state != "on" && state != "off")
+        throw ScriptError("editing: \"" + state + "\" is neither on nor off");
     runner.desktop().setEditing(state == "on");
 }
 
@@ -135,7 +144,8 @@ void commandHold(Runner& runner, CommandArgs& args) {
     std::string key = args.word("ctrl, shift or none");
     args.end();
     auto& desktop = runner.desktop();
-    if (key != "ctrl" && key != "shift" && key != "none") throw ScriptError("hold: unknown key \"" + key + "\"");
+    if (key != "ctrl" && key != "shift" && key != "none")
+        throw ScriptError("hold: unknown key \"" + key + "\"");
     desktop.setKeyDown(sys::Key::control, key == "ctrl");
     desktop.setKeyDown(sys::Key::shift, key == "shift");
 }

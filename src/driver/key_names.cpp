@@ -15,9 +15,18 @@ struct KeyName {
 };
 
 constexpr std::array<KeyName, 13> kNames{{
-    {"LEFT", keys::left},   {"RIGHT", keys::right},    {"UP", keys::up},         {"DOWN", keys::down},
-    {"ENTER", keys::enter}, {"ESCAPE", keys::escape}, {"TAB", keys::tab},       {"SPACE", keys::space},
-    {"HOME", keys::home},   {"END", keys::end},        {"SHIFT", keys::shift},   {"CTRL", keys::control},
+    {"LEFT", keys::left},
+    {"RIGHT", keys::right},
+    {"UP", keys::up},
+    {"DOWN", keys::down},
+    {"ENTER", keys::enter},
+    {"ESCAPE", keys::escape},
+    {"TAB", keys::tab},
+    {"SPACE", keys::space},
+    {"HOME", keys::home},
+    {"END", keys::end},
+    {"SHIFT", keys::shift},
+    {"CTRL", keys::control},
     {"ALT", keys::alt},
 }};
 
@@ -42,7 +51,8 @@ std::optional<int> keyNamed(std::string_view name) {
 std::string nameOf(int virtualKey) {
     for (const auto& entry : kNames)
         if (entry.virtualKey == virtualKey) return std::string(entry.name);
-    if (virtualKey >= keys::f1 && virtualKey < keys::f1 + 24) return "F" + std::to_string(virtualKey - keys::f1 + 1);
+    if (virtualKey >= keys::f1 && virtualKey < keys::f1 + 24)
+        return "F" + std::to_string(virtualKey - keys::f1 + 1);
     if (std::isalnum(virtualKey)) return std::string(1, static_cast<char>(virtualKey));
     return "#" + std::to_string(virtualKey);
 }
@@ -58,17 +68,22 @@ std::optional<KeyChord> parseKeyChord(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         auto plus = text.find('+', start);
-        auto part = text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
+        auto part = text.substr(
+            start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
         auto key = keyNamed(part);
         if (!key) return std::nullopt;
         if (plus == std::string_view::npos) {
             chord.virtualKey = *key;
             return chord;
         }
-        if (*key == keys::alt) chord.modifiers |= sys::modAlt;
-        else if (*key == keys::shift) chord.modifiers |= sys::modShift;
-        else if (*key == keys::control) chord.modifiers |= sys::modControl;
-        else return std::nullopt;
+        if (*key == keys::alt)
+            chord.modifiers |= sys::modAlt;
+        else if (*key == keys::shift)
+            chord.modifiers |= sys::modShift;
+        else if (*key == keys::control)
+            chord.modifiers |= sys::modControl;
+        else
+            return std::nullopt;
         start = plus + 1;
     }
 }
@@ -78,8 +93,10 @@ std::string describeKeyStrokes(const std::vector<sys::KeyStroke>& strokes) {
     std::string out;
     for (const auto& stroke : strokes) {
         if (isModifier(stroke.virtualKey)) {
-            if (stroke.down) held.push_back(stroke.virtualKey);
-            else std::erase(held, stroke.virtualKey);
+            if (stroke.down)
+                held.push_back(stroke.virtualKey);
+            else
+                std::erase(held, stroke.virtualKey);
             continue;
         }
         if (!stroke.down) continue;

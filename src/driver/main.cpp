@@ -9,7 +9,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vellumax-run [--data-dir DIR] [--version TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] [--automation] SCRIPT\n";
+    "usage: vellumax-run [--data-dir DIR] [--version TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] "
+    "[--automation] SCRIPT\n";
 
 int usageError(const std::string& reason) {
     std::cerr << "error: " << reason << '\n' << kUsage;
@@ -28,7 +29,9 @@ int main(int argc, char** argv) {
         if (arg == "--data-dir" || arg == "--version" || arg == "--now") {
             if (i + 1 >= argc) return usageError(arg + " needs a value");
             std::string text = argv[++i];
-            (arg == "--data-dir" ? options.dataDir : arg == "--version" ? options.version : options.now) = text;
+            (arg == "--data-dir"  ? options.dataDir
+             : arg == "--version" ? options.version
+                                  : options.now) = text;
         } else if (arg == "--automation") {
             options.automation = true;
         } else if (arg.starts_with("--") || !scriptPath.empty()) {

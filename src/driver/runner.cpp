@@ -18,23 +18,27 @@ constexpr ui::Rect kHostWindowRect{0, 0, 250, 600};
 sys::LocalTime startTime(const RunnerOptions& options) {
     if (!options.now) return sys::SystemClock().now();
     auto parsed = sys::parseLocalTime(*options.now);
-    if (!parsed) throw ScriptError("--now \"" + *options.now + "\" is not a time of the form YYYY-MM-DD HH:MM:SS");
+    if (!parsed)
+        throw ScriptError("--now \"" + *options.now +
+                          "\" is not a time of the form YYYY-MM-DD HH:MM:SS");
     return *parsed;
 }
 
 }  // namespace
 
 Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
-    desktop_ = std::make_unique<sys::ScriptedDesktop>(startTime(options),
-                                                      options.dataDir ? *options.dataDir : sys::xdgDataHome());
+    desktop_ = std::make_unique<sys::ScriptedDesktop>(
+        startTime(options), options.dataDir ? *options.dataDir : sys::xdgDataHome());
     windows_ = std::make_unique<ui::WindowSystem>(desktop_->virtualClock());
     application_ = spreadsheet::Application::create();
     if (options.version) application_->setVersion(*options.version);
     application_->setUserControl(!options.automation);
     sys::Desktop& addinDesktop = options.addinDesktop ? options.addinDesktop(*desktop_) : *desktop_;
-    addin_ = std::make_unique<vellumax::Addin>(vellumax::Platform{*windows_, addinDesktop, options.addinFilePath});
+    addin_ = std::make_unique<vellumax::Addin>(
+        vellumax::Platform{*windows_, addinDesktop, options.addinFilePath});
     addin_->onConnection(application_, vellumax::ConnectMode::startup);
-    hostWindow_ = &windows_->createWindow("PaneHost", "Vellumax System", nullptr, kHostWindowRect, ui::wsVisible);
+    hostWindow_ = &windows_->createWindow("PaneHost", "Vellumax System", nullptr, kHostWindowRect,
+                                          ui::wsVisible);
     // The host application is the foreground process while the script runs.
     desktop_->setForeground({desktop_->currentProcessId(), "Spreadsheet", hostWindow_});
     if (addin_->host().userControl) {

@@ -12,12 +12,12 @@
 namespace sys {
 class Desktop;
 class ScriptedDesktop;
-}
+}  // namespace sys
 namespace ui {
 class WindowSystem;
 class Window;
 class TreeView;
-}
+}  // namespace ui
 namespace spreadsheet {
 class Application;
 }

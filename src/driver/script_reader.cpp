@@ -27,15 +27,18 @@ std::vector<Token> tokenize(std::string_view line, int number) {
                     closed = true;
                     break;
                 }
-                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\'))
+                    c = line[i++];
                 token.text += c;
             }
-            if (!closed) throw ScriptError("line " + std::to_string(number) + ": unterminated string");
+            if (!closed)
+                throw ScriptError("line " + std::to_string(number) + ": unterminated string");
         } else if (line[i] == '>') {
             token.text = ">";
             ++i;
         } else {
-            while (i < line.size() && !isBlank(line[i]) && line[i] != '>' && line[i] != '"') token.text += line[i++];
+            while (i < line.size() && !isBlank(line[i]) && line[i] != '>' && line[i] != '"')
+                token.text += line[i++];
         }
         tokens.push_back(std::move(token));
     }
@@ -68,11 +71,13 @@ std::vector<PathStep> readPath(const std::vector<Token>& tokens, std::size_t& po
     std::vector<PathStep> steps;
     while (pos < tokens.size()) {
         const Token& token = tokens[pos];
-        if (!token.quoted && token.text == ">") throw ScriptError("a path label is missing before \">\"");
+        if (!token.quoted && token.text == ">")
+            throw ScriptError("a path label is missing before \">\"");
         PathStep step;
         int n = 0;
         if (!token.quoted && token.text.size() > 1 && token.text[0] == '#') {
-            auto [end, ec] = std::from_chars(token.text.data() + 1, token.text.data() + token.text.size(), n);
+            auto [end, ec] =
+                std::from_chars(token.text.data() + 1, token.text.data() + token.text.size(), n);
             if (ec != std::errc() || end != token.text.data() + token.text.size() || n < 1)
                 throw ScriptError("bad child number \"" + token.text + "\"");
             step.childNumber = n;

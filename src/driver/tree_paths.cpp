@@ -12,11 +12,13 @@ ui::TreeItem* findItem(const ui::TreeView& tree, const std::vector<PathStep>& pa
         int n = 0;
         for (auto* item = tree.firstChild(parent); item && !found; item = tree.nextSibling(item)) {
             ++n;
-            if (step.childNumber > 0 ? n == step.childNumber : tree.text(item) == step.label) found = item;
+            if (step.childNumber > 0 ? n == step.childNumber : tree.text(item) == step.label)
+                found = item;
         }
         if (!found) {
-            throw ScriptError("no such item " +
-                              (step.childNumber > 0 ? "#" + std::to_string(step.childNumber) : jsonString(step.label)));
+            throw ScriptError("no such item " + (step.childNumber > 0
+                                                     ? "#" + std::to_string(step.childNumber)
+                                                     : jsonString(step.label)));
         }
         parent = found;
     }

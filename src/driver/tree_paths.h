@@ -7,7 +7,7 @@
 namespace ui {
 class TreeView;
 class TreeItem;
-}
+}  // namespace ui
 
 namespace driver {
 

@@ -43,7 +43,9 @@ void asScriptError(F&& action) {
 // A path of the script relative to the script's folder.
 std::string scriptPath(Runner& runner, const std::string& path) {
     std::filesystem::path given(path);
-    return given.is_absolute() ? path : (std::filesystem::path(runner.scriptFolder()) / given).lexically_normal().string();
+    return given.is_absolute()
+               ? path
+               : (std::filesystem::path(runner.scriptFolder()) / given).lexically_normal().string();
 }
 
 }  // namespace
@@ -60,8 +62,10 @@ void commandSave(Runner& runner, CommandArgs& args) {
     if (!args.atEnd()) path = scriptPath(runner, args.word("path"));
     args.end();
     asScriptError([&] {
-        if (path) wb->saveAs(*path);
-        else wb->save();
+        if (path)
+            wb->saveAs(*path);
+        else
+            wb->save();
     });
 }
 
@@ -79,8 +83,10 @@ void commandSheet(Runner& runner, CommandArgs& args) {
         auto sheets = wb->sheets();
         excel::SheetPtr last = sheets->item(sheets->count());
         excel::SheetPtr added;
-        if (chart) added = wb->charts()->add(std::nullopt, last);
-        else added = sheets->add(std::nullopt, last);
+        if (chart)
+            added = wb->charts()->add(std::nullopt, last);
+        else
+            added = sheets->add(std::nullopt, last);
         added->setName(name);
     });
 }

@@ -25,10 +25,9 @@ enum CategoryCode : int {
 inline constexpr int categoryCount = 13;
 
 inline constexpr std::array<std::string_view, categoryCount> categoryLabels{
-    "Comments",   "Hyperlinks",  "Lists",       "Shapes",
-    "Names",      "Formulae",    "Smart Tags",  "Auto Filters",
-    "Validations", "Conditional Formats", "Pivot Tables", "Charts",
-    "Worksheets",
+    "Comments",     "Hyperlinks", "Lists",        "Shapes",      "Names",
+    "Formulae",     "Smart Tags", "Auto Filters", "Validations", "Conditional Formats",
+    "Pivot Tables", "Charts",     "Worksheets",
 };
 
 // Object items of the Home tree pack two indices into their stored value.

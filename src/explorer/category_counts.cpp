@@ -24,7 +24,9 @@ using Counters = std::array<std::int64_t, categoryCount>;
 template <class Get>
 std::int64_t countOf(Get get) {
     auto collection = absentOnError(get);
-    return collection ? absentOnError([&] { return static_cast<std::int64_t>(collection->count()); }) : 0;
+    return collection
+               ? absentOnError([&] { return static_cast<std::int64_t>(collection->count()); })
+               : 0;
 }
 
 // Shapes that stand for other categories (charts, comments) and drop-down
@@ -38,15 +40,17 @@ std::int64_t countShapes(excel::Worksheet& ws) {
         if (!shape) continue;
         int type = shape->type();
         if (type == excel::shapeType::chart || type == excel::shapeType::comment) continue;
-        if (type == excel::shapeType::formControl &&
-            absentOnError([&] { return shape->formControlType(); }) == excel::formControlType::dropDown)
+        if (type == excel::shapeType::formControl && absentOnError([&] {
+                                                         return shape->formControlType();
+                                                     }) == excel::formControlType::dropDown)
             continue;
         ++n;
     }
     return n;
 }
 
-excel::RangePtr specialCellsFromA1(excel::Worksheet& ws, int type, std::optional<int> value = std::nullopt) {
+excel::RangePtr specialCellsFromA1(excel::Worksheet& ws, int type,
+                                   std::optional<int> value = std::nullopt) {
     return absentOnError([&] { return ws.range("A1")->specialCells(type, value); });
 }
 
@@ -56,8 +60,10 @@ void countWorksheet(excel::Worksheet& ws, int excelVersion, Counters& counter) {
     counter[LBLCHARTS] += countOf([&] { return ws.chartObjects(); });
     counter[LBLSHAPES] += countShapes(ws);
     counter[LBLPIVOTTABLES] += countOf([&] { return ws.pivotTables(); });
-    if (excelVersion == 11 || excelVersion == 12) counter[LBLLISTS] += countOf([&] { return ws.listObjects(); });
-    if (excelVersion >= 10 && excelVersion <= 12) counter[LBLSMARTTAGS] += countOf([&] { return ws.smartTags(); });
+    if (excelVersion == 11 || excelVersion == 12)
+        counter[LBLLISTS] += countOf([&] { return ws.listObjects(); });
+    if (excelVersion >= 10 && excelVersion <= 12)
+        counter[LBLSMARTTAGS] += countOf([&] { return ws.smartTags(); });
     if (auto formulas = specialCellsFromA1(ws, excel::cellType::formulas, excel::valueType::all))
         counter[LBLFORMULAE] += formulas->count();
     if (auto validations = specialCellsFromA1(ws, excel::cellType::allValidation))
@@ -75,7 +81,8 @@ void Explorer::update2ndLevelNodes(ui::TreeItem* workbookNode, int workbookIndex
     const auto& workbooks = addin_.host().workbooks;
     auto wb = workbooks ? absentOnError([&] { return workbooks->item(workbookIndex); }) : nullptr;
     if (!wb) {
-        addin_.desktop().messageBox(nullptr, "expandDoc==NULL, finalIndex=", std::to_string(workbookIndex),
+        addin_.desktop().messageBox(nullptr,
+                                    "expandDoc==NULL, finalIndex=", std::to_string(workbookIndex),
                                     sys::Buttons::ok, sys::Icon::none);
         updateDocs();
         updateDocLabels(false, false);

@@ -1,6 +1,7 @@
 // Listing the objects of a Home tree category when it is expanded.
-#include "explorer/categories.h"
 #include "explorer/category_listing.h"
+
+#include "explorer/categories.h"
 #include "explorer/enumeration_labels.h"
 #include "explorer/explorer.h"
 #include "explorer/object_labels.h"
@@ -48,46 +49,52 @@ std::string withComma(std::string_view text, std::size_t limit) {
 }
 
 void listComments(Listing& listing) {
-    listCollection(listing, [](excel::Worksheet& ws) { return ws.comments(); },
-                   [](excel::Comment& c) -> std::optional<std::string> {
-                       return withComma(c.author(), 30) + atMost(c.text(), 120);
-                   });
+    listCollection(
+        listing, [](excel::Worksheet& ws) { return ws.comments(); },
+        [](excel::Comment& c) -> std::optional<std::string> {
+            return withComma(c.author(), 30) + atMost(c.text(), 120);
+        });
 }
 
 void listHyperlinks(Listing& listing) {
-    listCollection(listing, [](excel::Worksheet& ws) { return ws.hyperlinks(); },
-                   [](excel::Hyperlink& h) -> std::optional<std::string> {
-                       std::string address = h.address();
-                       std::string text = atMost(address, 140);
-                       std::string sub = h.subAddress();
-                       if (!sub.empty()) text += (address.empty() ? "" : ", ") + atMost(sub, 40);
-                       return text;
-                   });
+    listCollection(
+        listing, [](excel::Worksheet& ws) { return ws.hyperlinks(); },
+        [](excel::Hyperlink& h) -> std::optional<std::string> {
+            std::string address = h.address();
+            std::string text = atMost(address, 140);
+            std::string sub = h.subAddress();
+            if (!sub.empty()) text += (address.empty() ? "" : ", ") + atMost(sub, 40);
+            return text;
+        });
 }
 
 void listLists(Listing& listing) {
-    listCollection(listing, [](excel::Worksheet& ws) { return ws.listObjects(); },
-                   [](excel::ListObject& l) -> std::optional<std::string> {
-                       return withComma(l.name(), 40) + std::to_string(l.listRowsCount()) + " Row(s) x " +
-                              std::to_string(l.listColumnsCount()) + " Column(s)";
-                   });
+    listCollection(
+        listing, [](excel::Worksheet& ws) { return ws.listObjects(); },
+        [](excel::ListObject& l) -> std::optional<std::string> {
+            return withComma(l.name(), 40) + std::to_string(l.listRowsCount()) + " Row(s) x " +
+                   std::to_string(l.listColumnsCount()) + " Column(s)";
+        });
 }
 
 void listShapes(Listing& listing) {
-    listCollection(listing, [](excel::Worksheet& ws) { return ws.shapes(); },
-                   [](excel::Shape& s) -> std::optional<std::string> {
-                       int type = s.type();
-                       if (type == excel::shapeType::chart || type == excel::shapeType::comment) return std::nullopt;
-                       if (type == excel::shapeType::formControl &&
-                           s.formControlType() == excel::formControlType::dropDown)
-                           return std::nullopt;
-                       return withComma(s.name(), 40);
-                   });
+    listCollection(
+        listing, [](excel::Worksheet& ws) { return ws.shapes(); },
+        [](excel::Shape& s) -> std::optional<std::string> {
+            int type = s.type();
+            if (type == excel::shapeType::chart || type == excel::shapeType::comment)
+                return std::nullopt;
+            if (type == excel::shapeType::formControl &&
+                s.formControlType() == excel::formControlType::dropDown)
+                return std::nullopt;
+            return withComma(s.name(), 40);
+        });
 }
 
 void listPivotTables(Listing& listing) {
-    listCollection(listing, [](excel::Worksheet& ws) { return ws.pivotTables(); },
-                   [](excel::PivotTable& p) -> std::optional<std::string> { return atMost(p.name(), 40); });
+    listCollection(
+        listing, [](excel::Worksheet& ws) { return ws.pivotTables(); },
+        [](excel::PivotTable& p) -> std::optional<std::string> { return atMost(p.name(), 40); });
 }
 
 // Workbook-level names first in collection order, then the sheet-level ones
@@ -101,12 +108,14 @@ void listNames(Listing& listing) {
     for (int i = 1; i <= count; ++i) {
         auto name = absentOnError([&] { return names->item(i); });
         if (name && name->name().find('!') != std::string::npos)
-            tree.insertItem(listing.category, ui::TreeView::InsertPos::sorted(), labelOf(*name), makeLong(0, i), 13, 13);
+            tree.insertItem(listing.category, ui::TreeView::InsertPos::sorted(), labelOf(*name),
+                            makeLong(0, i), 13, 13);
     }
     for (int i = count; i >= 1; --i) {
         auto name = absentOnError([&] { return names->item(i); });
         if (name && name->name().find('!') == std::string::npos)
-            tree.insertItem(listing.category, ui::TreeView::InsertPos::first(), labelOf(*name), makeLong(0, i), 13, 13);
+            tree.insertItem(listing.category, ui::TreeView::InsertPos::first(), labelOf(*name),
+                            makeLong(0, i), 13, 13);
     }
     int number = 0;
     for (auto* item = tree.firstChild(listing.category); item; item = tree.nextSibling(item))
@@ -131,8 +140,9 @@ void listFormulae(Listing& listing) {
     for (int w = 1; w <= listing.sheetCount; ++w) {
         auto ws = absentOnError([&] { return listing.worksheets->item(w); });
         if (!ws) continue;
-        auto cells = absentOnError(
-            [&] { return ws->range("A1")->specialCells(excel::cellType::formulas, excel::valueType::all); });
+        auto cells = absentOnError([&] {
+            return ws->range("A1")->specialCells(excel::cellType::formulas, excel::valueType::all);
+        });
         if (!cells) continue;
         std::string sheet = sheetPart(ws->name());
         forEachCell(*cells, [&](excel::Range& cell) {
@@ -206,24 +216,26 @@ void listCharts(Listing& listing) {
             auto chart = absentOnError([&] { return charts->item(i); });
             if (!chart) continue;
             std::string name = chart->name();
-            std::string text = std::to_string(i) + ". " + (name.empty() ? "" : "(CHART SHEET: ") + "Type: " +
-                               atMost(chartTypeLabel(chart->chartType()), 40);
+            std::string text = std::to_string(i) + ". " + (name.empty() ? "" : "(CHART SHEET: ") +
+                               "Type: " + atMost(chartTypeLabel(chart->chartType()), 40);
             if (!name.empty()) text += ", Name: " + atMost(name, 40);
             std::string title = chartTitleOf(*chart);
             if (!title.empty()) text += ", Title: " + atMost(title, 40);
             listing.addNumbered(text, makeLong(0, i));
         }
     }
-    listCollection(listing, [](excel::Worksheet& ws) { return ws.chartObjects(); },
-                   [](excel::ChartObject& co) -> std::optional<std::string> {
-                       auto chart = co.chart();
-                       if (!chart) return std::nullopt;
-                       std::string text = "Type: " + atMost(chartTypeLabel(chart->chartType()), 40);
-                       std::string name = co.name();
-                       if (!name.empty()) text += ", Name: " + atMost(name, 40);
-                       text += ", Title: " + atMost(chart->hasTitle() ? chartTitleOf(*chart) : "<no title>", 40);
-                       return text;
-                   });
+    listCollection(
+        listing, [](excel::Worksheet& ws) { return ws.chartObjects(); },
+        [](excel::ChartObject& co) -> std::optional<std::string> {
+            auto chart = co.chart();
+            if (!chart) return std::nullopt;
+            std::string text = "Type: " + atMost(chartTypeLabel(chart->chartType()), 40);
+            std::string name = co.name();
+            if (!name.empty()) text += ", Name: " + atMost(name, 40);
+            text +=
+                ", Title: " + atMost(chart->hasTitle() ? chartTitleOf(*chart) : "<no title>", 40);
+            return text;
+        });
 }
 
 void listWorksheets(Listing& listing) {
@@ -232,8 +244,9 @@ void listWorksheets(Listing& listing) {
         if (!ws) continue;
         std::string text = std::to_string(w) + ". " + sheetPart(ws->name());
         if (auto used = absentOnError([&] { return ws->usedRange(); })) {
-            text += "Used range: " + used->address(false, false) + ", " + std::to_string(used->rows()->count()) +
-                    " Rows x " + std::to_string(used->columns()->count()) + " Columns " + " ";
+            text += "Used range: " + used->address(false, false) + ", " +
+                    std::to_string(used->rows()->count()) + " Rows x " +
+                    std::to_string(used->columns()->count()) + " Columns " + " ";
         }
         listing.addNumbered(text, w);
     }
@@ -243,7 +256,8 @@ void listWorksheets(Listing& listing) {
 // happens during the listing.
 class ListingScope {
 public:
-    ListingScope(excel::Application& app, excel::Workbook& wb) : app_(app), wb_(wb), wasSaved_(wb.saved()) {
+    ListingScope(excel::Application& app, excel::Workbook& wb)
+        : app_(app), wb_(wb), wasSaved_(wb.saved()) {
         app_.setScreenUpdating(false);
     }
     ~ListingScope() {
@@ -279,7 +293,8 @@ void Explorer::listCategory(ui::TreeItem* categoryItem) {
     auto wb = absentOnError([&] { return host.workbooks->item(tree.value(workbookItem) + 1); });
     if (!wb) return;
     auto worksheets = absentOnError([&] { return wb->worksheets(); });
-    Listing listing{addin_, tree, categoryItem, wb, worksheets, worksheets ? worksheets->count() : 0};
+    Listing listing{addin_, tree,       categoryItem,
+                    wb,     worksheets, worksheets ? worksheets->count() : 0};
 
     while (auto* child = tree.firstChild(categoryItem)) tree.deleteItem(child);
     if (code == LBLVALIDATIONS || code == LBLCONDFORMATS) {
@@ -295,24 +310,47 @@ void Explorer::listCategory(ui::TreeItem* categoryItem) {
         // A failure in the middle ends the listing; what was listed stays.
         atHandlerEdge([&] {
             switch (code) {
-                case LBLCOMMENTS: listComments(listing); break;
-                case LBLHYPERLINKS: listHyperlinks(listing); break;
+                case LBLCOMMENTS:
+                    listComments(listing);
+                    break;
+                case LBLHYPERLINKS:
+                    listHyperlinks(listing);
+                    break;
                 case LBLLISTS:
                     if (host.excelVersion == 11 || host.excelVersion == 12) listLists(listing);
                     break;
-                case LBLSHAPES: listShapes(listing); break;
-                case LBLNAMES: listNames(listing); break;
-                case LBLFORMULAE: listFormulae(listing); break;
+                case LBLSHAPES:
+                    listShapes(listing);
+                    break;
+                case LBLNAMES:
+                    listNames(listing);
+                    break;
+                case LBLFORMULAE:
+                    listFormulae(listing);
+                    break;
                 case LBLSMARTTAGS:
                     if (host.excelVersion >= 10 && host.excelVersion <= 12) listSmartTags(listing);
                     break;
-                case LBLAUTOFILTERS: listAutoFilters(listing); break;
-                case LBLVALIDATIONS: listByScratchSheet(listing, ScratchKind::validations); break;
-                case LBLCONDFORMATS: listByScratchSheet(listing, ScratchKind::formatConditions); break;
-                case LBLPIVOTTABLES: listPivotTables(listing); break;
-                case LBLCHARTS: listCharts(listing); break;
-                case LBLSHEETS: listWorksheets(listing); break;
-                default: break;
+                case LBLAUTOFILTERS:
+                    listAutoFilters(listing);
+                    break;
+                case LBLVALIDATIONS:
+                    listByScratchSheet(listing, ScratchKind::validations);
+                    break;
+                case LBLCONDFORMATS:
+                    listByScratchSheet(listing, ScratchKind::formatConditions);
+                    break;
+                case LBLPIVOTTABLES:
+                    listPivotTables(listing);
+                    break;
+                case LBLCHARTS:
+                    listCharts(listing);
+                    break;
+                case LBLSHEETS:
+                    listWorksheets(listing);
+                    break;
+                default:
+                    break;
             }
         });
         tree.setValue(categoryItem, listing.number);

@@ -101,7 +101,8 @@ constexpr std::array<Label, 6> kFilterOperators{{
 
 template <std::size_t N>
 std::string_view lookUp(const std::array<Label, N>& table, int value) {
-    auto found = std::find_if(table.begin(), table.end(), [value](const Label& l) { return l.first == value; });
+    auto found = std::find_if(table.begin(), table.end(),
+                              [value](const Label& l) { return l.first == value; });
     return found == table.end() ? std::string_view() : found->second;
 }
 
@@ -112,15 +113,24 @@ std::string ruleText(int type, int op, std::string_view formula1, std::string_vi
     if (type == 2) return f1;
     if (type != 1) return {};
     switch (op) {
-        case 1: return "Between " + f1 + " and " + std::string(formula2);
-        case 2: return "Not between " + f1 + " and " + std::string(formula2);
-        case 3: return "Equal to " + f1;
-        case 4: return "Not equal to " + f1;
-        case 5: return "Greater than " + f1;
-        case 6: return "Less than " + f1;
-        case 7: return "Greater than or equal to " + f1;
-        case 8: return "Less than or equal to " + f1;
-        default: return {};
+        case 1:
+            return "Between " + f1 + " and " + std::string(formula2);
+        case 2:
+            return "Not between " + f1 + " and " + std::string(formula2);
+        case 3:
+            return "Equal to " + f1;
+        case 4:
+            return "Not equal to " + f1;
+        case 5:
+            return "Greater than " + f1;
+        case 6:
+            return "Less than " + f1;
+        case 7:
+            return "Greater than or equal to " + f1;
+        case 8:
+            return "Less than or equal to " + f1;
+        default:
+            return {};
     }
 }
 

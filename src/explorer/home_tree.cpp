@@ -16,7 +16,9 @@ namespace vellumax {
 namespace {
 
 // Workbook names are read into a 260-byte buffer.
-std::string nodeText(const ui::TreeView& tree, ui::TreeItem* item) { return tree.text(item).substr(0, 259); }
+std::string nodeText(const ui::TreeView& tree, ui::TreeItem* item) {
+    return tree.text(item).substr(0, 259);
+}
 
 }  // namespace
 
@@ -30,8 +32,8 @@ void Explorer::updateDocs() {
     for (int k = t; k < n; ++k) {
         auto* node = tree.insertItem(nullptr, ui::TreeView::InsertPos::last(), " ", 0, 0, 0);
         for (int code = 0; code < categoryCount; ++code) {
-            tree.insertItem(node, ui::TreeView::InsertPos::last(), std::string(categoryLabels[code]), 0, code + 1,
-                            code + 1);
+            tree.insertItem(node, ui::TreeView::InsertPos::last(),
+                            std::string(categoryLabels[code]), 0, code + 1, code + 1);
         }
     }
     if (t > n) {
@@ -41,7 +43,8 @@ void Explorer::updateDocs() {
         std::string allNames;
         if (t - n == 1) {
             for (int i = 1; i <= n; ++i) {
-                if (auto wb = absentOnError([&] { return workbooks->item(i); })) allNames += wb->name();
+                if (auto wb = absentOnError([&] { return workbooks->item(i); }))
+                    allNames += wb->name();
             }
         }
         for (int k = 0; k < t - n; ++k) {
@@ -96,7 +99,8 @@ void Explorer::refreshAll() {
     std::array<ui::TreeItem*, categoryCount> categories{};
     std::array<bool, categoryCount> wasExpanded{};
     int code = 0;
-    for (auto* item = tree.firstChild(node); item && code < categoryCount; item = tree.nextSibling(item), ++code) {
+    for (auto* item = tree.firstChild(node); item && code < categoryCount;
+         item = tree.nextSibling(item), ++code) {
         categories[code] = item;
         wasExpanded[code] = tree.isExpanded(item);
     }

@@ -27,7 +27,8 @@ std::string positionKey(int row, int column) { return padded(row, 7) + padded(co
 std::string sheetNameOf(std::string_view label) {
     auto open = label.find('(');
     auto colon = label.find(':');
-    if (open == std::string_view::npos || colon == std::string_view::npos || colon < open) return {};
+    if (open == std::string_view::npos || colon == std::string_view::npos || colon < open)
+        return {};
     return std::string(label.substr(open + 1, colon - open - 1));
 }
 

@@ -9,7 +9,8 @@ namespace vellumax {
 // The building blocks of object item labels.
 // The sheet part: "(" and at most 40 characters of the name and ": "; empty for an empty name.
 std::string sheetPart(std::string_view sheetName);
-// The hidden position key: the row as "%07d" and the column as "%05d", always the label's last 12 characters.
+// The hidden position key: the row as "%07d" and the column as "%05d", always the label's last 12
+// characters.
 std::string positionKey(int row, int column);
 // At most n characters of the text.
 std::string atMost(std::string_view text, std::size_t n);

@@ -25,8 +25,8 @@ int high(std::int32_t v) { return v / 65536; }
 // Scrolls so that the object's rectangle, in whole points, is in view.
 void scrollIntoView(excel::Application& app, double left, double top, double width, double height) {
     if (auto window = app.activeWindow())
-        window->scrollIntoView(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
-                               static_cast<int>(height));
+        window->scrollIntoView(static_cast<int>(left), static_cast<int>(top),
+                               static_cast<int>(width), static_cast<int>(height));
 }
 
 void navigateToChart(Addin& addin, excel::Workbook& wb, excel::WorksheetPtr sheet, std::int32_t v) {
@@ -43,14 +43,15 @@ void navigateToChart(Addin& addin, excel::Workbook& wb, excel::WorksheetPtr shee
     sheet->activate();
     auto objects = sheet->chartObjects();
     if (objects->count() < high(v)) {
-        desktop.messageBox(addin.pane().paneMainWindow, "Changes have been made to the charts. Please refresh this node.",
+        desktop.messageBox(addin.pane().paneMainWindow,
+                           "Changes have been made to the charts. Please refresh this node.",
                            "Vellumax", sys::Buttons::ok, sys::Icon::none);
         return;
     }
     auto object = objects->item(high(v));
     if (isProtected) {
-        desktop.messageBox(nullptr, "Please un-protect the sheet and try again.", "Vellumax", sys::Buttons::ok,
-                           sys::Icon::none);
+        desktop.messageBox(nullptr, "Please un-protect the sheet and try again.", "Vellumax",
+                           sys::Buttons::ok, sys::Icon::none);
     } else {
         object->select();
     }
@@ -77,7 +78,8 @@ void Explorer::navigateHome(ui::TreeItem* item) {
     excel::WorksheetPtr sheet;
     bool chartSheet = code == LBLCHARTS && low(v) == 0;
     if (code != LBLNAMES && !chartSheet) {
-        sheet = absentOnError([&] { return wb->worksheets()->item(sheetNameOf(atMost(label, 360))); });
+        sheet =
+            absentOnError([&] { return wb->worksheets()->item(sheetNameOf(atMost(label, 360))); });
         if (!sheet && code != LBLCHARTS) return;
     }
     int row = 0;
@@ -101,7 +103,8 @@ void Explorer::navigateHome(ui::TreeItem* item) {
         case LBLSHAPES: {
             sheet->activate();
             auto shape = sheet->shapes()->item(high(v));
-            double left = shape->left(), top = shape->top(), width = shape->width(), height = shape->height();
+            double left = shape->left(), top = shape->top(), width = shape->width(),
+                   height = shape->height();
             shape->select();
             scrollIntoView(*host.wordAppSW, left, top, width, height);
             break;
@@ -135,9 +138,14 @@ void Explorer::navigateHome(ui::TreeItem* item) {
                 pivot->tableRange1()->select();
             }
             break;
-        case LBLCHARTS: navigateToChart(addin_, *wb, sheet, v); break;
-        case LBLSHEETS: sheet->activate(); break;
-        default: break;
+        case LBLCHARTS:
+            navigateToChart(addin_, *wb, sheet, v);
+            break;
+        case LBLSHEETS:
+            sheet->activate();
+            break;
+        default:
+            break;
     }
 }
 
@@ -150,7 +158,9 @@ void Explorer::navigateSheets(ui::TreeItem* item, bool byMouse) {
         atHandlerEdge([&] {
             auto* parent = tree.parent(item);
             if (!parent) {
-                if (auto wb = absentOnError([&] { return host.workbooks->item(tree.value(item) + 1); })) wb->activate();
+                if (auto wb =
+                        absentOnError([&] { return host.workbooks->item(tree.value(item) + 1); }))
+                    wb->activate();
                 updateSheetLabels(false);
                 return;
             }
@@ -174,7 +184,8 @@ void Explorer::navigateSheets(ui::TreeItem* item, bool byMouse) {
                 }
             }
             // Moving the pane would leave a click that began a drag captured.
-            if (host.ctpHostWindow && host.ctpHostWindow->screenRect() != hostRect) addin_.windows().releaseCapture();
+            if (host.ctpHostWindow && host.ctpHostWindow->screenRect() != hostRect)
+                addin_.windows().releaseCapture();
         });
     }
     pane.infoArea->setText(pane.infoItem, info);

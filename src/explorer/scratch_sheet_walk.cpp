@@ -24,8 +24,10 @@ struct ScratchTypes {
 
 ScratchTypes typesOf(ScratchKind kind) {
     if (kind == ScratchKind::validations)
-        return {excel::pasteType::validation, excel::cellType::allValidation, excel::cellType::sameValidation};
-    return {excel::pasteType::formats, excel::cellType::allFormatConditions, excel::cellType::sameFormatConditions};
+        return {excel::pasteType::validation, excel::cellType::allValidation,
+                excel::cellType::sameValidation};
+    return {excel::pasteType::formats, excel::cellType::allFormatConditions,
+            excel::cellType::sameFormatConditions};
 }
 
 // The operator is read only for cell-value rules, formula2 only for the two range operators.
@@ -38,7 +40,8 @@ std::string ruleTextOf(const Rule& rule) {
 }
 
 // Lists and deletes the next group; false when the scratch sheet has none left.
-bool consumeGroup(Listing& listing, excel::Worksheet& scratch, ScratchKind kind, const std::string& sheet, int k) {
+bool consumeGroup(Listing& listing, excel::Worksheet& scratch, ScratchKind kind,
+                  const std::string& sheet, int k) {
     auto types = typesOf(kind);
     auto all = absentOnError([&] { return scratch.range("A1")->specialCells(types.all); });
     if (!all) return false;
@@ -61,7 +64,8 @@ bool consumeGroup(Listing& listing, excel::Worksheet& scratch, ScratchKind kind,
         }
         conditions->remove();
     }
-    listing.add(sheet + text + ", " + std::to_string(cells) + " cell(s)" + positionKey(first->row(), first->column()),
+    listing.add(sheet + text + ", " + std::to_string(cells) + " cell(s)" +
+                    positionKey(first->row(), first->column()),
                 k);
     return true;
 }
@@ -87,7 +91,8 @@ private:
 // Deletes the scratch sheet however the walk over it ends.
 class ScratchSheet {
 public:
-    ScratchSheet(excel::Application& app, excel::WorksheetPtr sheet) : app_(app), sheet_(std::move(sheet)) {}
+    ScratchSheet(excel::Application& app, excel::WorksheetPtr sheet)
+        : app_(app), sheet_(std::move(sheet)) {}
     ~ScratchSheet() {
         atHandlerEdge([&] {
             app_.setDisplayAlerts(false);
@@ -107,8 +112,9 @@ void listByScratchSheet(Listing& listing, ScratchKind kind) {
     auto& app = *listing.addin.host().wordAppSW;
     auto& desktop = listing.addin.desktop();
     if (listing.wb->protectStructure()) {
-        desktop.messageBox(nullptr, "The workbook structure is protected. Please unprotect and try again.", "Vellumax",
-                           sys::Buttons::ok, sys::Icon::warning);
+        desktop.messageBox(nullptr,
+                           "The workbook structure is protected. Please unprotect and try again.",
+                           "Vellumax", sys::Buttons::ok, sys::Icon::warning);
         return;
     }
     auto& worksheets = *listing.worksheets;

@@ -17,10 +17,17 @@ namespace {
 std::string sheetItemText(const excel::Sheet& sheet, bool isChart) {
     std::string text = sheet.name() + ":";
     switch (sheet.visible()) {
-        case excel::visibility::visible: text += '0'; break;
-        case excel::visibility::hidden: text += '1'; break;
-        case excel::visibility::veryHidden: text += '2'; break;
-        default: break;
+        case excel::visibility::visible:
+            text += '0';
+            break;
+        case excel::visibility::hidden:
+            text += '1';
+            break;
+        case excel::visibility::veryHidden:
+            text += '2';
+            break;
+        default:
+            break;
     }
     text += sheet.protectContents() ? '1' : '0';
     text += isChart ? '1' : '0';
@@ -31,7 +38,8 @@ std::string sheetItemText(const excel::Sheet& sheet, bool isChart) {
 
 bool Explorer::sheetsTreeBusy() const {
     auto& pane = addin_.pane();
-    return activatedByClicking || pane.curTree != pane.hwndTreeSheets || pane.isDragging || sheetOpInProgress;
+    return activatedByClicking || pane.curTree != pane.hwndTreeSheets || pane.isDragging ||
+           sheetOpInProgress;
 }
 
 void Explorer::updateSheets() {
@@ -40,7 +48,8 @@ void Explorer::updateSheets() {
     const auto& workbooks = addin_.host().workbooks;
     int n = workbooks ? workbooks->count() : 0;
     int t = topLevelCount(tree);
-    for (int k = t; k < n; ++k) tree.insertItem(nullptr, ui::TreeView::InsertPos::last(), " ", 0, 0, 0);
+    for (int k = t; k < n; ++k)
+        tree.insertItem(nullptr, ui::TreeView::InsertPos::last(), " ", 0, 0, 0);
     for (int k = n; k < t; ++k) tree.deleteItem(tree.root());
 
     int i = 1;
@@ -51,7 +60,8 @@ void Explorer::updateSheets() {
         auto sheets = absentOnError([&] { return wb->sheets(); });
         if (!sheets) return;
         int s = sheets->count();
-        for (int k = c; k < s; ++k) tree.insertItem(node, ui::TreeView::InsertPos::last(), " ", 0, 1, 1);
+        for (int k = c; k < s; ++k)
+            tree.insertItem(node, ui::TreeView::InsertPos::last(), " ", 0, 1, 1);
         for (int k = s; k < c; ++k) tree.deleteItem(tree.firstChild(node));
     }
 }
@@ -81,7 +91,8 @@ void Explorer::updateSheetLabels(bool activeOnly) {
         bool holdsActive = name == activeName;
         std::string activeSheetName;
         if (holdsActive) {
-            if (auto sheet = absentOnError([&] { return wb->activeSheet(); })) activeSheetName = sheet->name().substr(0, 255);
+            if (auto sheet = absentOnError([&] { return wb->activeSheet(); }))
+                activeSheetName = sheet->name().substr(0, 255);
         }
 
         auto* child = tree.firstChild(node);
@@ -92,7 +103,8 @@ void Explorer::updateSheetLabels(bool activeOnly) {
                            std::dynamic_pointer_cast<excel::Chart>(sheet);
             tree.setText(child, sheetItemText(*sheet, isChart));
             tree.setValue(child, j);
-            if (holdsActive && !activeSheetName.empty() && sheet->name() == activeSheetName) tree.selectCaret(child);
+            if (holdsActive && !activeSheetName.empty() && sheet->name() == activeSheetName)
+                tree.selectCaret(child);
         }
     }
 }

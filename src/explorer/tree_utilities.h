@@ -3,7 +3,7 @@
 namespace ui {
 class TreeView;
 class TreeItem;
-}
+}  // namespace ui
 
 namespace vellumax {
 

@@ -83,8 +83,8 @@ void Addin::readOrCreateOptions() {
         options_->loadDefaults();
         sys::createDirectory(host_.dataFolder.substr(0, host_.dataFolder.size() - 1));
         if (!host_.wordAppSW) {
-            platform_.desktop.messageBox(nullptr, "wordAppSW could not be loaded", "Vellumax", sys::Buttons::ok,
-                                         sys::Icon::none);
+            platform_.desktop.messageBox(nullptr, "wordAppSW could not be loaded", "Vellumax",
+                                         sys::Buttons::ok, sys::Icon::none);
         } else if (host_.excelVersion != 12) {
             // Remembered so that uninstalling can give the application its own setting back.
             options_->option(8001) = host_.wordAppSW->showWindowsInTaskbar() ? -1 : 0;
@@ -98,7 +98,8 @@ void Addin::findBuiltinControls() {
     auto bars = absentOnError([&] { return host_.wordAppSW->commandBars(); });
     if (!bars) return;
     for (std::size_t i = 0; i < HostState::builtinControlIds.size(); ++i) {
-        host_.builtinEditControls[i] = absentOnError([&] { return bars->findControl(HostState::builtinControlIds[i]); });
+        host_.builtinEditControls[i] =
+            absentOnError([&] { return bars->findControl(HostState::builtinControlIds[i]); });
     }
 }
 

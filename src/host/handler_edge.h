@@ -21,7 +21,8 @@ auto absentOnError(F&& call) -> std::invoke_result_t<F> {
 // The outer edge of every event, message and command handler: no failure may
 // escape into the host application.
 template <class F>
-auto atHandlerEdge(F&& handler, std::invoke_result_t<F> onFailure = {}) noexcept -> std::invoke_result_t<F> {
+auto atHandlerEdge(F&& handler, std::invoke_result_t<F> onFailure = {}) noexcept
+    -> std::invoke_result_t<F> {
     try {
         return handler();
     } catch (const std::exception&) {
@@ -30,7 +31,7 @@ auto atHandlerEdge(F&& handler, std::invoke_result_t<F> onFailure = {}) noexcept
 }
 
 template <class F>
-    requires std::is_void_v<std::invoke_result_t<F>>
+requires std::is_void_v<std::invoke_result_t<F>>
 void atHandlerEdge(F&& handler) noexcept {
     try {
         handler();

@@ -64,12 +64,14 @@ void Addin::showPaneInHost() {
 
 void Addin::registerHotKeys() {
     for (const auto& chord : kHotKeys)
-        platform_.desktop.registerHotKey(pane_->paneMainWindow, chord.id, chord.modifiers, chord.virtualKey);
+        platform_.desktop.registerHotKey(pane_->paneMainWindow, chord.id, chord.modifiers,
+                                         chord.virtualKey);
 }
 
 void Addin::unregisterHotKeys() {
     // 1100 has never been registered; releasing it is harmless.
-    for (int id = 100; id <= 1100; id += 100) platform_.desktop.unregisterHotKey(pane_->paneMainWindow, id);
+    for (int id = 100; id <= 1100; id += 100)
+        platform_.desktop.unregisterHotKey(pane_->paneMainWindow, id);
 }
 
 void Addin::toggleHideShow() {

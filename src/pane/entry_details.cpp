@@ -13,7 +13,8 @@ namespace vellumax {
 namespace {
 
 int digitsAt(const std::string& label, std::size_t start, std::size_t length) {
-    return static_cast<int>(sys::parseLeadingInt(std::string_view(label).substr(std::min(start, label.size()), length)));
+    return static_cast<int>(sys::parseLeadingInt(
+        std::string_view(label).substr(std::min(start, label.size()), length)));
 }
 
 }  // namespace
@@ -21,8 +22,10 @@ int digitsAt(const std::string& label, std::size_t start, std::size_t length) {
 void Pane::onSelectionChanged(const ui::Notify& notify) {
     auto* tree = treeOf(notify.from);
     bool byMouse = notify.action == ui::SelAction::byMouse;
-    if (tree == hwndTree && byMouse && !excelIsEditing()) addin_.explorer().navigateHome(notify.newItem);
-    else if (tree == hwndTreeSheets) addin_.explorer().navigateSheets(notify.newItem, byMouse);
+    if (tree == hwndTree && byMouse && !excelIsEditing())
+        addin_.explorer().navigateHome(notify.newItem);
+    else if (tree == hwndTreeSheets)
+        addin_.explorer().navigateSheets(notify.newItem, byMouse);
     else if (tree == hwndTreeFavs || tree == hwndTreeHistory || tree == hwndTreeHistoryComplete)
         showEntryDetails(*tree, notify.newItem);
 }
@@ -46,17 +49,26 @@ void Pane::showEntryDetails(ui::TreeView& tree, ui::TreeItem* item) {
         prefix = "Added on ";
     } else if (label.size() > 14) {
         switch (label[14]) {
-            case '0': prefix = "Opened on "; break;
-            case '1': prefix = "Saved on "; break;
-            case '2': prefix = "Switched-to on "; break;
-            default: break;
+            case '0':
+                prefix = "Opened on ";
+                break;
+            case '1':
+                prefix = "Saved on ";
+                break;
+            case '2':
+                prefix = "Switched-to on ";
+                break;
+            default:
+                break;
         }
     }
-    std::string date = sys::truncateChars(sys::formatDateTime(when, "ddd',' MMMM dd',' yyyy  'at'  "), 90);
+    std::string date =
+        sys::truncateChars(sys::formatDateTime(when, "ddd',' MMMM dd',' yyyy  'at'  "), 90);
     std::size_t pathStart = isFavorite ? 12 : 15;
     std::string path = label.size() > pathStart ? label.substr(pathStart) : std::string();
 
-    std::string text = prefix + date + sys::formatDateTime(when, "hh':'mm tt") + "\r\n" + sys::folderPart(path);
+    std::string text =
+        prefix + date + sys::formatDateTime(when, "hh':'mm tt") + "\r\n" + sys::folderPart(path);
     infoArea->setText(infoItem, text);
     infoArea->invalidate();
     paneLayout();

@@ -23,7 +23,8 @@ std::vector<KeyStroke> press(std::initializer_list<int> modifiers, int key) {
     for (int m : modifiers) strokes.push_back({m, true});
     strokes.push_back({key, true});
     strokes.push_back({key, false});
-    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) strokes.push_back({*it, false});
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+        strokes.push_back({*it, false});
     return strokes;
 }
 
@@ -36,12 +37,17 @@ struct EditAction {
 
 EditAction editActionOf(int category) {
     switch (category) {
-        case LBLCOMMENTS: return {press({keys::shift}, keys::f2)};
-        case LBLHYPERLINKS: return {{}, 1577};
+        case LBLCOMMENTS:
+            return {press({keys::shift}, keys::f2)};
+        case LBLHYPERLINKS:
+            return {{}, 1577};
         case LBLSHAPES:
-        case LBLCHARTS: return {press({keys::control}, keys::digit1)};
-        case LBLNAMES: return {{}, 0, 61};
-        case LBLFORMULAE: return {{}, 0, 709};
+        case LBLCHARTS:
+            return {press({keys::control}, keys::digit1)};
+        case LBLNAMES:
+            return {{}, 0, 61};
+        case LBLFORMULAE:
+            return {{}, 0, 709};
         case LBLSMARTTAGS: {
             auto strokes = press({}, keys::right);
             auto left = press({}, keys::left);
@@ -50,11 +56,16 @@ EditAction editActionOf(int category) {
             strokes.insert(strokes.end(), menu.begin(), menu.end());
             return {strokes};
         }
-        case LBLVALIDATIONS: return {{}, 2034};
-        case LBLCONDFORMATS: return {{}, 3058};
-        case LBLPIVOTTABLES: return {{}, 1604};
-        case LBLSHEETS: return {{}, 848};
-        default: return {};
+        case LBLVALIDATIONS:
+            return {{}, 2034};
+        case LBLCONDFORMATS:
+            return {{}, 3058};
+        case LBLPIVOTTABLES:
+            return {{}, 1604};
+        case LBLSHEETS:
+            return {{}, 848};
+        default:
+            return {};
     }
 }
 
@@ -76,7 +87,8 @@ void Pane::onDoubleClick(const ui::Notify& notify) {
         if (!action.keystrokes.empty()) addin_.desktop().sendKeys(action.keystrokes);
         if (action.controlId) {
             for (std::size_t i = 0; i < HostState::builtinControlIds.size(); ++i) {
-                if (HostState::builtinControlIds[i] == action.controlId && host.builtinEditControls[i])
+                if (HostState::builtinControlIds[i] == action.controlId &&
+                    host.builtinEditControls[i])
                     host.builtinEditControls[i]->execute();
             }
         }

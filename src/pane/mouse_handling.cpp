@@ -126,7 +126,8 @@ void Pane::onClick(const ui::Notify& notify) {
     }
 
     auto* item = hit.item;
-    ui::TreeItem* previous = selectionAnchor && tree->contains(selectionAnchor) ? selectionAnchor : nullptr;
+    ui::TreeItem* previous =
+        selectionAnchor && tree->contains(selectionAnchor) ? selectionAnchor : nullptr;
     selectionAnchor = item;
     if (tree == curTree && isMultiSelectTree(tree)) {
         if (!ctrlDown) {
@@ -141,8 +142,10 @@ void Pane::onClick(const ui::Notify& notify) {
             pendingSelectionReset = false;
             bool wasSelected = tree->isSelected(item);
             moveCaretKeeping(*tree, item, previous);
-            if (wasSelected) pendingDeselectItem = item;
-            else tree->setSelected(item, true);
+            if (wasSelected)
+                pendingDeselectItem = item;
+            else
+                tree->setSelected(item, true);
         }
         if (shiftDown) {
             moveCaretKeeping(*tree, item, previous);

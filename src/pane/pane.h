@@ -55,7 +55,8 @@ public:
     void showTooltip(int x, int y, std::string_view text);
     // Gives the caret item the selected state and takes it from every other visible item.
     void resetSelectionToCaret(ui::TreeView& tree);
-    // Posts a by-mouse selection notification for the item, so that it is navigated to like a click.
+    // Posts a by-mouse selection notification for the item, so that it is navigated to like a
+    // click.
     void postSelectionChanged(ui::TreeView& tree, ui::TreeItem* item, std::intptr_t wParam);
     // True while the application is in cell-edit mode; handlers that would call it do nothing then.
     bool excelIsEditing() const;

@@ -79,18 +79,21 @@ ui::Result Pane::onNotify(const ui::Notify& notify) {
 }
 
 ui::TreeView* Pane::treeOf(const ui::Window* window) const {
-    for (auto* tree : {hwndTree, hwndTreeSheets, hwndTreeFavs, hwndTreeHistory, hwndTreeHistoryComplete})
+    for (auto* tree :
+         {hwndTree, hwndTreeSheets, hwndTreeFavs, hwndTreeHistory, hwndTreeHistoryComplete})
         if (tree == window) return tree;
     return nullptr;
 }
 
-bool Pane::isMultiSelectTree(const ui::TreeView* tree) const { return tree == hwndTreeSheets || tree == hwndTreeFavs; }
+bool Pane::isMultiSelectTree(const ui::TreeView* tree) const {
+    return tree == hwndTreeSheets || tree == hwndTreeFavs;
+}
 
 ui::Result Pane::onSelectionChanging(const ui::Notify& notify) {
     // The fixed items and the strips' items can never become the selection.
     auto* item = notify.newItem;
-    bool fixed = item && (item == favoritesSpacer || item == itemFavs || item == groupsSpacer || item == itemGroups ||
-                          item == titleItem || item == infoItem);
+    bool fixed = item && (item == favoritesSpacer || item == itemFavs || item == groupsSpacer ||
+                          item == itemGroups || item == titleItem || item == infoItem);
     return (fixed || isDragging) ? 1 : 0;
 }
 
@@ -102,8 +105,10 @@ ui::Result Pane::onItemExpanding(const ui::Notify& notify) {
         auto* item = notify.newItem;
         if (!item) return 0;
         auto* parent = hwndTree->parent(item);
-        if (!parent) addin_.explorer().update2ndLevelNodes(item, hwndTree->value(item) + 1);
-        else if (!hwndTree->parent(parent)) addin_.explorer().listCategory(item);
+        if (!parent)
+            addin_.explorer().update2ndLevelNodes(item, hwndTree->value(item) + 1);
+        else if (!hwndTree->parent(parent))
+            addin_.explorer().listCategory(item);
     }
     return 0;
 }

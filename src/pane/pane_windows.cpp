@@ -14,21 +14,23 @@
 namespace vellumax {
 namespace {
 
-constexpr std::uint32_t kTabTreeStyle = ui::wsChild | ui::tvsHasButtons | ui::tvsHasLines | ui::tvsLinesAtRoot |
-                                        ui::tvsDisableDragDrop | ui::tvsShowSelAlways | ui::tvsNoTooltips |
-                                        ui::tvsTrackSelect;
-constexpr std::uint32_t kStripStyle = ui::wsChild | ui::tvsHasButtons | ui::tvsShowSelAlways | ui::tvsNoTooltips |
-                                      ui::tvsNoScroll;
+constexpr std::uint32_t kTabTreeStyle =
+    ui::wsChild | ui::tvsHasButtons | ui::tvsHasLines | ui::tvsLinesAtRoot |
+    ui::tvsDisableDragDrop | ui::tvsShowSelAlways | ui::tvsNoTooltips | ui::tvsTrackSelect;
+constexpr std::uint32_t kStripStyle =
+    ui::wsChild | ui::tvsHasButtons | ui::tvsShowSelAlways | ui::tvsNoTooltips | ui::tvsNoScroll;
 
 constexpr std::array<std::string_view, 4> kTabTexts{"Home", "Sheets", "Favorites", "History"};
 
 // Oldest first, so that "Today" is at the bottom.
 constexpr std::array<std::string_view, 9> kHistoryBuckets{
-    "91 Days or More", "31-to-90 Days Ago", "15-to-30 Days Ago", "5-to-14 Days Ago", "4 Days Ago",
-    "3 Days Ago",      "2 Days Ago",        "Yesterday",         "Today",
+    "91 Days or More",  "31-to-90 Days Ago", "15-to-30 Days Ago",
+    "5-to-14 Days Ago", "4 Days Ago",        "3 Days Ago",
+    "2 Days Ago",       "Yesterday",         "Today",
 };
 
-std::unique_ptr<ui::ImageList> imageList(int width, int height, std::initializer_list<int> bitmaps) {
+std::unique_ptr<ui::ImageList> imageList(int width, int height,
+                                         std::initializer_list<int> bitmaps) {
     auto list = std::make_unique<ui::ImageList>(width, height);
     for (int bitmap : bitmaps) list->add(bitmap);
     return list;
@@ -56,7 +58,8 @@ void Pane::createPaneWindows() {
 
     paneMainWindow = &windows.createWindow("x000MainQuorbix", "Main", nullptr, {30, 30, 230, 230},
                                            ui::wsClipChildren, ui::wsExToolWindow);
-    paneMainWindow->setProcedure([this](ui::Window&, const ui::Message& message) { return procedure(message); });
+    paneMainWindow->setProcedure(
+        [this](ui::Window&, const ui::Message& message) { return procedure(message); });
     hwndTree = &windows.createTreeView(paneMainWindow, kTabTreeStyle);
     hwndTreeFavs = &windows.createTreeView(paneMainWindow, kTabTreeStyle & ~ui::tvsLinesAtRoot);
     hwndTreeHistory = &windows.createTreeView(paneMainWindow, kTabTreeStyle);
@@ -64,12 +67,13 @@ void Pane::createPaneWindows() {
     hwndTreeSheets = &windows.createTreeView(paneMainWindow, kTabTreeStyle);
     titleStrip = &windows.createTreeView(paneMainWindow, kStripStyle | ui::wsVisible);
     infoArea = &windows.createTreeView(paneMainWindow, kStripStyle);
-    hwndTab = &windows.createTabControl(paneMainWindow, ui::wsChild | ui::wsVisible | ui::wsClipSiblings,
-                                        {0, 0, 100, 20});
-    hwndToolbar = &windows.createToolbar(paneMainWindow, ui::wsChild | ui::wsVisible | ui::wsClipSiblings,
-                                         {90, 0, 104, 16});
-    hwndSearchBox = &windows.createEdit(paneMainWindow, "Instant Search...", ui::wsChild | ui::wsVisible,
-                                        ui::wsExClientEdge | ui::wsExWindowEdge, {10, 0, 210, 200});
+    hwndTab = &windows.createTabControl(
+        paneMainWindow, ui::wsChild | ui::wsVisible | ui::wsClipSiblings, {0, 0, 100, 20});
+    hwndToolbar = &windows.createToolbar(
+        paneMainWindow, ui::wsChild | ui::wsVisible | ui::wsClipSiblings, {90, 0, 104, 16});
+    hwndSearchBox =
+        &windows.createEdit(paneMainWindow, "Instant Search...", ui::wsChild | ui::wsVisible,
+                            ui::wsExClientEdge | ui::wsExWindowEdge, {10, 0, 210, 200});
     hwndSortScratch = &windows.createTreeView(paneMainWindow, 0);
 
     toolbarImages[tabHome] = imageList(14, 16, {24417, 24418, 24413, 24406});
@@ -82,8 +86,9 @@ void Pane::createPaneWindows() {
     for (int i = 0; i < 4; ++i) hwndToolbar->addButton(i, i);
     hwndToolbar->show(true);
 
-    homeImages = imageList(16, 15, {24383, 24293, 24296, 24297, 24299, 24393, 24392, 24387, 24391, 24394, 24388,
-                                    24381, 24389, 24390, 24305});
+    homeImages = imageList(16, 15,
+                           {24383, 24293, 24296, 24297, 24299, 24393, 24392, 24387, 24391, 24394,
+                            24388, 24381, 24389, 24390, 24305});
     favoritesImages = imageList(15, 16, {24277});
     historyImages = imageList(16, 15, {24318});
     sheetsImages = imageList(16, 15, {24383, 24390});
@@ -96,11 +101,13 @@ void Pane::createPaneWindows() {
     hwndTreeHistoryComplete->setImageList(historyImages.get());
     hwndTreeSheets->setImageList(sheetsImages.get());
 
-    for (int i = 0; i < static_cast<int>(kTabTexts.size()); ++i) hwndTab->insertTab(i, std::string(kTabTexts[i]));
+    for (int i = 0; i < static_cast<int>(kTabTexts.size()); ++i)
+        hwndTab->insertTab(i, std::string(kTabTexts[i]));
 
     addin_.host().ctpHostWindow = nullptr;
 
-    for (auto* tree : {hwndTree, hwndTreeFavs, titleStrip}) tree->setBackgroundColor(ui::rgb(253, 253, 253));
+    for (auto* tree : {hwndTree, hwndTreeFavs, titleStrip})
+        tree->setBackgroundColor(ui::rgb(253, 253, 253));
     infoArea->setBackgroundColor(ui::rgb(252, 231, 142));
 
     hwndTab->setFont(fonts.tab);
@@ -116,8 +123,10 @@ void Pane::createPaneWindows() {
     titleItem = titleStrip->insertItem(nullptr, last, "");
     infoItem = infoArea->insertItem(nullptr, last, "");
     for (std::size_t i = 0; i < kHistoryBuckets.size(); ++i) {
-        historyBuckets[i] = hwndTreeHistory->insertItem(nullptr, last, std::string(kHistoryBuckets[i]));
-        historyCompleteBuckets[i] = hwndTreeHistoryComplete->insertItem(nullptr, last, std::string(kHistoryBuckets[i]));
+        historyBuckets[i] =
+            hwndTreeHistory->insertItem(nullptr, last, std::string(kHistoryBuckets[i]));
+        historyCompleteBuckets[i] =
+            hwndTreeHistoryComplete->insertItem(nullptr, last, std::string(kHistoryBuckets[i]));
     }
 
     windows.setTimer(*paneMainWindow, paneTimerId, paneTimerPeriodMs);
@@ -127,8 +136,9 @@ void Pane::createTooltipWindows() {
     auto& windows = addin_.windows();
     hwndTooltip = &windows.createWindow("tooltipClassNew", "", nullptr, {0, 0, 150, 45}, 0,
                                         ui::wsExTopmost | ui::wsExToolWindow);
-    hwndTooltipShadow = &windows.createWindow("tooltipClassNew", "", nullptr, {0, 0, 150, 165}, 0,
-                                              ui::wsExLayered | ui::wsExTopmost | ui::wsExToolWindow);
+    hwndTooltipShadow =
+        &windows.createWindow("tooltipClassNew", "", nullptr, {0, 0, 150, 165}, 0,
+                              ui::wsExLayered | ui::wsExTopmost | ui::wsExToolWindow);
     hwndTooltipShadow->setBackgroundColor(ui::rgb(0, 0, 0));
     hwndTooltip->setFont(fonts.regular8);
 }

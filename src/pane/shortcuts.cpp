@@ -28,8 +28,10 @@ ui::TreeItem* neighbourWorkbook(ui::TreeView& tree, ui::TreeItem* caret, bool ne
 void Pane::onHotKey(const ui::HotKey& key) {
     if (!curTree) return;
     if (!curTree->caret()) {
-        if (curTree == hwndTreeFavs) curTree->selectCaret(hwndTreeFavs->firstChild(itemFavs));
-        else if (curTree == hwndTreeHistory) curTree->selectCaret(historyBuckets[0]);
+        if (curTree == hwndTreeFavs)
+            curTree->selectCaret(hwndTreeFavs->firstChild(itemFavs));
+        else if (curTree == hwndTreeHistory)
+            curTree->selectCaret(historyBuckets[0]);
     }
 
     ui::TreeView* targetTree = curTree;
@@ -41,17 +43,25 @@ void Pane::onHotKey(const ui::HotKey& key) {
             case keys::up:
             case keys::down:
                 targetTree = hwndTree;
-                target = neighbourWorkbook(*hwndTree, hwndTree->caret(), key.virtualKey == keys::down);
+                target =
+                    neighbourWorkbook(*hwndTree, hwndTree->caret(), key.virtualKey == keys::down);
                 break;
-            case keys::right: hwndTab->setCurFocus(current + 1 < tabs ? current + 1 : 0); break;
-            case keys::left: hwndTab->setCurFocus(current > 0 ? current - 1 : tabs - 1); break;
-            default: break;
+            case keys::right:
+                hwndTab->setCurFocus(current + 1 < tabs ? current + 1 : 0);
+                break;
+            case keys::left:
+                hwndTab->setCurFocus(current > 0 ? current - 1 : tabs - 1);
+                break;
+            default:
+                break;
         }
     } else {
         paneMainWindow->setRedraw(false);
         auto* caret = curTree->caret();
         switch (key.virtualKey) {
-            case keys::letterS: addin_.toggleHideShow(); break;
+            case keys::letterS:
+                addin_.toggleHideShow();
+                break;
             case keys::up:
                 if (!caret) break;
                 target = curTree->prevVisible(caret);
@@ -83,7 +93,8 @@ void Pane::onHotKey(const ui::HotKey& key) {
                     curTree->ensureVisible(parent);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 

@@ -17,16 +17,21 @@ void Pane::onTabChange() {
 
     int tab = hwndTab->curSel();
     const std::string& text = hwndTab->tabText(tab);
-    if (text == "Home") curTree = hwndTree;
-    else if (text == "Sheets") curTree = hwndTreeSheets;
-    else if (text == "Favorites") curTree = hwndTreeFavs;
-    else if (text == "History") curTree = options.option(9012) == 1 ? hwndTreeHistoryComplete : hwndTreeHistory;
+    if (text == "Home")
+        curTree = hwndTree;
+    else if (text == "Sheets")
+        curTree = hwndTreeSheets;
+    else if (text == "Favorites")
+        curTree = hwndTreeFavs;
+    else if (text == "History")
+        curTree = options.option(9012) == 1 ? hwndTreeHistoryComplete : hwndTreeHistory;
     options.option(9004) = tab;
     titleStrip->invalidate();
     searchText.clear();
 
     auto showOnly = [&](ui::TreeView* shown) {
-        for (auto* tree : {hwndTree, hwndTreeSheets, hwndTreeFavs, hwndTreeHistory, hwndTreeHistoryComplete})
+        for (auto* tree :
+             {hwndTree, hwndTreeSheets, hwndTreeFavs, hwndTreeHistory, hwndTreeHistoryComplete})
             tree->show(tree == shown);
     };
     if (tab >= 0 && tab < static_cast<int>(toolbarImages.size()))
@@ -39,7 +44,8 @@ void Pane::onTabChange() {
             infoArea->show(false);
             hwndSearchBox->show(false);
             // A Home item deleted while another tab was shown is not selected again.
-            if (savedHomeCaret && hwndTree->contains(savedHomeCaret)) hwndTree->selectCaret(savedHomeCaret);
+            if (savedHomeCaret && hwndTree->contains(savedHomeCaret))
+                hwndTree->selectCaret(savedHomeCaret);
             savedHomeCaret = nullptr;
             break;
         case tabSheets:

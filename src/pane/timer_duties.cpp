@@ -20,11 +20,12 @@ constexpr int kLayoutEveryTicks = 10;
 using TooltipRow = std::array<std::string_view, 4>;
 constexpr std::array<TooltipRow, 4> kToolbarTooltips{{
     {"Extract all displayed text from the tree", "Create a summary report of key objects",
-     "Add currently selected document to favorites", "Refresh the tree to reflect newest conditions"},
+     "Add currently selected document to favorites",
+     "Refresh the tree to reflect newest conditions"},
     {"Extract all displayed text from the tree", "Make an Index Sheet for quick navigation",
      "Sort sheets in currently selected workbook", "Click for more actions..."},
-    {"Extract all displayed text from the tree", "Create a new group", "Add favorites through a dialog interface",
-     "Remove the selected favorites and groups"},
+    {"Extract all displayed text from the tree", "Create a new group",
+     "Add favorites through a dialog interface", "Remove the selected favorites and groups"},
     {"Extract all displayed text from the tree", "Toggle Complete History On/Off",
      "Add currently selected document to favorites", "Delete currently selected history entry"},
 }};
@@ -69,7 +70,8 @@ void Pane::focusFollowsMouse() {
     bool inside = paneMainWindow->screenRect().contains({cursor.x, cursor.y});
     auto* mainWindow = addin_.host().excelMainWindow;
     if (inside) {
-        if (curTree && mainWindow && addin_.desktop().foreground().window == mainWindow) windows.setFocus(curTree);
+        if (curTree && mainWindow && addin_.desktop().foreground().window == mainWindow)
+            windows.setFocus(curTree);
     } else if (treeOf(windows.focus()) && mainWindow) {
         windows.setFocus(mainWindow);
     }

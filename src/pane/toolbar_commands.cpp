@@ -42,12 +42,13 @@ void Pane::deleteHistoryEntry() {
     if (!item || !curTree->parent(item)) return;
     auto& desktop = addin_.desktop();
     if (curTree == hwndTreeHistoryComplete) {
-        desktop.messageBox(nullptr, "Currently, it is not possible to delete entries in History Complete.", "Vellumax",
-                           sys::Buttons::ok, sys::Icon::none);
+        desktop.messageBox(nullptr,
+                           "Currently, it is not possible to delete entries in History Complete.",
+                           "Vellumax", sys::Buttons::ok, sys::Icon::none);
         return;
     }
-    if (desktop.messageBox(nullptr, "Are you sure you want to remove this history entry?", "", sys::Buttons::yesNo,
-                           sys::Icon::warning) == sys::Answer::no)
+    if (desktop.messageBox(nullptr, "Are you sure you want to remove this history entry?", "",
+                           sys::Buttons::yesNo, sys::Icon::warning) == sys::Answer::no)
         return;
     curTree->deleteItem(item);
 }

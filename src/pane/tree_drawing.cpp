@@ -19,7 +19,8 @@ ui::Result Pane::onCustomDraw(const ui::Notify& notify) {
     if (!notify.draw) return ui::customDrawDefault;
     const ui::CustomDraw& draw = *notify.draw;
     if (draw.stage == ui::CustomDraw::prePaint) return ui::customDrawNotifyItemDraw;
-    if (draw.stage != ui::CustomDraw::itemPrePaint || !draw.item || !draw.canvas) return ui::customDrawDefault;
+    if (draw.stage != ui::CustomDraw::itemPrePaint || !draw.item || !draw.canvas)
+        return ui::customDrawDefault;
 
     using Drawer = ui::Result (*)(const drawing::ItemDraw&);
     const std::pair<ui::TreeView*, Drawer> drawers[] = {

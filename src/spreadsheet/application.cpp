@@ -157,8 +157,9 @@ Application::~Application() = default;
 std::shared_ptr<Application> Application::create() {
     auto app = std::shared_ptr<Application>(new Application());
     app->setWorkbookReader([](std::string_view path) { return xlsx::readWorkbook(path); });
-    app->setWorkbookWriter(
-        [](const model::Workbook& book, std::string_view path) { xlsx::writeWorkbook(book, path); });
+    app->setWorkbookWriter([](const model::Workbook& book, std::string_view path) {
+        xlsx::writeWorkbook(book, path);
+    });
     return app;
 }
 
@@ -226,7 +227,8 @@ void Application::clearRecords() {
 
 bool Application::saveFromUser(const excel::WorkbookPtr& wb, SaveCommand command) {
     auto* own = dynamic_cast<Workbook*>(wb.get());
-    if (!own) throw excel::Error(excel::ErrorCode::InvalidArgument, "not a workbook of this application");
+    if (!own)
+        throw excel::Error(excel::ErrorCode::InvalidArgument, "not a workbook of this application");
     return engine_->saveBookFromUser(own->lockModel(), command == SaveCommand::saveAs);
 }
 

@@ -50,7 +50,8 @@ SelectionInfo Workbook::selectionInfo() const {
         return {sheet.chartAreaSelected ? Kind::chartArea : Kind::chart, shape->name};
     }
     // A selected object that was deleted leaves the active cell selected.
-    if (sheet.selection.empty()) return {Kind::range, formatRect(Rect::cell(sheet.activeCell), false, false)};
+    if (sheet.selection.empty())
+        return {Kind::range, formatRect(Rect::cell(sheet.activeCell), false, false)};
     return {Kind::range, formatAreas(sheet.selection, false, false)};
 }
 

@@ -38,7 +38,8 @@ TEST(Runner, LinesThatCannotBeCarriedOutNameTheirLine) {
             f.run(c.script);
             ADD_FAILURE() << "no error";
         } catch (const ScriptError& error) {
-            EXPECT_EQ(std::string(error.what()).substr(0, std::string(c.error).size()), c.error) << error.what();
+            EXPECT_EQ(std::string(error.what()).substr(0, std::string(c.error).size()), c.error)
+                << error.what();
         }
     }
 }
@@ -47,9 +48,13 @@ TEST(Runner, PathsTakeQuotedLabelsAndChildNumbers) {
     RunnerFixture f;
     f.run("new\nsheet Book1 \"My Sheet\"\nactivate Book1 Sheet1\ntab Sheets\n");
     std::string out = f.run("click \"Book1\" > \"My Sheet:000\"\ndump excel\n");
-    EXPECT_NE(out.find("sheet \"My Sheet\" worksheet visible=-1 protected=0 active"), std::string::npos) << out;
+    EXPECT_NE(out.find("sheet \"My Sheet\" worksheet visible=-1 protected=0 active"),
+              std::string::npos)
+        << out;
     out = f.run("click Book1>#2\ndump excel\n");
-    EXPECT_NE(out.find("sheet \"Sheet2\" worksheet visible=-1 protected=0 active"), std::string::npos) << out;
+    EXPECT_NE(out.find("sheet \"Sheet2\" worksheet visible=-1 protected=0 active"),
+              std::string::npos)
+        << out;
 }
 
 }  // namespace

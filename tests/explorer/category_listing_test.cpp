@@ -31,7 +31,8 @@ struct Listings : ::testing::Test {
         s2->addHyperlink("A6", "", "Sheet1!B2");
         s1->addListObject("E1:F4", "Table1");
         s1->addShape(excel::shapeType::autoShape, "Box");
-        s1->addShape(excel::shapeType::formControl, "Drop", 10, 10, 50, 20, excel::formControlType::dropDown);
+        s1->addShape(excel::shapeType::formControl, "Drop", 10, 10, 50, 20,
+                     excel::formControlType::dropDown);
         book->addName("Total", "=Sheet1!$A$1");
         s1->addName("Area", "=Sheet1!$A$1:$B$2");
         s1->setCell("C12", "=A1+1");
@@ -72,19 +73,26 @@ TEST_F(Listings, LabelsOfEachCategory) {
     };
     const Case cases[] = {
         {0, "\"1. (Sheet1: Ann, First\" =65537\n\"2. (Sheet2: Second\" =65538\n"},
-        {1, "\"1. (Sheet1: https://example.com/, Sheet2!A1\" =65537\n\"2. (Sheet2: Sheet1!B2\" =65538\n"},
+        {1,
+         "\"1. (Sheet1: https://example.com/, Sheet2!A1\" =65537\n\"2. (Sheet2: Sheet1!B2\" "
+         "=65538\n"},
         {2, "\"1. (Sheet1: Table1, 3 Row(s) x 2 Column(s)\" =65537\n"},
         // The comment's shape is the first of the sheet's shapes.
         {3, "\"1. (Sheet1: Box, \" =131073\n"},
-        // The names collection is in name order; the workbook-level name is listed first all the same.
+        // The names collection is in name order; the workbook-level name is listed first all the
+        // same.
         {4, "\"1. Total=Sheet1!$A$1\" =131072\n\"2. Sheet1!Area=Sheet1!$A$1:$B$2\" =65536\n"},
-        {5, "\"1. (Sheet1: C12=A1+1, 000001200003\" =1\n\"2. (Sheet2: A1=Sheet1!A1, 000000100001\" =2\n"},
-        {8, "\"1. (Sheet1: Between 1 and 10, 10 cell(s)000000100008\" =1\n"
-            "\"2. (Sheet1: , 3 cell(s)000000100010\" =1\n"},
+        {5,
+         "\"1. (Sheet1: C12=A1+1, 000001200003\" =1\n\"2. (Sheet2: A1=Sheet1!A1, 000000100001\" "
+         "=2\n"},
+        {8,
+         "\"1. (Sheet1: Between 1 and 10, 10 cell(s)000000100008\" =1\n"
+         "\"2. (Sheet1: , 3 cell(s)000000100010\" =1\n"},
         {9, "\"1. (Sheet2: #1 Greater than 3, #2 =MOD(ROW(),2)=0, 4 cell(s)000000100002\" =2\n"},
         {10, "\"1. (Sheet1: Pivot1\" =65537\n"},
-        {11, "\"1. (CHART SHEET: Type:  Clustered Column, Name: Charts\" =65536\n"
-             "\"2. (Sheet1: Type:  Clustered Column, Name: Chart 1, Title: <no title>\" =65537\n"},
+        {11,
+         "\"1. (CHART SHEET: Type:  Clustered Column, Name: Charts\" =65536\n"
+         "\"2. (Sheet1: Type:  Clustered Column, Name: Chart 1, Title: <no title>\" =65537\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.category);
@@ -100,7 +108,9 @@ TEST_F(Listings, ScratchWalksLeaveTheWorkbookAsItWas) {
     std::string excel = f.run("dump excel\n");
     EXPECT_NE(excel.find("saved=1"), std::string::npos) << excel;
     EXPECT_EQ(book->sheets()->count(), 4) << "no scratch sheet is left";
-    EXPECT_NE(excel.find("sheet \"Sheet2\" worksheet visible=-1 protected=0 active"), std::string::npos) << excel;
+    EXPECT_NE(excel.find("sheet \"Sheet2\" worksheet visible=-1 protected=0 active"),
+              std::string::npos)
+        << excel;
     // The source sheets keep their rules.
     EXPECT_NE(objectLines(listed(8)), "");
 }
@@ -119,7 +129,8 @@ TEST_F(Listings, AProtectedStructureRefusesOnlyTheScratchCategories) {
     book->protect(std::nullopt, true, std::nullopt);
     EXPECT_EQ(objectLines(listed(8)), "");
     EXPECT_EQ(f.run("dump messages\n"),
-              "message caption=\"Vellumax\" text=\"The workbook structure is protected. Please unprotect and try "
+              "message caption=\"Vellumax\" text=\"The workbook structure is protected. Please "
+              "unprotect and try "
               "again.\" answer=OK\n");
     EXPECT_NE(objectLines(listed(0)), "");
 }
@@ -138,8 +149,8 @@ TEST_F(Listings, ClickingAnItemSelectsItsObject) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.category);
         std::string path = "Book1>#" + std::to_string(c.category + 1);
-        std::string out = f.run("activate Book1 Sheet2\nexpand " + path + "\nclick " + path + ">#1\ndump excel\ncollapse " +
-                                path + "\n");
+        std::string out = f.run("activate Book1 Sheet2\nexpand " + path + "\nclick " + path +
+                                ">#1\ndump excel\ncollapse " + path + "\n");
         EXPECT_NE(out.find(c.selection), std::string::npos) << out;
     }
 }

@@ -17,14 +17,16 @@ namespace {
 
 using testing_support::ExpectedBook;
 
-constexpr const char* kCategoryNames[] = {"comments",     "hyperlinks",   "lists",  "shapes",     "names",
-                                          "formulae",     "smart tags",   "auto filters", "validations",
-                                          "conditional formats", "pivot tables", "charts", "worksheets"};
+constexpr const char* kCategoryNames[] = {
+    "comments",     "hyperlinks", "lists",        "shapes",      "names",
+    "formulae",     "smart tags", "auto filters", "validations", "conditional formats",
+    "pivot tables", "charts",     "worksheets"};
 
 // The Sheets tree's label of a sheet as the independent reader describes it.
 std::string sheetLabel(const testing_support::ExpectedSheet& sheet) {
     char visibility = sheet.visible == -1 ? '0' : sheet.visible == 0 ? '1' : '2';
-    return sheet.name + ":" + visibility + (sheet.protectedContents ? '1' : '0') + (sheet.chart ? '1' : '0');
+    return sheet.name + ":" + visibility + (sheet.protectedContents ? '1' : '0') +
+           (sheet.chart ? '1' : '0');
 }
 
 class CorpusCounts : public testing::TestWithParam<ExpectedBook> {};
@@ -44,7 +46,8 @@ TEST_P(CorpusCounts, TheTreesShowWhatTheIndependentReaderFound) {
     ASSERT_NE(node, nullptr);
     f.runner().addin().explorer().update2ndLevelNodes(node, 1);
     int code = 0;
-    for (auto* category = home.firstChild(node); category; category = home.nextSibling(category), ++code)
+    for (auto* category = home.firstChild(node); category;
+         category = home.nextSibling(category), ++code)
         EXPECT_EQ(home.value(category), expected.counts[code]) << kCategoryNames[code];
 
     f.run("tab Sheets\n");

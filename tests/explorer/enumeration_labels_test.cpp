@@ -19,7 +19,8 @@ TEST(EnumerationLabels, RuleTexts) {
         {2, 0, "=MOD(ROW(),2)=0", "", "=MOD(ROW(),2)=0"},
         {3, 0, "=$A$1:$A$3", "", ""},  // a list validation has no words
     };
-    for (const auto& c : cases) EXPECT_EQ(ruleText(c.type, c.op, c.f1, c.f2), c.expected) << c.type << "/" << c.op;
+    for (const auto& c : cases)
+        EXPECT_EQ(ruleText(c.type, c.op, c.f1, c.f2), c.expected) << c.type << "/" << c.op;
 }
 
 TEST(EnumerationLabels, ChartTypesAndFilterOperators) {

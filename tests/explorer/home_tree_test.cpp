@@ -19,19 +19,22 @@ std::string workbookNodes(RunnerFixture& f) {
     auto& tree = *f.runner().addin().pane().hwndTree;
     std::string out;
     for (auto* node = tree.root(); node; node = tree.nextSibling(node))
-        out += tree.text(node) + "=" + std::to_string(tree.value(node)) + (tree.caret() == node ? "*" : "") + " ";
+        out += tree.text(node) + "=" + std::to_string(tree.value(node)) +
+               (tree.caret() == node ? "*" : "") + " ";
     return out;
 }
 
 TEST(HomeTree, NewWorkbooksGetThirteenUncountedCategories) {
     RunnerFixture f;
     std::string out = f.run("new\ndump tree Home all\n");
-    EXPECT_EQ(out,
-              "tree Home\n"
-              "\"Book1\" =0 collapsed selected caret\n"
-              "  \"Comments\" =0\n  \"Hyperlinks\" =0\n  \"Lists\" =0\n  \"Shapes\" =0\n  \"Names\" =0\n"
-              "  \"Formulae\" =0\n  \"Smart Tags\" =0\n  \"Auto Filters\" =0\n  \"Validations\" =0\n"
-              "  \"Conditional Formats\" =0\n  \"Pivot Tables\" =0\n  \"Charts\" =0\n  \"Worksheets\" =0\n");
+    EXPECT_EQ(
+        out,
+        "tree Home\n"
+        "\"Book1\" =0 collapsed selected caret\n"
+        "  \"Comments\" =0\n  \"Hyperlinks\" =0\n  \"Lists\" =0\n  \"Shapes\" =0\n  \"Names\" =0\n"
+        "  \"Formulae\" =0\n  \"Smart Tags\" =0\n  \"Auto Filters\" =0\n  \"Validations\" =0\n"
+        "  \"Conditional Formats\" =0\n  \"Pivot Tables\" =0\n  \"Charts\" =0\n  \"Worksheets\" "
+        "=0\n");
 }
 
 TEST(HomeTree, ExpandingCountsAndGivesButtonsToNonEmptyCategories) {
@@ -43,13 +46,15 @@ TEST(HomeTree, ExpandingCountsAndGivesButtonsToNonEmptyCategories) {
         "sheet Book1 Chart1 chart\n"
         "expand Book1\n"
         "dump tree Home\n");
-    EXPECT_EQ(out,
-              "tree Home\n"
-              "\"Book1\" =0 expanded selected caret\n"
-              "  \"Comments\" =0\n  \"Hyperlinks\" =0\n  \"Lists\" =0\n  \"Shapes\" =0\n  \"Names\" =0\n"
-              "  \"Formulae\" =2 collapsed\n  \"Smart Tags\" =0\n  \"Auto Filters\" =0\n  \"Validations\" =0\n"
-              "  \"Conditional Formats\" =0\n  \"Pivot Tables\" =0\n  \"Charts\" =1 collapsed\n"
-              "  \"Worksheets\" =3 collapsed\n");
+    EXPECT_EQ(
+        out,
+        "tree Home\n"
+        "\"Book1\" =0 expanded selected caret\n"
+        "  \"Comments\" =0\n  \"Hyperlinks\" =0\n  \"Lists\" =0\n  \"Shapes\" =0\n  \"Names\" =0\n"
+        "  \"Formulae\" =2 collapsed\n  \"Smart Tags\" =0\n  \"Auto Filters\" =0\n  "
+        "\"Validations\" =0\n"
+        "  \"Conditional Formats\" =0\n  \"Pivot Tables\" =0\n  \"Charts\" =1 collapsed\n"
+        "  \"Worksheets\" =3 collapsed\n");
 }
 
 TEST(HomeTree, ClosingRemovesTheNodeOfTheClosedWorkbook) {
@@ -61,10 +66,13 @@ TEST(HomeTree, ClosingRemovesTheNodeOfTheClosedWorkbook) {
     const Case cases[] = {
         {"middle of three", "new\nnew\nnew\nclose Book2\n", "Book1=0 Book3=1* "},
         // Book1 occurs in Book10's name, so no node counts as absent and the first one goes.
-        {"substring of another name", "new\nnew\nnew\nnew\nnew\nnew\nnew\nnew\nnew\nnew\nclose Book1\n",
+        {"substring of another name",
+         "new\nnew\nnew\nnew\nnew\nnew\nnew\nnew\nnew\nnew\nclose Book1\n",
          "Book2=0 Book3=1 Book4=2 Book5=3 Book6=4 Book7=5 Book8=6 Book9=7 Book10=8* "},
-        // Two closed while the Home tab was away: the first nodes go, the rest are renamed by index.
-        {"two while away", "new\nnew\nnew\ntab Sheets\nclose Book2\nclose Book3\ntab Home\n", "Book1=0* "},
+        // Two closed while the Home tab was away: the first nodes go, the rest are renamed by
+        // index.
+        {"two while away", "new\nnew\nnew\ntab Sheets\nclose Book2\nclose Book3\ntab Home\n",
+         "Book1=0* "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,8 +103,11 @@ TEST(HomeTree, CountingKeepsASavedWorkbookSaved) {
 
 TEST(HomeTree, OlderVersionsCountNoListsOrSmartTags) {
     // Lists count from version 11 on, smart tags from 10 on.
-    for (auto [version, listsCounted, tagsCounted] : std::vector<std::tuple<const char*, bool, bool>>{
-             {"9.0", false, false}, {"10.0", false, true}, {"11.0", true, true}, {"12.0", true, true}}) {
+    for (auto [version, listsCounted, tagsCounted] :
+         std::vector<std::tuple<const char*, bool, bool>>{{"9.0", false, false},
+                                                          {"10.0", false, true},
+                                                          {"11.0", true, true},
+                                                          {"12.0", true, true}}) {
         SCOPED_TRACE(version);
         driver::RunnerOptions options;
         options.version = version;

@@ -38,7 +38,8 @@ TEST(AddinConnection, StartupRunsOnceInsideOnConnection) {
     EXPECT_NE(c.addin.pane().paneMainWindow, nullptr);
     EXPECT_EQ(c.addin.onStartupComplete(), HResult::falseResult);
     EXPECT_EQ(c.addin.host().helpFilePath, "/opt/vellumax/VellumaxHelp.chm");
-    EXPECT_EQ(c.addin.host().fileHistoryComplete, c.data.path() + "/VellumaxExcel/fileHistoryComplete.dat");
+    EXPECT_EQ(c.addin.host().fileHistoryComplete,
+              c.data.path() + "/VellumaxExcel/fileHistoryComplete.dat");
 }
 
 TEST(AddinConnection, CommandLineModeWaitsForStartupComplete) {
@@ -56,8 +57,8 @@ TEST(AddinConnection, NullApplicationIsRefused) {
 }
 
 TEST(AddinConnection, VersionTextSelectsTheGeneration) {
-    for (auto [text, major] : std::vector<std::pair<std::string, int>>{{"12.0", 12}, {"11.0", 11}, {"9.0", 9},
-                                                                       {"abc", 0}}) {
+    for (auto [text, major] : std::vector<std::pair<std::string, int>>{
+             {"12.0", 12}, {"11.0", 11}, {"9.0", 9}, {"abc", 0}}) {
         Connection c;
         c.app->setVersion(text);
         c.addin.onConnection(c.app, ConnectMode::startup);
@@ -113,7 +114,8 @@ TEST(AddinShutdown, WritesOptionsOnlyUnderUserControl) {
     automation.automation = true;
     RunnerFixture automated(automation);
     automated.run("shutdown\n");
-    EXPECT_EQ(automated.runner().addin().pane().curTree, nullptr) << "the pane is not shown under automation";
+    EXPECT_EQ(automated.runner().addin().pane().curTree, nullptr)
+        << "the pane is not shown under automation";
     EXPECT_NE(readAll(automated.settingsFile()).find("9004=0\r\n"), std::string::npos);
 }
 

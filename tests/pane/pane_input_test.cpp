@@ -3,11 +3,11 @@
 #include "explorer/explorer.h"
 #include "host/addin.h"
 #include "pane/pane.h"
+#include "platform/excel/constants.h"
 #include "platform/sys/scripted_desktop.h"
+#include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_system.h"
-#include "platform/excel/constants.h"
-#include "platform/ui/toolbar.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
@@ -48,7 +48,8 @@ TEST_F(SheetsSelection, CtrlAndShiftClicksBuildASelection) {
         {"click Book1>Sheet1:000\n", "Sheet1:000* "},
         // SHIFT selects the visible items between the last clicked item and this one, either way.
         {"click Book1>Sheet3:000 shift\n", "Sheet1:000 Sheet2:000 Sheet3:000* "},
-        {"click Book1>Sheet5:000\nclick Book1>Sheet3:000 shift\n", "Sheet3:000* Sheet4:000 Sheet5:000 "},
+        {"click Book1>Sheet5:000\nclick Book1>Sheet3:000 shift\n",
+         "Sheet3:000* Sheet4:000 Sheet5:000 "},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.script);
@@ -68,7 +69,8 @@ TEST_F(SheetsSelection, APlainClickOnOneOfSeveralKeepsThemUntilRelease) {
     auto& pane = f.runner().addin().pane();
     auto& tree = *pane.hwndTreeSheets;
     auto* sheet2 = tree.nextSibling(tree.firstChild(tree.root()));
-    auto pt = tree.clientToScreen({tree.itemRect(sheet2, true)->left + 1, tree.itemRect(sheet2, true)->top + 2});
+    auto pt = tree.clientToScreen(
+        {tree.itemRect(sheet2, true)->left + 1, tree.itemRect(sheet2, true)->top + 2});
     tree.mouseDown(tree.screenToClient(pt), ui::keyLeftButton);
     EXPECT_EQ(selectedSheets(f), "Sheet2:000* Sheet3:000 ") << "kept for a drag";
     f.runner().windows().send(*pane.paneMainWindow, ui::LButtonUp{});
@@ -97,15 +99,25 @@ TEST(PaneInput, DoubleClickEditActionsReachTheApplication) {
         const char* recorded;
     };
     const Case cases[] = {
-        {0, "keys SHIFT+F2\n"}, {1, "control 1577\n"}, {2, ""},  {3, "keys CTRL+1\n"},
-        {4, "dialog 61\n"},     {5, "dialog 709\n"},   {6, "keys RIGHT LEFT ALT+SHIFT+F10\n"},
-        {7, ""},                {8, "control 2034\n"}, {9, "control 3058\n"},
-        {10, "control 1604\n"}, {11, "keys CTRL+1\n"}, {12, "control 848\n"},
+        {0, "keys SHIFT+F2\n"},
+        {1, "control 1577\n"},
+        {2, ""},
+        {3, "keys CTRL+1\n"},
+        {4, "dialog 61\n"},
+        {5, "dialog 709\n"},
+        {6, "keys RIGHT LEFT ALT+SHIFT+F10\n"},
+        {7, ""},
+        {8, "control 2034\n"},
+        {9, "control 3058\n"},
+        {10, "control 1604\n"},
+        {11, "keys CTRL+1\n"},
+        {12, "control 848\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.category);
         std::string category = "Book1>#" + std::to_string(c.category + 1);
-        EXPECT_EQ(f.run("expand " + category + "\ndblclick " + category + ">#1\ndump messages\n"), c.recorded);
+        EXPECT_EQ(f.run("expand " + category + "\ndblclick " + category + ">#1\ndump messages\n"),
+                  c.recorded);
     }
     // Nothing reaches the application while it is editing a cell.
     EXPECT_EQ(f.run("editing on\ndblclick Book1>#2>#1\ndump messages\n"), "");
@@ -127,7 +139,8 @@ TEST(PaneInput, HotKeysWorkOnlyWhileTheHostIsInTheForeground) {
     f.run("key alt+shift+left\n");
     EXPECT_EQ(pane.curTree, pane.hwndTreeHistory) << "from Home to the last tab";
     f.run("foreground other\ntick 25\nkey alt+shift+right\n");
-    EXPECT_EQ(pane.curTree, pane.hwndTreeHistory) << "released while another application is in front";
+    EXPECT_EQ(pane.curTree, pane.hwndTreeHistory)
+        << "released while another application is in front";
 
     f.runner().addin().options().option(28703) = 0;
     f.run("foreground host\ntick 25\nkey alt+shift+right\n");
@@ -168,7 +181,8 @@ TEST(PaneInput, ToolbarTooltipAfterOneSecondOfStillness) {
     auto& pane = f.runner().addin().pane();
     auto button = pane.hwndToolbar->buttonRect(3);
     ASSERT_TRUE(button);
-    ui::Point inPane = pane.paneMainWindow->screenToClient(pane.hwndToolbar->clientToScreen({button->left + 2, 5}));
+    ui::Point inPane = pane.paneMainWindow->screenToClient(
+        pane.hwndToolbar->clientToScreen({button->left + 2, 5}));
     f.run("mouse " + std::to_string(inPane.x) + " " + std::to_string(inPane.y) + "\ntick 1000\n");
     EXPECT_FALSE(pane.hwndTooltip->isVisible()) << "the first tick sees the cursor arrive";
     f.run("tick 25\n");
@@ -202,14 +216,17 @@ TEST(PaneInput, HistoryEntriesCannotBeDeletedInTheCompleteView) {
     EXPECT_EQ(pane.curTree, pane.hwndTreeHistoryComplete);
     pane.curTree->selectCaret(entry);
     EXPECT_EQ(f.run("toolbar 3\ndump messages\n"),
-              "message caption=\"Vellumax\" text=\"Currently, it is not possible to delete entries in History "
+              "message caption=\"Vellumax\" text=\"Currently, it is not possible to delete entries "
+              "in History "
               "Complete.\" answer=OK\n");
     f.run("toolbar 1\n");
-    auto* kept = pane.hwndTreeHistory->insertItem(pane.historyBuckets[8], ui::TreeView::InsertPos::last(),
-                                                  "202612010900000/data/Budget.xlsx");
+    auto* kept =
+        pane.hwndTreeHistory->insertItem(pane.historyBuckets[8], ui::TreeView::InsertPos::last(),
+                                         "202612010900000/data/Budget.xlsx");
     pane.curTree->selectCaret(kept);
     EXPECT_EQ(f.run("answer No\ntoolbar 3\ndump messages\n"),
-              "message caption=\"\" text=\"Are you sure you want to remove this history entry?\" answer=No\n");
+              "message caption=\"\" text=\"Are you sure you want to remove this history entry?\" "
+              "answer=No\n");
     EXPECT_TRUE(pane.hwndTreeHistory->contains(kept));
     f.run("toolbar 3\n");
     EXPECT_FALSE(pane.hwndTreeHistory->contains(kept));
@@ -218,11 +235,13 @@ TEST(PaneInput, HistoryEntriesCannotBeDeletedInTheCompleteView) {
 TEST(PaneInput, SelectingAHistoryEntryFillsTheInformationArea) {
     RunnerFixture f;
     auto& pane = f.runner().addin().pane();
-    auto* entry = pane.hwndTreeHistory->insertItem(pane.historyBuckets[8], ui::TreeView::InsertPos::last(),
-                                                   "200701051545301/data/Budget.xlsx");
+    auto* entry =
+        pane.hwndTreeHistory->insertItem(pane.historyBuckets[8], ui::TreeView::InsertPos::last(),
+                                         "200701051545301/data/Budget.xlsx");
     f.run("tab History\n");
     pane.hwndTreeHistory->selectCaret(entry);
-    EXPECT_EQ(pane.infoArea->text(pane.infoItem), "Saved on Fri, January 05, 2007  at  03:45 PM\r\n/data/");
+    EXPECT_EQ(pane.infoArea->text(pane.infoItem),
+              "Saved on Fri, January 05, 2007  at  03:45 PM\r\n/data/");
 }
 
 TEST(PaneInput, StrayInputBreaksNothing) {
@@ -234,7 +253,8 @@ TEST(PaneInput, StrayInputBreaksNothing) {
     history.mouseDown({5, 590}, ui::keyLeftButton);
     f.runner().windows().send(*pane.paneMainWindow, ui::LButtonUp{});
     f.run("foreground other\ntick 25\nforeground host\ntick 25\nkey alt+down\n");
-    EXPECT_EQ(history.caret(), pane.historyBuckets[1]) << "the shortcut started from the oldest bucket";
+    EXPECT_EQ(history.caret(), pane.historyBuckets[1])
+        << "the shortcut started from the oldest bucket";
     f.run("dblclick \"Today\"\n");
     // A tab change while a drag is under way abandons the drag.
     f.run("tab Sheets\n");

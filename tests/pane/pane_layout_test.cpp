@@ -82,8 +82,8 @@ TEST(TabChange, ChoosesTheTreeStoresTheTabAndShowsOnlyThatTree) {
         f.run(std::string("tab ") + c.tab + "\n");
         EXPECT_EQ(pane.curTree, c.tree);
         EXPECT_EQ(options.option(9004), c.index);
-        for (auto* tree : {pane.hwndTree, pane.hwndTreeSheets, pane.hwndTreeFavs, pane.hwndTreeHistory,
-                           pane.hwndTreeHistoryComplete})
+        for (auto* tree : {pane.hwndTree, pane.hwndTreeSheets, pane.hwndTreeFavs,
+                           pane.hwndTreeHistory, pane.hwndTreeHistoryComplete})
             EXPECT_EQ(tree->isVisible(), tree == c.tree);
         EXPECT_EQ(pane.infoArea->isVisible(), c.infoShown);
         EXPECT_EQ(pane.hwndSearchBox->isVisible(), c.infoShown);

@@ -140,7 +140,8 @@ TEST_F(ApplicationTest, SaveRaisesBeforeSave) {
     log.take();
     wb->save();  // never saved: the Save As path
     EXPECT_EQ(log.take(), Lines{"BeforeSave Book1 ui"});
-    auto folder = std::filesystem::temp_directory_path() / ("vellumax-save-" + std::to_string(::getpid()));
+    auto folder =
+        std::filesystem::temp_directory_path() / ("vellumax-save-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     wb->saveAs((folder / "Budget.xlsx").string());
     EXPECT_EQ(wb->name(), "Budget.xlsx");
@@ -154,7 +155,8 @@ TEST_F(ApplicationTest, SaveRaisesBeforeSave) {
 
 // The user's File commands: one WorkbookBeforeSave, then the Save As prompt where it applies.
 TEST_F(ApplicationTest, UserSaveRaisesOneBeforeSaveThenAsksForThePath) {
-    auto folder = std::filesystem::temp_directory_path() / ("vellumax-user-save-" + std::to_string(::getpid()));
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("vellumax-user-save-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::vector<std::string> prompts;
     std::optional<std::string> answer;

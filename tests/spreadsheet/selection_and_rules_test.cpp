@@ -72,9 +72,10 @@ TEST_F(SelectionAndRules, FormatGroupsFollowTheRulesOfEachCell) {
     ws->addFormatCondition("A1:A4", excel::formatConditionType::expression, 0, "=TRUE");
     ws->addFormatCondition("C1", excel::formatConditionType::expression, 0, "=TRUE");
     ws->addFormatCondition("A3:B5", excel::formatConditionType::cellValue, 5, "1");
-    const Case cases[] = {{"A1", "A1:A2,C1"}, {"C1", "A1:A2,C1"}, {"A4", "A3:A4"},
-                          {"B4", "B3:B4,A5:B5"}};
-    for (const auto& c : cases) EXPECT_EQ(found(c.address, sameFormatConditions), c.same) << c.address;
+    const Case cases[] = {
+        {"A1", "A1:A2,C1"}, {"C1", "A1:A2,C1"}, {"A4", "A3:A4"}, {"B4", "B3:B4,A5:B5"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(found(c.address, sameFormatConditions), c.same) << c.address;
     EXPECT_EQ(ws->range("A3")->formatConditions()->count(), 2);
     ws->range("A3:A4")->specialCells(sameFormatConditions)->formatConditions()->remove();
     EXPECT_EQ(found("A1", allFormatConditions), "A1:A2,C1,B3:B4,A5:B5");

@@ -333,7 +333,8 @@ bool Engine::raiseBeforeSave(const std::shared_ptr<model::Workbook>& book, bool 
 void Engine::writeBook(model::Workbook& book, const std::optional<std::string>& path) {
     // A workbook that cannot be written is not marked saved.
     if (!writer) throw Error(ErrorCode::CannotSave, "writing workbook files is not available");
-    std::string target = path ? std::filesystem::absolute(*path).lexically_normal().string() : book.fullName;
+    std::string target =
+        path ? std::filesystem::absolute(*path).lexically_normal().string() : book.fullName;
     std::string newName = fileNameOf(target);
     if (path) {
         for (const auto& other : books)

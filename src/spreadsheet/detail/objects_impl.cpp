@@ -192,7 +192,8 @@ public:
     }
     excel::RangePtr topLeftCell() override {
         auto shape = object();
-        return makeRange(context_, {Rect::cell(cellAtPoint(*sheet().sheet, shape->left, shape->top))});
+        return makeRange(context_,
+                         {Rect::cell(cellAtPoint(*sheet().sheet, shape->left, shape->top))});
     }
     void select() override {
         auto ref = sheet();
@@ -574,7 +575,8 @@ public:
             auto object = chart.lock();
             if (!object) throw Error(ErrorCode::ObjectDeleted, "the chart has been deleted");
             if (context.engine->activeBook() != ref.book || ref.book->activeSheet != ref.sheet)
-                throw Error(ErrorCode::NotAvailable, "a chart area is selected only on the active sheet");
+                throw Error(ErrorCode::NotAvailable,
+                            "a chart area is selected only on the active sheet");
             selectObject(*ref.sheet, object->shape, true);
         });
     }

@@ -411,8 +411,7 @@ public:
         return std::make_shared<RangeImpl>(context_, std::vector<Rect>{firstArea()}, Mode::Rows);
     }
     excel::RangePtr columns() override {
-        return std::make_shared<RangeImpl>(context_, std::vector<Rect>{firstArea()},
-                                           Mode::Columns);
+        return std::make_shared<RangeImpl>(context_, std::vector<Rect>{firstArea()}, Mode::Columns);
     }
     int row() const override { return firstArea().top; }
     int column() const override { return firstArea().left; }
@@ -624,7 +623,8 @@ public:
     void activate() override {
         auto ref = context_.lock();
         CellRef first = firstArea().topLeft();
-        if (cellCount(allAreas()) == 1 && containsCell(ref.sheet->selection, first.row, first.column) &&
+        if (cellCount(allAreas()) == 1 &&
+            containsCell(ref.sheet->selection, first.row, first.column) &&
             context_.engine->activeBook() == ref.book && ref.book->activeSheet == ref.sheet) {
             ref.sheet->activeCell = first;
             return;

@@ -83,8 +83,8 @@ void matchWithin(const RuleIndex& index, const Rect& area,
                          sameRules(rulesAt(index, pieces, rows[ri], columns[ci]), wanted);
             if (match && runStart < 0) runStart = int(ci);
             if (!match && runStart >= 0) {
-                found.push_back({rows[ri], columns[std::size_t(runStart)], rows[ri + 1] - 1,
-                                 columns[ci] - 1});
+                found.push_back(
+                    {rows[ri], columns[std::size_t(runStart)], rows[ri + 1] - 1, columns[ci] - 1});
                 runStart = -1;
             }
         }
@@ -144,9 +144,8 @@ void resetRuleIndex(const model::Sheet& sheet) { sheet.ruleIndex.reset(); }
 std::vector<model::ConditionalFormat*> blocksAt(const model::Sheet& sheet, CellRef cell) {
     const auto& index = ruleIndex(sheet);
     std::vector<model::ConditionalFormat*> blocks;
-    index.formatCells.forEachMeeting(Rect::cell(cell), [&](const Rect&, const auto& block) {
-        blocks.push_back(block.get());
-    });
+    index.formatCells.forEachMeeting(
+        Rect::cell(cell), [&](const Rect&, const auto& block) { blocks.push_back(block.get()); });
     return orderedBlocks(index, std::move(blocks));
 }
 

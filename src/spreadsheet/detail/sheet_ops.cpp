@@ -151,9 +151,8 @@ std::shared_ptr<model::Validation> validationAt(const model::Sheet& sheet, int r
 bool hasValidation(const model::Sheet& sheet, const std::vector<Rect>& areas) {
     bool found = false;
     for (const Rect& a : areas)
-        ruleIndex(sheet).validationCells.forEachMeeting(a, [&](const Rect&, const auto&) {
-            found = true;
-        });
+        ruleIndex(sheet).validationCells.forEachMeeting(
+            a, [&](const Rect&, const auto&) { found = true; });
     return found;
 }
 
@@ -201,9 +200,8 @@ std::vector<std::shared_ptr<model::ConditionalFormat>> blocksMeeting(
     const auto& index = ruleIndex(sheet);
     std::vector<std::shared_ptr<model::ConditionalFormat>> found;
     for (const Rect& a : areas)
-        index.formatCells.forEachMeeting(a, [&](const Rect&, const auto& block) {
-            found.push_back(block);
-        });
+        index.formatCells.forEachMeeting(
+            a, [&](const Rect&, const auto& block) { found.push_back(block); });
     std::sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
         return index.formatOrder.at(a.get()) < index.formatOrder.at(b.get());
     });

@@ -51,8 +51,7 @@ std::optional<std::vector<Rect>> parseSqref(std::string_view text) {
 // Files spell whole columns and rows out as cell areas ("A1:A1048576").
 std::string formatArea(const Rect& area) {
     std::string out = columnLetters(area.left) + std::to_string(area.top);
-    if (!area.isSingleCell())
-        out += ":" + columnLetters(area.right) + std::to_string(area.bottom);
+    if (!area.isSingleCell()) out += ":" + columnLetters(area.right) + std::to_string(area.bottom);
     return out;
 }
 

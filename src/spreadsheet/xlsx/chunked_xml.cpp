@@ -5,8 +5,8 @@ namespace spreadsheet::xlsx {
 namespace {
 
 bool isNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
 }
 
 }  // namespace
@@ -59,8 +59,7 @@ ContainerSpan findContainer(std::string_view text, std::string_view local) {
 
 void forEachChunk(std::string& text, const ContainerSpan& span, std::string_view childLocal,
                   std::string_view file, std::string_view part,
-                  const std::function<void(const pugi::xml_document&)>& f,
-                  std::size_t chunkSize) {
+                  const std::function<void(const pugi::xml_document&)>& f, std::size_t chunkSize) {
     std::string closeTag = "</" + span.prefix + std::string(childLocal) + ">";
     std::size_t start = span.contentStart;
     while (start < span.contentEnd) {

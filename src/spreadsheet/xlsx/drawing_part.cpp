@@ -41,8 +41,9 @@ struct Point {
 Point anchorPoint(const pugi::xml_node& marker, const SheetGeometry& geometry) {
     int column = integer(child(marker, "col").text().get());
     int row = integer(child(marker, "row").text().get());
-    return {geometry.columnLeft(column) + number(child(marker, "colOff").text().get()) / emuPerPoint,
-            geometry.rowTop(row) + number(child(marker, "rowOff").text().get()) / emuPerPoint};
+    return {
+        geometry.columnLeft(column) + number(child(marker, "colOff").text().get()) / emuPerPoint,
+        geometry.rowTop(row) + number(child(marker, "rowOff").text().get()) / emuPerPoint};
 }
 
 void placeShape(model::Shape& shape, const pugi::xml_node& anchor, const pugi::xml_node& object,
@@ -156,7 +157,8 @@ private:
         } else if (kind == "pic") {
             shape->type = excel::shapeType::picture;
             auto blip = child(child(object, "blipFill"), "blip");
-            if (const auto* rel = rels_.byId(relId(blip, "embed"))) shape->pictureFile = rel->target;
+            if (const auto* rel = rels_.byId(relId(blip, "embed")))
+                shape->pictureFile = rel->target;
             shape->originalWidth = shape->width;
             shape->originalHeight = shape->height;
         } else if (kind == "grpSp") {

@@ -43,7 +43,9 @@ void readPivotTable(ReadContext& ctx, std::string_view part, model::Sheet& sheet
     auto location = child(root, "location");
     std::string_view ref = attrText(location, "ref");
     auto range = parseArea(ref);
-    if (!range) failRead(ctx.file(), part, "the pivot table location \"" + std::string(ref) + "\" is not valid");
+    if (!range)
+        failRead(ctx.file(), part,
+                 "the pivot table location \"" + std::string(ref) + "\" is not valid");
     pivot->tableRange1 = *range;
     // Page fields sit above the table, one row each and a blank row between.
     int pages = integer(attrText(location, "rowPageCount"), 0);

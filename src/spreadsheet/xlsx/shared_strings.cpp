@@ -15,7 +15,8 @@ void readSharedStrings(ReadContext& ctx, std::string_view part) {
     pugi::xml_document head;
     parseXml(head, rest, ctx.file(), part);
     forEachChunk(text, span, "si", ctx.file(), part, [&](const pugi::xml_document& doc) {
-        forEach(doc, "si", [&](const pugi::xml_node& si) { ctx.sharedStrings.push_back(textOf(si)); });
+        forEach(doc, "si",
+                [&](const pugi::xml_node& si) { ctx.sharedStrings.push_back(textOf(si)); });
     });
 }
 

@@ -62,7 +62,8 @@ void writeSheetProtection(std::string& out, const model::SheetProtection& p) {
 
 bool sameProtection(const model::SheetProtection& a, const model::SheetProtection& b) {
     if (a.contents != b.contents || a.drawingObjects != b.drawingObjects ||
-        a.scenarios != b.scenarios || a.passwordHash != b.passwordHash || a.userInterfaceOnly != b.userInterfaceOnly)
+        a.scenarios != b.scenarios || a.passwordHash != b.passwordHash ||
+        a.userInterfaceOnly != b.userInterfaceOnly)
         return false;
     for (const auto& permission : permissions)
         if (a.*permission.allowed != b.*permission.allowed) return false;

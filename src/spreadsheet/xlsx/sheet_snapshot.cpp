@@ -84,9 +84,7 @@ std::string drawingOf(const model::Sheet& sheet) {
     return d.take();
 }
 
-void describe(Describer& d, const model::Font& f) {
-    d << f.name << f.size << f.bold << f.color;
-}
+void describe(Describer& d, const model::Font& f) { d << f.name << f.size << f.bold << f.color; }
 
 }  // namespace
 

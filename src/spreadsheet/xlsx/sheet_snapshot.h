@@ -14,8 +14,8 @@ struct SheetSnapshot {
     std::string formats;     // conditional formats
     std::string hyperlinks;  // of cells; shape links belong to the drawing
     std::string comments;
-    std::string drawing;  // shapes, pictures, charts, tables, pivot tables, smart tags, filter
-    std::string layout;   // row heights, column widths, merged cells
+    std::string drawing;      // shapes, pictures, charts, tables, pivot tables, smart tags, filter
+    std::string layout;       // row heights, column widths, merged cells
     std::string cellFormats;  // explicit cell formatting (fonts, colours, alignment)
 };
 

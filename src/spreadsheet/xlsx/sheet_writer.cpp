@@ -12,8 +12,8 @@
 #include "spreadsheet/xlsx/sheet_protection.h"
 #include "spreadsheet/xlsx/sheet_rules.h"
 #include "spreadsheet/xlsx/sheet_snapshot.h"
-#include "spreadsheet/xlsx/xml.h"
 #include "spreadsheet/xlsx/source_package.h"
+#include "spreadsheet/xlsx/xml.h"
 
 namespace spreadsheet::xlsx {
 
@@ -311,7 +311,8 @@ WrittenSheet patchWorksheet(std::string original, Relationships rels, const mode
     if (now.drawing != then.drawing)
         refuse("changed shapes, pictures, charts, tables, pivot tables, smart tags or filters");
     if (now.layout != then.layout) refuse("changed row heights, column widths or merged cells");
-    if (now.cellFormats != then.cellFormats) refuse("changed cell formatting (fonts, colours, alignment)");
+    if (now.cellFormats != then.cellFormats)
+        refuse("changed cell formatting (fonts, colours, alignment)");
 
     auto data = findContainer(original, "sheetData");
     if (!data.found) failWrite(ctx.file, part + " has no sheetData to write the cells into");

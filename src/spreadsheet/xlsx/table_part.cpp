@@ -26,12 +26,14 @@ void readTable(ReadContext& ctx, std::string_view part, model::Sheet& sheet) {
     if (table->name.empty()) table->name = attrText(root, "name");
     std::string_view ref = attrText(root, "ref");
     auto range = parseArea(ref);
-    if (!range) failRead(ctx.file(), part, "the table range \"" + std::string(ref) + "\" is not valid");
+    if (!range)
+        failRead(ctx.file(), part, "the table range \"" + std::string(ref) + "\" is not valid");
     table->range = *range;
     table->hasHeaders = count(attrText(root, "headerRowCount"), 1) != 0;
     table->showTotals = count(attrText(root, "totalsRowCount"), 0) > 0;
     table->showAutoFilter = static_cast<bool>(child(root, "autoFilter"));
-    if (attrText(root, "tableType") == "queryTable") table->sourceType = excel::listSourceType::external;
+    if (attrText(root, "tableType") == "queryTable")
+        table->sourceType = excel::listSourceType::external;
     if (attrText(root, "tableType") == "xml") table->sourceType = excel::listSourceType::xml;
     sheet.listObjects.push_back(std::move(table));
 }

@@ -62,7 +62,9 @@ private:
         auto dimension = child(root, "dimension");
         if (!dimension) return;
         std::string_view ref = attrText(dimension, "ref");
-        if (!parseArea(ref)) fail("the dimension \"" + std::string(ref.substr(0, 40)) + "\" is beyond the grid or malformed");
+        if (!parseArea(ref))
+            fail("the dimension \"" + std::string(ref.substr(0, 40)) +
+                 "\" is beyond the grid or malformed");
     }
 
     void readColumns(const pugi::xml_node& root) {
@@ -106,13 +108,15 @@ private:
         if (!node) return;
         std::string_view ref = attrText(node, "ref");
         auto range = parseArea(ref);
-        if (!range) fail("the auto filter range \"" + std::string(ref.substr(0, 40)) + "\" is not valid");
+        if (!range)
+            fail("the auto filter range \"" + std::string(ref.substr(0, 40)) + "\" is not valid");
         auto filter = std::make_shared<model::AutoFilter>();
         filter->range = *range;
         filter->filters.resize(std::size_t(range->columns()));
         forEach(node, "filterColumn", [&](const pugi::xml_node& column) {
             int id = int(number(attrText(column, "colId"), -1));
-            if (id < 0 || id >= range->columns()) fail("a filter column lies outside its auto filter");
+            if (id < 0 || id >= range->columns())
+                fail("a filter column lies outside its auto filter");
             readFilter(column, filter->filters[std::size_t(id)]);
         });
         sheet_.autoFilter = std::move(filter);
@@ -140,7 +144,8 @@ private:
         } else if (auto custom = child(column, "customFilters")) {
             std::vector<std::string> criteria;
             forEach(custom, "customFilter", [&](const pugi::xml_node& f) {
-                criteria.push_back(comparison(attrText(f, "operator")) + std::string(attrText(f, "val")));
+                criteria.push_back(comparison(attrText(f, "operator")) +
+                                   std::string(attrText(f, "val")));
             });
             if (!criteria.empty()) filter.criteria1 = criteria[0];
             if (criteria.size() > 1) {
@@ -175,7 +180,8 @@ private:
         forEach(child(root, "hyperlinks"), "hyperlink", [&](const pugi::xml_node& node) {
             std::string_view ref = attrText(node, "ref");
             auto range = parseArea(ref);
-            if (!range) fail("the hyperlink range \"" + std::string(ref.substr(0, 40)) + "\" is not valid");
+            if (!range)
+                fail("the hyperlink range \"" + std::string(ref.substr(0, 40)) + "\" is not valid");
             auto link = std::make_shared<model::Hyperlink>();
             link->range = *range;
             if (const auto* rel = rels_.byId(relId(node))) link->address = rel->target;
@@ -210,8 +216,8 @@ private:
         auto visit = [&](const pugi::xml_node& control) {
             int id = int(number(attrText(control, "shapeId"), 0));
             std::string type;
-            if (const auto* rel = rels_.byId(relId(control)); rel && !rel->external &&
-                                                             relationshipKind(rel->type) == "ctrlProp") {
+            if (const auto* rel = rels_.byId(relId(control));
+                rel && !rel->external && relationshipKind(rel->type) == "ctrlProp") {
                 std::string text = readPart(ctx_, rel->target);
                 pugi::xml_document doc;
                 parseXml(doc, text, ctx_.file(), rel->target);
@@ -221,7 +227,8 @@ private:
         };
         for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
             pugi::xml_node content = unwrapAlternate(n);
-            pugi::xml_node list = isElement(content, "controls") ? content : child(content, "controls");
+            pugi::xml_node list =
+                isElement(content, "controls") ? content : child(content, "controls");
             for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
                 pugi::xml_node control = unwrapAlternate(c);
                 if (!isElement(control, "control")) control = child(control, "control");
@@ -235,7 +242,8 @@ private:
         std::set<int> ids;
         for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
             pugi::xml_node content = unwrapAlternate(n);
-            pugi::xml_node list = isElement(content, "oleObjects") ? content : child(content, "oleObjects");
+            pugi::xml_node list =
+                isElement(content, "oleObjects") ? content : child(content, "oleObjects");
             for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
                 pugi::xml_node object = unwrapAlternate(c);
                 if (!isElement(object, "oleObject")) object = child(object, "oleObject");

@@ -99,18 +99,35 @@ pugi::xml_node unwrapAlternate(const pugi::xml_node& node) {
 void appendEscaped(std::string& out, std::string_view text, bool attribute) {
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
             case '"':
-                if (attribute) out += "&quot;"; else out += c;
+                if (attribute)
+                    out += "&quot;";
+                else
+                    out += c;
                 break;
             case '\n':
-                if (attribute) out += "&#10;"; else out += c;
+                if (attribute)
+                    out += "&#10;";
+                else
+                    out += c;
                 break;
-            case '\r': out += "&#13;"; break;
+            case '\r':
+                out += "&#13;";
+                break;
             case '\t':
-                if (attribute) out += "&#9;"; else out += c;
+                if (attribute)
+                    out += "&#9;";
+                else
+                    out += c;
                 break;
             default:
                 // Control characters are not allowed in XML 1.0; files encode them.

@@ -55,15 +55,14 @@ ZipReader::ZipReader(std::string_view bytes, std::string file, ZipLimits limits)
     zip_error_fini(&error);
     zip_int64_t count = zip_get_num_entries(archive_->zip, 0);
     if (count < 0 || std::uint64_t(count) > limits_.maxEntries)
-        failRead(file_, "", "the package has " + std::to_string(count) +
-                                " entries, more than the " + std::to_string(limits_.maxEntries) +
-                                " allowed");
+        failRead(file_, "",
+                 "the package has " + std::to_string(count) + " entries, more than the " +
+                     std::to_string(limits_.maxEntries) + " allowed");
     names_.reserve(std::size_t(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive_->zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
         if (!name) failRead(file_, "", "an entry of the package has no name");
-        if (!staysInPackage(name))
-            failRead(file_, name, "the entry's path leaves the package");
+        if (!staysInPackage(name)) failRead(file_, name, "the entry's path leaves the package");
         names_.emplace_back(name);
     }
 }
@@ -95,15 +94,16 @@ std::string ZipReader::read(std::string_view name) {
         !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE))
         failRead(file_, name, "the part's entry is damaged");
     if (stat.size > limits_.maxEntrySize)
-        failRead(file_, name, "the part's uncompressed size of " + std::to_string(stat.size) +
-                                  " bytes is beyond the limit of " +
-                                  std::to_string(limits_.maxEntrySize));
+        failRead(file_, name,
+                 "the part's uncompressed size of " + std::to_string(stat.size) +
+                     " bytes is beyond the limit of " + std::to_string(limits_.maxEntrySize));
     if (stat.size > limits_.ratioFloor &&
         stat.size / std::max<std::uint64_t>(stat.comp_size, 1) > limits_.maxRatio)
         failRead(file_, name, "the part's compression ratio is beyond sane limits (a zip bomb?)");
     if (totalRead_ + stat.size > limits_.maxTotalSize)
-        failRead(file_, name, "the package's uncompressed size is beyond the limit of " +
-                                  std::to_string(limits_.maxTotalSize) + " bytes");
+        failRead(file_, name,
+                 "the package's uncompressed size is beyond the limit of " +
+                     std::to_string(limits_.maxTotalSize) + " bytes");
 
     zip_file_t* part = zip_fopen_index(archive_->zip, zip_uint64_t(index), 0);
     if (!part)
@@ -153,8 +153,7 @@ std::string ZipWriter::finish(std::string_view file) {
     constexpr time_t stamp = 315532800;  // 1980-01-01
     for (const auto& [name, data] : parts_) {
         zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
-        zip_int64_t index =
-            source ? zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        zip_int64_t index = source ? zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) zip_source_free(source);
             abandon("cannot add " + name + ": " + zip_strerror(zip));
