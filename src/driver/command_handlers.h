@@ -20,6 +20,8 @@ void commandActivate(Runner&, CommandArgs&);
 void commandClose(Runner&, CommandArgs&);
 void commandOpen(Runner&, CommandArgs&);
 void commandSave(Runner&, CommandArgs&);
+// Queues the answer of the next file-open dialog.
+void commandFiles(Runner&, CommandArgs&);
 // The pane, the clock and the desktop.
 void commandTab(Runner&, CommandArgs&);
 void commandExpand(Runner&, CommandArgs&);

@@ -15,6 +15,7 @@
 #include "platform/excel/range.h"
 #include "platform/excel/sheet.h"
 #include "platform/excel/workbook.h"
+#include "platform/sys/files.h"
 #include "platform/sys/scripted_desktop.h"
 #include "spreadsheet/address.h"
 #include "spreadsheet/application.h"
@@ -142,9 +143,27 @@ std::string_view answerWord(sys::Answer answer) {
 // shown built-in dialogs, each since the last dump.
 void dumpMessages(Runner& runner) {
     auto& out = runner.out();
-    for (const auto& box : runner.desktop().takeBoxes()) {
-        out << "message caption=" << jsonString(box.caption) << " text=" << jsonString(box.text)
-            << " answer=" << answerWord(box.answer) << '\n';
+    auto boxes = runner.desktop().takeBoxes();
+    auto fileDialogs = runner.desktop().takeFileDialogs();
+    auto box = boxes.begin();
+    auto fileDialog = fileDialogs.begin();
+    // Boxes and file dialogs in the order they were shown.
+    while (box != boxes.end() || fileDialog != fileDialogs.end()) {
+        if (fileDialog == fileDialogs.end() ||
+            (box != boxes.end() && box->order < fileDialog->order)) {
+            out << "message caption=" << jsonString(box->caption)
+                << " text=" << jsonString(box->text) << " answer=" << answerWord(box->answer)
+                << '\n';
+            ++box;
+        } else {
+            out << "files " << jsonString(fileDialog->title) << " -> ";
+            if (fileDialog->returned)
+                out << *fileDialog->returned;
+            else
+                out << "cancel";
+            out << '\n';
+            ++fileDialog;
+        }
     }
     auto strokes = runner.desktop().takeKeyStrokes();
     if (!strokes.empty()) out << "keys " << describeKeyStrokes(strokes) << '\n';
@@ -183,6 +202,28 @@ void dumpCells(Runner& runner, CommandArgs& args) {
     }
 }
 
+// A data file's lines, each as a JSON string with its own line end.
+void dumpFile(Runner& runner, CommandArgs& args) {
+    std::string name = args.word("file name");
+    args.end();
+    if (name.find('/') != std::string::npos)
+        throw ScriptError("dump file: \"" + name + "\" is not a file of the data folder");
+    auto& out = runner.out();
+    auto bytes = sys::readFile(runner.addin().host().dataFolder + name);
+    if (!bytes) {
+        out << "file " << jsonString(name) << " missing\n";
+        return;
+    }
+    out << "file " << jsonString(name) << '\n';
+    std::string_view rest = *bytes;
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::size_t length = end == std::string_view::npos ? rest.size() : end + 1;
+        out << jsonString(rest.substr(0, length)) << '\n';
+        rest.remove_prefix(length);
+    }
+}
+
 void dumpOptions(Runner& runner) {
     for (auto [key, value] : runner.addin().options().entries())
         runner.out() << key << '=' << value << '\n';
@@ -195,6 +236,7 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "tree") return dumpTree(runner, args);
     if (what == "draw") return dumpDraw(runner, args);
     if (what == "cells") return dumpCells(runner, args);
+    if (what == "file") return dumpFile(runner, args);
     args.end();
     if (what == "excel") return dumpExcel(runner);
     if (what == "messages") return dumpMessages(runner);

@@ -148,6 +148,9 @@ private:
     void onToolbarCommand(int button);
     void toggleHistoryComplete();
     void deleteHistoryEntry();
+    // Adds the active workbook, or the selected history entry's workbook, to the favorites.
+    void addActiveWorkbookToFavorites();
+    void addSelectedEntryToFavorites();
     void onHotKey(const ui::HotKey& key);
     void onTimer(int id);
     void claimHotKeysWithForeground();

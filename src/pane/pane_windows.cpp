@@ -1,6 +1,7 @@
 // Creating the pane's windows, image lists, fonts and fixed items, and its tooltip.
 #include <initializer_list>
 
+#include "favorites/favorites.h"
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/ui/canvas.h"
@@ -128,6 +129,11 @@ void Pane::createPaneWindows() {
         historyCompleteBuckets[i] =
             hwndTreeHistoryComplete->insertItem(nullptr, last, std::string(kHistoryBuckets[i]));
     }
+
+    auto& favorites = addin_.favorites();
+    favorites.readSessionFiles();
+    favorites.readHistory();
+    favorites.readHistoryComplete();
 
     windows.setTimer(*paneMainWindow, paneTimerId, paneTimerPeriodMs);
 }

@@ -62,6 +62,9 @@ void Pane::onHotKey(const ui::HotKey& key) {
             case keys::letterS:
                 addin_.toggleHideShow();
                 break;
+            case keys::letterD:
+                addActiveWorkbookToFavorites();
+                break;
             case keys::up:
                 if (!caret) break;
                 target = curTree->prevVisible(caret);

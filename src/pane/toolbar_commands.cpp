@@ -1,8 +1,13 @@
 // The pane toolbar's four buttons, whose meaning changes with the tab.
 #include "explorer/explorer.h"
+#include "favorites/favorites.h"
 #include "host/addin.h"
+#include "host/handler_edge.h"
 #include "pane/pane.h"
+#include "platform/excel/application.h"
+#include "platform/excel/workbook.h"
 #include "platform/sys/desktop.h"
+#include "platform/sys/text.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
@@ -13,10 +18,16 @@ namespace vellumax {
 void Pane::onToolbarCommand(int button) {
     switch (addin_.options().option(9004)) {
         case tabHome:
+            if (button == 2) addActiveWorkbookToFavorites();
             if (button == 3) addin_.explorer().refreshAll();
+            break;
+        case tabFavorites:
+            if (button == 2) addin_.favorites().addFavoritesByDialog();
+            if (button == 3) addin_.favorites().removeFavorites();
             break;
         case tabHistory:
             if (button == 1) toggleHistoryComplete();
+            if (button == 2) addSelectedEntryToFavorites();
             if (button == 3) deleteHistoryEntry();
             break;
         default:
@@ -51,6 +62,21 @@ void Pane::deleteHistoryEntry() {
                            sys::Buttons::yesNo, sys::Icon::warning) == sys::Answer::no)
         return;
     curTree->deleteItem(item);
+    addin_.favorites().writeHistory();
+}
+
+void Pane::addActiveWorkbookToFavorites() {
+    auto& app = addin_.host().wordAppSW;
+    auto active = app ? absentOnError([&] { return app->activeWorkbook(); }) : nullptr;
+    if (active) addin_.favorites().addFavorite(active->fullName());
+}
+
+void Pane::addSelectedEntryToFavorites() {
+    auto* item = curTree ? curTree->caret() : nullptr;
+    if (!item) return;
+    std::string label = sys::truncateChars(curTree->text(item), 280);
+    if (label.find('.') != std::string::npos && label.size() > 15)
+        addin_.favorites().addFavorite(label.substr(15));
 }
 
 }  // namespace vellumax

@@ -27,7 +27,8 @@ Answer ScriptedDesktop::messageBox(const ui::Window* owner, std::string_view tex
         answer = answers_.front();
         answers_.pop_front();
     }
-    boxes_.push_back({std::string(caption), std::string(text), buttons, icon, answer, owner});
+    boxes_.push_back(
+        {std::string(caption), std::string(text), buttons, icon, answer, owner, shownCount_++});
     return answer;
 }
 
@@ -107,11 +108,20 @@ std::vector<std::string> ScriptedDesktop::takeShellOpens() {
 std::optional<std::vector<std::string>> ScriptedDesktop::openFileDialog(std::string_view title,
                                                                         std::string_view filter,
                                                                         bool multiSelect) {
-    fileDialogs_.push_back({std::string(title), std::string(filter), multiSelect});
-    if (fileAnswers_.empty()) return std::nullopt;
-    auto answer = std::move(fileAnswers_.front());
-    fileAnswers_.pop_front();
+    std::optional<std::vector<std::string>> answer;
+    if (!fileAnswers_.empty()) {
+        answer = std::move(fileAnswers_.front());
+        fileAnswers_.pop_front();
+    }
+    std::optional<std::size_t> returned;
+    if (answer) returned = answer->size();
+    fileDialogs_.push_back(
+        {std::string(title), std::string(filter), multiSelect, returned, shownCount_++});
     return answer;
+}
+
+std::vector<ScriptedDesktop::ShownFileDialog> ScriptedDesktop::takeFileDialogs() {
+    return std::exchange(fileDialogs_, {});
 }
 
 }  // namespace sys

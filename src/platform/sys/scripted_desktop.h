@@ -21,6 +21,7 @@ public:
         Icon icon = Icon::none;
         Answer answer = Answer::ok;
         const ui::Window* owner = nullptr;
+        std::size_t order = 0;  // among boxes and file dialogs, from 0
     };
     struct HotKey {
         ui::Window* owner = nullptr;
@@ -32,6 +33,9 @@ public:
         std::string title;
         std::string filter;
         bool multiSelect = false;
+        // The number of files returned; nullopt when cancelled.
+        std::optional<std::size_t> returned;
+        std::size_t order = 0;  // among boxes and file dialogs, from 0
     };
 
     explicit ScriptedDesktop(LocalTime start = {}, std::string userDataHome = {});
@@ -95,6 +99,7 @@ public:
         fileAnswers_.push_back(std::move(answer));
     }
     const std::vector<ShownFileDialog>& fileDialogs() const { return fileDialogs_; }
+    std::vector<ShownFileDialog> takeFileDialogs();
 
 private:
     VirtualClock clock_;
@@ -113,6 +118,7 @@ private:
     bool shellOpenSucceeds_ = true;
     std::deque<std::optional<std::vector<std::string>>> fileAnswers_;
     std::vector<ShownFileDialog> fileDialogs_;
+    std::size_t shownCount_ = 0;
 };
 
 }  // namespace sys
