@@ -17,7 +17,8 @@ CommandHandler findCommand(std::string_view name) {
         {"key", commandKey},           {"foreground", commandForeground},
         {"editing", commandEditing},   {"hold", commandHold},
         {"mouse", commandMouse},       {"open", commandOpen},
-        {"save", commandSave},         {"files", commandFiles},
+        {"save", commandSave},         {"dialog", commandDialog},
+        {"files", commandFiles},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

@@ -1,5 +1,6 @@
 // The dump commands: what the pane's trees, the workbooks, the message boxes
 // and the options hold, in a fixed text form.
+#include <algorithm>
 #include <iostream>
 
 #include "driver/command_args.h"
@@ -139,32 +140,31 @@ std::string_view answerWord(sys::Answer answer) {
     return "";
 }
 
-// Message boxes, then synthesized keystrokes, executed built-in controls and
-// shown built-in dialogs, each since the last dump.
+// Message boxes, the add-in's dialogs and the runner's notes (menus shown) in
+// the order they happened, then synthesized keystrokes, executed built-in
+// controls and shown built-in dialogs, each since the last dump.
 void dumpMessages(Runner& runner) {
     auto& out = runner.out();
-    auto boxes = runner.desktop().takeBoxes();
-    auto fileDialogs = runner.desktop().takeFileDialogs();
-    auto box = boxes.begin();
-    auto fileDialog = fileDialogs.begin();
-    // Boxes and file dialogs in the order they were shown.
-    while (box != boxes.end() || fileDialog != fileDialogs.end()) {
-        if (fileDialog == fileDialogs.end() ||
-            (box != boxes.end() && box->order < fileDialog->order)) {
-            out << "message caption=" << jsonString(box->caption)
-                << " text=" << jsonString(box->text) << " answer=" << answerWord(box->answer)
-                << '\n';
-            ++box;
-        } else {
-            out << "files " << jsonString(fileDialog->title) << " -> ";
-            if (fileDialog->returned)
-                out << *fileDialog->returned;
-            else
-                out << "cancel";
-            out << '\n';
-            ++fileDialog;
-        }
+    std::vector<std::pair<std::uint64_t, std::string>> lines = runner.takeNotes();
+    for (const auto& box : runner.desktop().takeBoxes()) {
+        lines.emplace_back(box.sequence, "message caption=" + jsonString(box.caption) +
+                                             " text=" + jsonString(box.text) +
+                                             " answer=" + std::string(answerWord(box.answer)));
     }
+    for (const auto& dialog : runner.desktop().takeFileDialogs()) {
+        lines.emplace_back(dialog.sequence,
+                           "files " + jsonString(dialog.title) + " -> " +
+                               (dialog.returned ? std::to_string(*dialog.returned) : "cancel"));
+    }
+    const auto& dialogs = runner.desktop().dialogs();
+    for (; runner.dialogsInMessages < dialogs.size(); ++runner.dialogsInMessages) {
+        const auto& dialog = dialogs[runner.dialogsInMessages];
+        lines.emplace_back(dialog.sequence, "modal " + std::to_string(dialog.templateId) + ' ' +
+                                                jsonString(dialog.title) + " -> " +
+                                                std::to_string(dialog.result));
+    }
+    std::sort(lines.begin(), lines.end());
+    for (const auto& line : lines) out << line.second << '\n';
     auto strokes = runner.desktop().takeKeyStrokes();
     if (!strokes.empty()) out << "keys " << describeKeyStrokes(strokes) << '\n';
     auto& app = runner.application();
@@ -200,6 +200,12 @@ void dumpCells(Runner& runner, CommandArgs& args) {
                          << jsonString(text) << '\n';
         });
     }
+}
+
+void dumpDialogs(Runner& runner) {
+    const auto& dialogs = runner.desktop().dialogs();
+    for (; runner.dialogsDumped < dialogs.size(); ++runner.dialogsDumped)
+        printDialog(runner.out(), dialogs[runner.dialogsDumped]);
 }
 
 // A data file's lines, each as a JSON string with its own line end.
@@ -241,6 +247,7 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "excel") return dumpExcel(runner);
     if (what == "messages") return dumpMessages(runner);
     if (what == "options") return dumpOptions(runner);
+    if (what == "dialogs") return dumpDialogs(runner);
     throw ScriptError("dump: unknown \"" + what + "\"");
 }
 

@@ -43,7 +43,7 @@ void Explorer::onWorkbookOpen(const excel::WorkbookPtr& wb) {
     justOpened = true;
     updateDocs();
     updateDocLabels(false, false);
-    if (addin_.options().option(28719) == 1 && wb) {
+    if (addin_.options().option(OptionKey::historyRecordOpen) == 1 && wb) {
         std::string fullName = wb->fullName();
         addin_.favorites().addHistoryItem(fullName, "0");
         addin_.favorites().addHistoryItemComplete(fullName, "0");
@@ -69,7 +69,7 @@ void Explorer::onWindowActivate(const excel::WorkbookPtr&) {
     if (!host.workbooks || !active) return;
     // As many workbooks as nodes: a switch between open workbooks, not an open or a close.
     if (host.workbooks->count() == topLevelCount(*addin_.pane().hwndTree) &&
-        addin_.options().option(28699) == 1)
+        addin_.options().option(OptionKey::historyRecordSwitch) == 1)
         addin_.favorites().addHistoryItem(active->fullName(), "2");
     updateDocs();
     updateDocLabels(false, false);
@@ -78,7 +78,7 @@ void Explorer::onWindowActivate(const excel::WorkbookPtr&) {
 }
 
 void Explorer::onWorkbookBeforeSave(const excel::WorkbookPtr& wb, bool saveAsUI) {
-    if (addin_.options().option(28718) != 1 || !wb) return;
+    if (addin_.options().option(OptionKey::historyRecordSave) != 1 || !wb) return;
     std::string fullName = wb->fullName();
     if (saveAsUI) {
         pendingSaveName = sys::truncateChars(fullName, 255);

@@ -5,7 +5,10 @@
 
 #include "favorites/favorites.h"
 #include "host/addin.h"
+#include "host/handler_edge.h"
 #include "pane/pane.h"
+#include "platform/excel/application.h"
+#include "platform/excel/workbook.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/tree_view.h"
 #include "store/options_store.h"
@@ -53,6 +56,12 @@ void Favorites::addFavorite(const std::string& fullName) {
                         stampNow(kStampPicture) + fullName);
     }
     writeSessionFiles();
+}
+
+void Favorites::addActiveWorkbookToFavorites() {
+    auto& app = addin_.host().wordAppSW;
+    auto active = app ? absentOnError([&] { return app->activeWorkbook(); }) : nullptr;
+    if (active) addFavorite(active->fullName());
 }
 
 void Favorites::addFavoritesByDialog() {
@@ -111,7 +120,7 @@ void Favorites::openFavorites() {
     for (auto* item : selectedItems(tree)) {
         auto* parent = tree.parent(item);
         if (parent == pane.itemGroups) {
-            if (addin_.options().option(28716) == 0) continue;
+            if (addin_.options().option(OptionKey::favoritesOpenGroup) == 0) continue;
             for (auto* member = tree.firstChild(item); member; member = tree.nextSibling(member))
                 paths.emplace_back(pathOf(tree.text(member)));
         } else {

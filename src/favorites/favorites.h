@@ -28,6 +28,8 @@ public:
 
     // Adds a workbook to the ungrouped favorites, refusing unsaved workbooks and duplicates.
     void addFavorite(const std::string& fullName);
+    // Adds the active workbook, if there is one.
+    void addActiveWorkbookToFavorites();
     // Adds the files chosen in the file-open dialog to the selected group, or else to the
     // ungrouped favorites.
     void addFavoritesByDialog();

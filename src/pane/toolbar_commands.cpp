@@ -1,13 +1,11 @@
-// The pane toolbar's four buttons, whose meaning changes with the tab.
-#include "explorer/explorer.h"
+// The pane toolbar's four buttons, whose commands change with the tab, and
+// the History tab's own two commands.
 #include "favorites/favorites.h"
 #include "host/addin.h"
-#include "host/handler_edge.h"
+#include "pane/bitmap_ids.h"
 #include "pane/pane.h"
-#include "platform/excel/application.h"
-#include "platform/excel/workbook.h"
+#include "pane/pane_commands.h"
 #include "platform/sys/desktop.h"
-#include "platform/sys/text.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
@@ -16,33 +14,19 @@
 namespace vellumax {
 
 void Pane::onToolbarCommand(int button) {
-    switch (addin_.options().option(9004)) {
-        case tabHome:
-            if (button == 2) addActiveWorkbookToFavorites();
-            if (button == 3) addin_.explorer().refreshAll();
-            break;
-        case tabFavorites:
-            if (button == 2) addin_.favorites().addFavoritesByDialog();
-            if (button == 3) addin_.favorites().removeFavorites();
-            break;
-        case tabHistory:
-            if (button == 1) toggleHistoryComplete();
-            if (button == 2) addSelectedEntryToFavorites();
-            if (button == 3) deleteHistoryEntry();
-            break;
-        default:
-            break;
-    }
+    if (auto command = toolbarCommand(addin_.options().option(OptionKey::currentTab), button))
+        runPaneCommand(addin_, *command);
 }
 
 void Pane::toggleHistoryComplete() {
-    int& complete = addin_.options().option(9012);
+    int& complete = addin_.options().option(OptionKey::historyComplete);
     bool showComplete = complete != 1;
     complete = showComplete ? 1 : 0;
     hwndTreeHistoryComplete->show(showComplete);
     hwndTreeHistory->show(!showComplete);
     curTree = showComplete ? hwndTreeHistoryComplete : hwndTreeHistory;
-    toolbarImages[tabHistory]->replace(1, showComplete ? 24422 : 24421);
+    toolbarImages[tabHistory]->replace(
+        1, showComplete ? bitmapId::historyCompleteOn : bitmapId::historyCompleteOff);
     titleStrip->invalidate();
     curTree->invalidate();
     paneLayout();
@@ -63,20 +47,6 @@ void Pane::deleteHistoryEntry() {
         return;
     curTree->deleteItem(item);
     addin_.favorites().writeHistory();
-}
-
-void Pane::addActiveWorkbookToFavorites() {
-    auto& app = addin_.host().wordAppSW;
-    auto active = app ? absentOnError([&] { return app->activeWorkbook(); }) : nullptr;
-    if (active) addin_.favorites().addFavorite(active->fullName());
-}
-
-void Pane::addSelectedEntryToFavorites() {
-    auto* item = curTree ? curTree->caret() : nullptr;
-    if (!item) return;
-    std::string label = sys::truncateChars(curTree->text(item), 280);
-    if (label.find('.') != std::string::npos && label.size() > 15)
-        addin_.favorites().addFavorite(label.substr(15));
 }
 
 }  // namespace vellumax

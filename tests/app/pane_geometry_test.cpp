@@ -14,7 +14,9 @@ TEST_F(AppTest, PaneWindowsLieWhereTheLayoutPutsThem) {
         const int width = paneWidget().width();
         const int height = paneWidget().height();
         const bool home = tab == "Home";
-        const int header = home && session_->addin().options().option(28708) == 0 ? 0 : 33;
+        const int header =
+            home && session_->addin().options().option(vellumax::OptionKey::homeHeader) == 0 ? 0
+                                                                                             : 33;
         const int search = home ? 0 : 21;
         const int info = home ? 0 : p.infoPanelHeight;
 
@@ -29,6 +31,26 @@ TEST_F(AppTest, PaneWindowsLieWhereTheLayoutPutsThem) {
                   QRect(0, 17 + header, width - 3, height - 17 - header - info - search));
         EXPECT_EQ(paneWidget().widgetRect(*p.hwndSearchBox),
                   QRect(0, height - search, width, search));
+    }
+}
+
+// Every toolbar image shows whole, beside the tabs, at every window size.
+TEST_F(AppTest, ToolbarImagesShowWholeAtEveryWindowSize) {
+    auto& toolbar = *pane().hwndToolbar;
+    for (const QSize size : {QSize(1100, 720), QSize(640, 420), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        window_->resize(size);
+        QApplication::processEvents();
+        const QRect shown = paneWidget().visibleRegion().boundingRect();
+        const QPoint origin = paneWidget().widgetRect(toolbar).topLeft();
+        const QRect tabs = paneWidget().widgetRect(*pane().hwndTab);
+        for (int i = 0; i < toolbar.buttonCount(); ++i) {
+            const ui::Rect image = *toolbar.imageRect(i);
+            const QRect drawn(origin + QPoint(image.left, image.top),
+                              QSize(image.width(), image.height()));
+            EXPECT_TRUE(shown.contains(drawn)) << "image " << i << " is cut off";
+            EXPECT_GE(drawn.left(), tabs.right()) << "image " << i << " lies over the tabs";
+        }
     }
 }
 
