@@ -1,5 +1,6 @@
 // The dump commands: what the pane's trees, the workbooks, the message boxes
 // and the options hold, in a fixed text form.
+#include <algorithm>
 #include <iostream>
 
 #include "driver/command_args.h"
@@ -138,14 +139,24 @@ std::string_view answerWord(sys::Answer answer) {
     return "";
 }
 
-// Message boxes, then synthesized keystrokes, executed built-in controls and
-// shown built-in dialogs, each since the last dump.
+// Message boxes, password prompts and sheets printed in the order they
+// happened, then synthesized keystrokes, executed built-in controls and shown
+// built-in dialogs, each since the last dump.
 void dumpMessages(Runner& runner) {
     auto& out = runner.out();
+    std::vector<Runner::Note> lines = runner.takeNotes();
     for (const auto& box : runner.desktop().takeBoxes()) {
-        out << "message caption=" << jsonString(box.caption) << " text=" << jsonString(box.text)
-            << " answer=" << answerWord(box.answer) << '\n';
+        lines.push_back({box.order, "message caption=" + jsonString(box.caption) +
+                                        " text=" + jsonString(box.text) +
+                                        " answer=" + std::string(answerWord(box.answer))});
     }
+    // A prompt's password is never printed.
+    for (const auto& prompt : runner.desktop().takePrompts())
+        lines.push_back({prompt.order, "prompt " + jsonString(prompt.title) + " -> " +
+                                           (prompt.typed ? "typed" : "cancel")});
+    std::sort(lines.begin(), lines.end(),
+              [](const auto& a, const auto& b) { return a.order < b.order; });
+    for (const auto& line : lines) out << line.line << '\n';
     auto strokes = runner.desktop().takeKeyStrokes();
     if (!strokes.empty()) out << "keys " << describeKeyStrokes(strokes) << '\n';
     auto& app = runner.application();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "driver/script_reader.h"
 
@@ -62,6 +65,15 @@ public:
     // The stand-in for the task pane's window and the application's main window.
     ui::Window& hostWindow() { return *hostWindow_; }
 
+    // A line for `dump messages` that the host itself records (a sheet
+    // printed), numbered in one order with the desktop's boxes and prompts.
+    struct Note {
+        std::uint64_t order = 0;
+        std::string line;
+    };
+    void note(std::string line);
+    std::vector<Note> takeNotes();
+
 private:
     void execute(const ScriptLine& line);
 
@@ -73,6 +85,7 @@ private:
     ui::Window* hostWindow_ = nullptr;
     std::unique_ptr<vellumax::Addin> addin_;
     bool shutDown_ = false;
+    std::vector<Note> notes_;
 };
 
 }  // namespace driver

@@ -27,7 +27,8 @@ Answer ScriptedDesktop::messageBox(const ui::Window* owner, std::string_view tex
         answer = answers_.front();
         answers_.pop_front();
     }
-    boxes_.push_back({std::string(caption), std::string(text), buttons, icon, answer, owner});
+    boxes_.push_back(
+        {std::string(caption), std::string(text), buttons, icon, answer, owner, nextOrder()});
     return answer;
 }
 
@@ -112,6 +113,24 @@ std::optional<std::vector<std::string>> ScriptedDesktop::openFileDialog(std::str
     auto answer = std::move(fileAnswers_.front());
     fileAnswers_.pop_front();
     return answer;
+}
+
+std::optional<std::string> ScriptedDesktop::passwordPrompt(std::string_view title) {
+    // The prompt is a window of this process, in front until it closes.
+    ForegroundWindow behind = std::exchange(foreground_, {processId_, std::string(title), nullptr});
+    if (whilePromptOpen_) whilePromptOpen_();
+    std::optional<std::string> answer;
+    if (!passwords_.empty()) {
+        answer = std::move(passwords_.front());
+        passwords_.pop_front();
+    }
+    prompts_.push_back({foreground_.title, answer.has_value(), nextOrder()});
+    foreground_ = std::move(behind);
+    return answer;
+}
+
+std::vector<ScriptedDesktop::ShownPrompt> ScriptedDesktop::takePrompts() {
+    return std::exchange(prompts_, {});
 }
 
 }  // namespace sys

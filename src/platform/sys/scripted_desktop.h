@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ public:
         Icon icon = Icon::none;
         Answer answer = Answer::ok;
         const ui::Window* owner = nullptr;
+        std::uint64_t order = 0;
     };
     struct HotKey {
         ui::Window* owner = nullptr;
@@ -32,6 +35,13 @@ public:
         std::string title;
         std::string filter;
         bool multiSelect = false;
+    };
+    // A password prompt as it closed: its title then (the add-in may retitle it) and whether a
+    // password was typed. The password itself is never recorded.
+    struct ShownPrompt {
+        std::string title;
+        bool typed = false;
+        std::uint64_t order = 0;
     };
 
     explicit ScriptedDesktop(LocalTime start = {}, std::string userDataHome = {});
@@ -53,6 +63,7 @@ public:
     std::optional<std::vector<std::string>> openFileDialog(std::string_view title,
                                                            std::string_view filter,
                                                            bool multiSelect) override;
+    std::optional<std::string> passwordPrompt(std::string_view title) override;
 
     VirtualClock& virtualClock() { return clock_; }
 
@@ -96,6 +107,23 @@ public:
     }
     const std::vector<ShownFileDialog>& fileDialogs() const { return fileDialogs_; }
 
+    // The next password prompt is answered with this password (nullopt: cancelled); an unanswered
+    // prompt is cancelled.
+    void queuePassword(std::optional<std::string> password) {
+        passwords_.push_back(std::move(password));
+    }
+    // Runs while a password prompt is open, with the prompt in the foreground (a runner delivers
+    // timer ticks here).
+    void setWhilePromptOpen(std::function<void()> callback) {
+        whilePromptOpen_ = std::move(callback);
+    }
+    std::vector<ShownPrompt> takePrompts();
+
+    // One counter numbers everything shown, so that records of several kinds can be listed in
+    // the order they happened. Message boxes and prompts take their numbers themselves; a host
+    // numbers its own records with nextOrder().
+    std::uint64_t nextOrder() { return ++order_; }
+
 private:
     VirtualClock clock_;
     std::string userDataHome_;
@@ -113,6 +141,10 @@ private:
     bool shellOpenSucceeds_ = true;
     std::deque<std::optional<std::vector<std::string>>> fileAnswers_;
     std::vector<ShownFileDialog> fileDialogs_;
+    std::deque<std::optional<std::string>> passwords_;
+    std::function<void()> whilePromptOpen_;
+    std::vector<ShownPrompt> prompts_;
+    std::uint64_t order_ = 0;
 };
 
 }  // namespace sys

@@ -300,10 +300,7 @@ void readChartSheet(ReadContext& ctx, std::string_view part, model::Sheet& sheet
     if (auto node = child(root, "sheetProtection")) {
         sheet.protection.contents = attrBool(node, "content", false);
         sheet.protection.drawingObjects = attrBool(node, "objects", false);
-        std::string_view hash = attrText(node, "password");
-        unsigned value = 0;
-        std::from_chars(hash.data(), hash.data() + hash.size(), value, 16);
-        sheet.protection.passwordHash = std::uint16_t(value);
+        sheet.protection.password = readPasswordHash(node, "");
     }
     auto rels = readRelationships(ctx.zip, part);
     if (const auto* rel = rels.byId(relId(child(root, "drawing"))); rel && !rel->external)
