@@ -131,7 +131,7 @@ void MainWindow::buildDock() {
         // Older versions dock the pane over a vertical command bar: a strip without a title.
         dock_->setTitleBarWidget(new QWidget(dock_));
     }
-    const bool right = addin.options().option(9001) == 1;
+    const bool right = addin.options().option(vellumax::OptionKey::paneSide) == 1;
     addDockWidget(right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea, dock_);
     resizeDocks({dock_}, {250}, Qt::Horizontal);
     connect(pane_, &PaneWidget::acted, this, &MainWindow::afterCommand);

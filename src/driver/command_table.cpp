@@ -17,7 +17,8 @@ CommandHandler findCommand(std::string_view name) {
         {"key", commandKey},           {"foreground", commandForeground},
         {"editing", commandEditing},   {"hold", commandHold},
         {"mouse", commandMouse},       {"open", commandOpen},
-        {"save", commandSave},         {"password", commandPassword},
+        {"save", commandSave},         {"dialog", commandDialog},
+        {"password", commandPassword},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

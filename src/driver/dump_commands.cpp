@@ -139,24 +139,31 @@ std::string_view answerWord(sys::Answer answer) {
     return "";
 }
 
-// Message boxes, password prompts and sheets printed in the order they
-// happened, then synthesized keystrokes, executed built-in controls and shown
-// built-in dialogs, each since the last dump.
+// Message boxes, the add-in's dialogs, password prompts and the runner's notes
+// (menus shown, sheets printed) in
+// the order they happened, then synthesized keystrokes, executed built-in
+// controls and shown built-in dialogs, each since the last dump.
 void dumpMessages(Runner& runner) {
     auto& out = runner.out();
-    std::vector<Runner::Note> lines = runner.takeNotes();
+    std::vector<std::pair<std::uint64_t, std::string>> lines = runner.takeNotes();
     for (const auto& box : runner.desktop().takeBoxes()) {
-        lines.push_back({box.order, "message caption=" + jsonString(box.caption) +
-                                        " text=" + jsonString(box.text) +
-                                        " answer=" + std::string(answerWord(box.answer))});
+        lines.emplace_back(box.sequence, "message caption=" + jsonString(box.caption) +
+                                             " text=" + jsonString(box.text) +
+                                             " answer=" + std::string(answerWord(box.answer)));
+    }
+    const auto& dialogs = runner.desktop().dialogs();
+    for (; runner.dialogsInMessages < dialogs.size(); ++runner.dialogsInMessages) {
+        const auto& dialog = dialogs[runner.dialogsInMessages];
+        lines.emplace_back(dialog.sequence, "modal " + std::to_string(dialog.templateId) + ' ' +
+                                                jsonString(dialog.title) + " -> " +
+                                                std::to_string(dialog.result));
     }
     // A prompt's password is never printed.
     for (const auto& prompt : runner.desktop().takePrompts())
-        lines.push_back({prompt.order, "prompt " + jsonString(prompt.title) + " -> " +
-                                           (prompt.typed ? "typed" : "cancel")});
-    std::sort(lines.begin(), lines.end(),
-              [](const auto& a, const auto& b) { return a.order < b.order; });
-    for (const auto& line : lines) out << line.line << '\n';
+        lines.emplace_back(prompt.sequence, "prompt " + jsonString(prompt.title) + " -> " +
+                                                (prompt.typed ? "typed" : "cancel"));
+    std::sort(lines.begin(), lines.end());
+    for (const auto& line : lines) out << line.second << '\n';
     auto strokes = runner.desktop().takeKeyStrokes();
     if (!strokes.empty()) out << "keys " << describeKeyStrokes(strokes) << '\n';
     auto& app = runner.application();
@@ -194,6 +201,12 @@ void dumpCells(Runner& runner, CommandArgs& args) {
     }
 }
 
+void dumpDialogs(Runner& runner) {
+    const auto& dialogs = runner.desktop().dialogs();
+    for (; runner.dialogsDumped < dialogs.size(); ++runner.dialogsDumped)
+        printDialog(runner.out(), dialogs[runner.dialogsDumped]);
+}
+
 void dumpOptions(Runner& runner) {
     for (auto [key, value] : runner.addin().options().entries())
         runner.out() << key << '=' << value << '\n';
@@ -210,6 +223,7 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "excel") return dumpExcel(runner);
     if (what == "messages") return dumpMessages(runner);
     if (what == "options") return dumpOptions(runner);
+    if (what == "dialogs") return dumpDialogs(runner);
     throw ScriptError("dump: unknown \"" + what + "\"");
 }
 

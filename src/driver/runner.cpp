@@ -42,7 +42,7 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
     desktop_->setWhilePromptOpen(
         [this] { windows_->advance(2 * vellumax::Pane::paneTimerPeriodMs); });
     application_->setPrintListener([this](std::string_view book, std::string_view sheet) {
-        note("print " + jsonString(book) + " " + jsonString(sheet));
+        noteMessage("print " + jsonString(book) + " " + jsonString(sheet));
     });
     addin_ = std::make_unique<vellumax::Addin>(
         vellumax::Platform{*windows_, addinDesktop, options.addinFilePath});
@@ -80,9 +80,13 @@ void Runner::execute(const ScriptLine& line) {
     handler(*this, args);
 }
 
-void Runner::note(std::string line) { notes_.push_back({desktop_->nextOrder(), std::move(line)}); }
+void Runner::noteMessage(std::string line) {
+    notes_.emplace_back(desktop_->nextSequence(), std::move(line));
+}
 
-std::vector<Runner::Note> Runner::takeNotes() { return std::exchange(notes_, {}); }
+std::vector<std::pair<std::uint64_t, std::string>> Runner::takeNotes() {
+    return std::exchange(notes_, {});
+}
 
 void Runner::finish() {
     if (shutDown_) return;

@@ -65,14 +65,13 @@ public:
     // The stand-in for the task pane's window and the application's main window.
     ui::Window& hostWindow() { return *hostWindow_; }
 
-    // A line for `dump messages` that the host itself records (a sheet
-    // printed), numbered in one order with the desktop's boxes and prompts.
-    struct Note {
-        std::uint64_t order = 0;
-        std::string line;
-    };
-    void note(std::string line);
-    std::vector<Note> takeNotes();
+    // A line for `dump messages`, which prints the lines noted and the message boxes and
+    // dialogs shown in the order they happened.
+    void noteMessage(std::string line);
+    std::vector<std::pair<std::uint64_t, std::string>> takeNotes();
+    // How many of the desktop's dialogs `dump messages` and `dump dialogs` have printed.
+    std::size_t dialogsInMessages = 0;
+    std::size_t dialogsDumped = 0;
 
 private:
     void execute(const ScriptLine& line);
@@ -85,7 +84,7 @@ private:
     ui::Window* hostWindow_ = nullptr;
     std::unique_ptr<vellumax::Addin> addin_;
     bool shutDown_ = false;
-    std::vector<Note> notes_;
+    std::vector<std::pair<std::uint64_t, std::string>> notes_;
 };
 
 }  // namespace driver

@@ -65,7 +65,7 @@ void Explorer::onWindowActivate(const excel::WorkbookPtr&) {
 }
 
 void Explorer::onWorkbookBeforeSave(const excel::WorkbookPtr& wb, bool saveAsUI) {
-    if (addin_.options().option(28718) != 1 || !wb) return;
+    if (addin_.options().option(OptionKey::historyRecordSave) != 1 || !wb) return;
     std::string fullName = wb->fullName();
     if (saveAsUI) {
         pendingSaveName = sys::truncateChars(fullName, 255);

@@ -23,7 +23,7 @@ std::string nodeText(const ui::TreeView& tree, ui::TreeItem* item) {
 }  // namespace
 
 void Explorer::updateDocs() {
-    if (activatedByClicking || addin_.options().option(9004) != 0) return;
+    if (activatedByClicking || addin_.options().option(OptionKey::currentTab) != 0) return;
     auto& tree = *addin_.pane().hwndTree;
     const auto& workbooks = addin_.host().workbooks;
     int n = workbooks ? workbooks->count() : 0;
@@ -62,7 +62,7 @@ void Explorer::updateDocs() {
 
 void Explorer::updateDocLabels(bool collapseCurrent, bool forceRelabel) {
     if (activatedByClicking) return;
-    if (!collapseCurrent && addin_.options().option(9004) != 0) return;
+    if (!collapseCurrent && addin_.options().option(OptionKey::currentTab) != 0) return;
     auto& tree = *addin_.pane().hwndTree;
     const auto& workbooks = addin_.host().workbooks;
     if (!workbooks) return;

@@ -55,7 +55,7 @@ HResult Addin::onStartupComplete() {
     readOrCreateOptions();
     pane_->createPaneWindows();
     pane_->createTooltipWindows();
-    options_->option(9009) = 0;
+    options_->option(OptionKey::running) = 0;
     findBuiltinControls();
     host_.startupDone = true;
     return HResult::ok;
@@ -87,7 +87,8 @@ void Addin::readOrCreateOptions() {
                                          sys::Buttons::ok, sys::Icon::none);
         } else if (host_.excelVersion != 12) {
             // Remembered so that uninstalling can give the application its own setting back.
-            options_->option(8001) = host_.wordAppSW->showWindowsInTaskbar() ? -1 : 0;
+            options_->option(OptionKey::taskbarSetting) =
+                host_.wordAppSW->showWindowsInTaskbar() ? -1 : 0;
         }
         options_->writeOptions();
     }

@@ -61,7 +61,7 @@ public:
     // The pane's system-wide hot keys.
     void registerHotKeys();
     void unregisterHotKeys();
-    // Hides or shows the pane, flipping option 9011.
+    // Hides or shows the pane, flipping OptionKey::paneShown.
     void toggleHideShow();
 
     HostState& host() { return host_; }

@@ -4,6 +4,7 @@
 
 #include "pane/pane.h"
 #include "pane/tree_drawing.h"
+#include "platform/sys/paths.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/tree_view.h"
 #include "store/options_store.h"
@@ -68,8 +69,9 @@ ui::Result drawFavorite(const ItemDraw& d) {
     const int top = d.draw.textRect.top;
     drawBitmap(canvas, d.draw.hot ? hotFavoriteBitmap : favoriteBitmap, left - 15, top);
     const std::string_view path = afterChars(label, favoritePrefixChars);
-    d.pane.drawHighlightedText(canvas, left, top,
-                               d.options.option(28713) == 1 ? path : fileNameOf(path));
+    d.pane.drawHighlightedText(
+        canvas, left, top,
+        d.options.option(OptionKey::favoritesFullPath) == 1 ? path : sys::fileNamePart(path));
     return ui::customDrawSkipDefault;
 }
 

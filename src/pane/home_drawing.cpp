@@ -36,7 +36,7 @@ ui::Result drawWorkbookItem(const ItemDraw& d, bool selectedOrFocused) {
 
 ui::Result drawCategoryItem(const ItemDraw& d, bool selectedOrFocused) {
     ui::TreeItem* item = d.draw.item;
-    if (d.options.option(28706) == 1 && d.tree.hasChildren(item)) {
+    if (d.options.option(OptionKey::homeCounts) == 1 && d.tree.hasChildren(item)) {
         const int code = positionAmongSiblings(d.tree, item);
         // These two are counted per sheet, not per object, so only their presence is shown.
         const std::string count = code == LBLVALIDATIONS || code == LBLCONDFORMATS
@@ -67,14 +67,14 @@ void drawObjectLook(const ItemDraw& d, bool selectedOrFocused) {
     if (d.draw.hot && !d.draw.selected) text = hotObjectText;
     setColors(canvas, text, background);
 
-    if (d.options.option(28705) != 1) return;
+    if (d.options.option(OptionKey::homeIcons) != 1) return;
     const int left = d.draw.textRect.left;
     const int top = d.draw.textRect.top;
     if (selectedOrFocused) drawBitmap(canvas, activeObjectBitmap, left - 14, top);
     if (d.draw.hot) {
         // With animation on, the icon steps one pixel right under the mouse.
-        drawBitmap(canvas, activeObjectBitmap, d.options.option(28707) == 1 ? left - 14 : left - 15,
-                   top);
+        drawBitmap(canvas, activeObjectBitmap,
+                   d.options.option(OptionKey::homeAnimation) == 1 ? left - 14 : left - 15, top);
     } else if (!d.draw.selected) {
         drawBitmap(canvas, objectBitmap, left - 15, top);
     }

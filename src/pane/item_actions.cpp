@@ -7,6 +7,7 @@
 #include "host/handler_edge.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
+#include "platform/excel/constants.h"
 #include "platform/office/command_bars.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/tree_view.h"
@@ -17,6 +18,7 @@ namespace {
 
 using sys::KeyStroke;
 namespace keys = sys::keys;
+namespace builtinControlId = office::builtinControlId;
 
 std::vector<KeyStroke> press(std::initializer_list<int> modifiers, int key) {
     std::vector<KeyStroke> strokes;
@@ -40,14 +42,14 @@ EditAction editActionOf(int category) {
         case LBLCOMMENTS:
             return {press({keys::shift}, keys::f2)};
         case LBLHYPERLINKS:
-            return {{}, 1577};
+            return {{}, builtinControlId::hyperlink};
         case LBLSHAPES:
         case LBLCHARTS:
             return {press({keys::control}, keys::digit1)};
         case LBLNAMES:
-            return {{}, 0, 61};
+            return {{}, 0, excel::dialogId::defineName};
         case LBLFORMULAE:
-            return {{}, 0, 709};
+            return {{}, 0, excel::dialogId::insertFunction};
         case LBLSMARTTAGS: {
             auto strokes = press({}, keys::right);
             auto left = press({}, keys::left);
@@ -57,13 +59,13 @@ EditAction editActionOf(int category) {
             return {strokes};
         }
         case LBLVALIDATIONS:
-            return {{}, 2034};
+            return {{}, builtinControlId::validation};
         case LBLCONDFORMATS:
-            return {{}, 3058};
+            return {{}, builtinControlId::conditionalFormatting};
         case LBLPIVOTTABLES:
-            return {{}, 1604};
+            return {{}, builtinControlId::pivotTableReport};
         case LBLSHEETS:
-            return {{}, 848};
+            return {{}, builtinControlId::formatSheet};
         default:
             return {};
     }
@@ -97,9 +99,11 @@ void Pane::onDoubleClick(const ui::Notify& notify) {
                 dialogs->item(action.dialogId)->show();
         }
     } else if (tree == hwndTreeFavs) {
-        if (options.option(28704) == 1 && addin_.desktop().keyDown(sys::Key::control))
+        if (options.option(OptionKey::multiSelect) == 1 &&
+            addin_.desktop().keyDown(sys::Key::control))
             tree->setSelected(caret, !tree->isSelected(caret));
-        if (options.option(28715) == 1 && parent != itemGroups && tree->text(caret).size() > 12)
+        if (options.option(OptionKey::favoritesOpenOnDoubleClick) == 1 && parent != itemGroups &&
+            tree->text(caret).size() > 12)
             host.workbooks->open(tree->text(caret).substr(12));
     } else if (parent && (tree == hwndTreeHistory || tree == hwndTreeHistoryComplete)) {
         if (tree->text(caret).size() > 15) host.workbooks->open(tree->text(caret).substr(15));

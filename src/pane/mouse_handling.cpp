@@ -65,7 +65,7 @@ void Pane::onMouseMove(ui::Point pt) {
             paneLayout();
         }
     }
-    int tab = options.option(9004);
+    int tab = options.option(OptionKey::currentTab);
     if (tab == tabHome || tab == tabHistory) clearDragState();
 }
 
@@ -111,7 +111,7 @@ void Pane::onClick(const ui::Notify& notify) {
     auto& desktop = addin_.desktop();
     pendingDeselectItem = nullptr;
     pendingSelectionReset = false;
-    bool multiSelect = options.option(28704) == 1;
+    bool multiSelect = options.option(OptionKey::multiSelect) == 1;
     bool ctrlDown = multiSelect && desktop.keyDown(sys::Key::control);
     bool shiftDown = multiSelect && desktop.keyDown(sys::Key::shift);
 

@@ -24,7 +24,7 @@ namespace vellumax {
 
 class Addin;
 
-// Tab indexes, as stored in option 9004.
+// Tab indexes, as stored under OptionKey::currentTab.
 enum PaneTab : int { tabHome = 0, tabSheets = 1, tabFavorites = 2, tabHistory = 3 };
 
 // The fonts the pane draws with, created once.
@@ -60,6 +60,16 @@ public:
     void postSelectionChanged(ui::TreeView& tree, ui::TreeItem* item, std::intptr_t wParam);
     // True while the application is in cell-edit mode; handlers that would call it do nothing then.
     bool excelIsEditing() const;
+    // The commands of the History tab.
+    void toggleHistoryComplete();
+    void deleteHistoryEntry();
+    // The shortcuts' moves: into or out of the caret item, to the previous or
+    // next visible item, workbook or tab.
+    void stepIntoCaret();
+    void stepOutOfCaret();
+    void selectVisibleNeighbour(bool next);
+    void selectNeighbourWorkbook(bool next);
+    void selectNeighbourTab(bool next);
     // Draws a label at (x, y), highlighting the first case-insensitive
     // occurrence of the search text; labels without it are drawn greyed out.
     void drawHighlightedText(ui::Canvas& canvas, int x, int y, std::string_view text);
@@ -146,9 +156,9 @@ private:
     void onSelectionChanged(const ui::Notify& notify);
     void showEntryDetails(ui::TreeView& tree, ui::TreeItem* item);
     void onToolbarCommand(int button);
-    void toggleHistoryComplete();
-    void deleteHistoryEntry();
     void onHotKey(const ui::HotKey& key);
+    // Makes the target the caret, scrolls to it and navigates to it like a click.
+    void selectByKey(ui::TreeView& tree, ui::TreeItem* target);
     void onTimer(int id);
     void claimHotKeysWithForeground();
     void focusFollowsMouse();

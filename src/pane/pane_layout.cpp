@@ -22,16 +22,18 @@ void Pane::paneLayout() {
     auto& host = addin_.host();
     if (curTree != hwndTreeSheets && curTree != hwndTreeFavs) clearDragState();
     if (isDragging) return;
-    if (options.option(28714) == 0 || options.option(28700) == 0) infoPanelHeight = 1;
+    if (options.option(OptionKey::favoritesShowDetails) == 0 ||
+        options.option(OptionKey::historyShowDetails) == 0)
+        infoPanelHeight = 1;
 
     int leftInset = 0;
     int bottomReserve = 0;
     if (host.excelVersion != 12) {
-        leftInset = options.option(9001) == 1 ? 3 : 0;
+        leftInset = options.option(OptionKey::paneSide) == 1 ? 3 : 0;
         bottomReserve = 39;
     }
     if (curTree == hwndTree) {
-        headerHeight = options.option(28708) != 0 ? 33 : 0;
+        headerHeight = options.option(OptionKey::homeHeader) != 0 ? 33 : 0;
         infoPanelHeight = 0;
         searchBoxHeight = 0;
     } else {

@@ -2,7 +2,9 @@
 #include <initializer_list>
 
 #include "host/addin.h"
+#include "pane/bitmap_ids.h"
 #include "pane/pane.h"
+#include "pane/pane_commands.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/tab_control.h"
@@ -50,6 +52,7 @@ Pane::Pane(Addin& addin) : addin_(addin) {}
 Pane::~Pane() = default;
 
 void Pane::createPaneWindows() {
+    using namespace bitmapId;
     auto& windows = addin_.windows();
     auto& options = addin_.options();
 
@@ -76,26 +79,33 @@ void Pane::createPaneWindows() {
                             ui::wsExClientEdge | ui::wsExWindowEdge, {10, 0, 210, 200});
     hwndSortScratch = &windows.createTreeView(paneMainWindow, 0);
 
-    toolbarImages[tabHome] = imageList(14, 16, {24417, 24418, 24413, 24406});
-    toolbarImages[tabSheets] = imageList(14, 16, {24417, 24419, 24412, 24428});
-    toolbarImages[tabFavorites] = imageList(14, 16, {24417, 24420, 24408, 24409});
-    toolbarImages[tabHistory] = imageList(14, 16, {24417, 24421, 24413, 24409, 24422});
-    if (options.option(9012) == 1) toolbarImages[tabHistory]->replace(1, 24422);
+    toolbarImages[tabHome] =
+        imageList(14, 16, {extractText, summaryReport, addToFavorites, refreshTree});
+    toolbarImages[tabSheets] =
+        imageList(14, 16, {extractText, indexSheet, sortSheets, moreActions});
+    toolbarImages[tabFavorites] =
+        imageList(14, 16, {extractText, newGroup, addFavoritesDialog, removeEntries});
+    toolbarImages[tabHistory] = imageList(
+        14, 16,
+        {extractText, historyCompleteOff, addToFavorites, removeEntries, historyCompleteOn});
+    if (options.option(OptionKey::historyComplete) == 1)
+        toolbarImages[tabHistory]->replace(1, historyCompleteOn);
     hwndToolbar->setImageList(toolbarImages[tabHome].get());
     hwndToolbar->setButtonSize({14, 16});
-    for (int i = 0; i < 4; ++i) hwndToolbar->addButton(i, i);
+    for (int i = 0; i < toolbarButtonCount; ++i) hwndToolbar->addButton(i, i);
     hwndToolbar->show(true);
 
-    homeImages = imageList(16, 15,
-                           {24383, 24293, 24296, 24297, 24299, 24393, 24392, 24387, 24391, 24394,
-                            24388, 24381, 24389, 24390, 24305});
-    favoritesImages = imageList(15, 16, {24277});
-    historyImages = imageList(16, 15, {24318});
-    sheetsImages = imageList(16, 15, {24383, 24390});
+    homeImages = imageList(
+        16, 15,
+        {workbook, comments, hyperlinks, lists, shapes, names, formulae, smartTags, autoFilters,
+         validations, condFormats, pivotTables, chartSheet, worksheet, activeObject});
+    favoritesImages = imageList(15, 16, {favoritesItem});
+    historyImages = imageList(16, 15, {historyItem});
+    sheetsImages = imageList(16, 15, {workbook, worksheet});
     titleStrip->setItemHeight(100);
     infoArea->setItemHeight(150);
 
-    if (options.option(28705) == 1) hwndTree->setImageList(homeImages.get());
+    if (options.option(OptionKey::homeIcons) == 1) hwndTree->setImageList(homeImages.get());
     hwndTreeFavs->setImageList(favoritesImages.get());
     hwndTreeHistory->setImageList(historyImages.get());
     hwndTreeHistoryComplete->setImageList(historyImages.get());
@@ -154,7 +164,8 @@ void Pane::showTooltip(int x, int y, std::string_view text) {
     hwndTooltip->show(true);
     hwndTooltip->setText(std::string(text));
     if (auto* canvas = hwndTooltip->canvas()) {
-        canvas->drawBitmap(24427, 0, 0, width, height, ui::rgb(255, 255, 255));
+        canvas->drawBitmap(bitmapId::tooltipBackground, 0, 0, width, height,
+                           ui::rgb(255, 255, 255));
         canvas->selectFont(fonts.regular8);
         canvas->setTransparentBackground(true);
         canvas->textOut(5, 3, text);

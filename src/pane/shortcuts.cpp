@@ -1,14 +1,14 @@
-// The pane's ten system-wide keyboard shortcuts.
+// The pane's ten system-wide keyboard shortcuts, dispatched through the
+// command table.
 #include "host/addin.h"
 #include "pane/pane.h"
+#include "pane/pane_commands.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/tree_view.h"
 
 namespace vellumax {
 namespace {
-
-namespace keys = sys::keys;
 
 // The next or previous top-level item, wrapping around.
 ui::TreeItem* neighbourWorkbook(ui::TreeView& tree, ui::TreeItem* caret, bool next) {
@@ -34,76 +34,70 @@ void Pane::onHotKey(const ui::HotKey& key) {
             curTree->selectCaret(historyBuckets[0]);
     }
 
-    ui::TreeView* targetTree = curTree;
-    ui::TreeItem* target = nullptr;
-    if ((key.modifiers & sys::modAlt) && (key.modifiers & sys::modShift)) {
-        int tabs = hwndTab->count();
-        int current = hwndTab->curSel();
-        switch (key.virtualKey) {
-            case keys::up:
-            case keys::down:
-                targetTree = hwndTree;
-                target =
-                    neighbourWorkbook(*hwndTree, hwndTree->caret(), key.virtualKey == keys::down);
-                break;
-            case keys::right:
-                hwndTab->setCurFocus(current + 1 < tabs ? current + 1 : 0);
-                break;
-            case keys::left:
-                hwndTab->setCurFocus(current > 0 ? current - 1 : tabs - 1);
-                break;
-            default:
-                break;
-        }
-    } else {
-        paneMainWindow->setRedraw(false);
-        auto* caret = curTree->caret();
-        switch (key.virtualKey) {
-            case keys::letterS:
-                addin_.toggleHideShow();
-                break;
-            case keys::up:
-                if (!caret) break;
-                target = curTree->prevVisible(caret);
-                if (target && target == itemGroups) target = curTree->prevVisible(groupsSpacer);
-                break;
-            case keys::down:
-                if (!caret) break;
-                target = curTree->nextVisible(caret);
-                if (target && target == groupsSpacer) target = curTree->firstChild(itemGroups);
-                break;
-            case keys::right:
-                if (!caret) break;
-                if (curTree->isExpanded(caret) && curTree->hasChildren(caret)) {
-                    auto* child = curTree->firstChild(caret);
-                    curTree->selectCaret(child);
-                    curTree->ensureVisible(child);
-                } else if (auto* child = curTree->firstChild(caret)) {
-                    curTree->ensureVisible(child);
-                    curTree->ensureVisible(caret);
-                }
-                break;
-            case keys::left:
-                if (!caret) break;
-                if (curTree->isExpanded(caret)) {
-                    curTree->expand(caret, ui::ExpandAction::collapse);
-                    curTree->ensureVisible(caret);
-                } else if (auto* parent = curTree->parent(caret)) {
-                    curTree->selectCaret(parent);
-                    curTree->ensureVisible(parent);
-                }
-                break;
-            default:
-                break;
-        }
-    }
-
-    if (target && targetTree->selectCaret(target)) {
-        targetTree->ensureVisible(target);
-        postSelectionChanged(*targetTree, target, 0);
-    }
+    // The keys with ALT alone work on the current tree with window updates locked.
+    const bool altAlone = !((key.modifiers & sys::modAlt) && (key.modifiers & sys::modShift));
+    if (altAlone) paneMainWindow->setRedraw(false);
+    if (const auto* binding = hotKeyBinding(key.id)) runPaneCommand(addin_, binding->command);
     curTree->setHScrollPos(std::max(0, curTree->hScrollPos() - curTree->clientRect().width()));
-    paneMainWindow->setRedraw(true);
+    if (altAlone) paneMainWindow->setRedraw(true);
+}
+
+void Pane::selectByKey(ui::TreeView& tree, ui::TreeItem* target) {
+    if (!target || !tree.selectCaret(target)) return;
+    tree.ensureVisible(target);
+    postSelectionChanged(tree, target, 0);
+}
+
+void Pane::selectNeighbourWorkbook(bool next) {
+    selectByKey(*hwndTree, neighbourWorkbook(*hwndTree, hwndTree->caret(), next));
+}
+
+void Pane::selectNeighbourTab(bool next) {
+    const int tabs = hwndTab->count();
+    const int current = hwndTab->curSel();
+    if (next)
+        hwndTab->setCurFocus(current + 1 < tabs ? current + 1 : 0);
+    else
+        hwndTab->setCurFocus(current > 0 ? current - 1 : tabs - 1);
+}
+
+void Pane::selectVisibleNeighbour(bool next) {
+    auto* caret = curTree ? curTree->caret() : nullptr;
+    if (!caret) return;
+    ui::TreeItem* target = nullptr;
+    if (next) {
+        target = curTree->nextVisible(caret);
+        if (target && target == groupsSpacer) target = curTree->firstChild(itemGroups);
+    } else {
+        target = curTree->prevVisible(caret);
+        if (target && target == itemGroups) target = curTree->prevVisible(groupsSpacer);
+    }
+    selectByKey(*curTree, target);
+}
+
+void Pane::stepIntoCaret() {
+    auto* caret = curTree ? curTree->caret() : nullptr;
+    if (!caret) return;
+    if (curTree->isExpanded(caret) && curTree->hasChildren(caret)) {
+        auto* child = curTree->firstChild(caret);
+        curTree->selectCaret(child);
+        curTree->ensureVisible(child);
+    } else if (auto* child = curTree->firstChild(caret)) {
+        curTree->ensureVisible(child);
+        curTree->ensureVisible(caret);
+    }
+}
+
+void Pane::stepOutOfCaret() {
+    auto* caret = curTree ? curTree->caret() : nullptr;
+    if (!caret) return;
+    if (curTree->isExpanded(caret)) {
+        curTree->expand(caret, ui::ExpandAction::collapse);
+        curTree->ensureVisible(caret);
+    } else if (auto* parent = curTree->parent(caret)) {
+        curTree->selectCaret(parent);
+        curTree->ensureVisible(parent);
+    }
 }
 
 }  // namespace vellumax

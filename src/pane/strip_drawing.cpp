@@ -29,7 +29,8 @@ ui::Result drawTitleStrip(const ItemDraw& d) {
     const ui::TreeView* current = pane.curTree;
     if (!current) return ui::customDrawSkipDefault;
     if (current == pane.hwndTree) {
-        if (d.options.option(28708) == 1) drawTitle(canvas, homeTitleBitmap, 31, "Home");
+        if (d.options.option(OptionKey::homeHeader) == 1)
+            drawTitle(canvas, homeTitleBitmap, 31, "Home");
     } else if (current == pane.hwndTreeSheets) {
         drawTitle(canvas, sheetsTitleBitmap, 37, "Sheets Organizer");
     } else if (current == pane.hwndTreeFavs) {

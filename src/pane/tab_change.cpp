@@ -24,8 +24,9 @@ void Pane::onTabChange() {
     else if (text == "Favorites")
         curTree = hwndTreeFavs;
     else if (text == "History")
-        curTree = options.option(9012) == 1 ? hwndTreeHistoryComplete : hwndTreeHistory;
-    options.option(9004) = tab;
+        curTree = options.option(OptionKey::historyComplete) == 1 ? hwndTreeHistoryComplete
+                                                                  : hwndTreeHistory;
+    options.option(OptionKey::currentTab) = tab;
     titleStrip->invalidate();
     searchText.clear();
 

@@ -1,9 +1,8 @@
 // The work the 25 ms pane timer carries, in the order of each tick.
-#include <array>
-
 #include "explorer/explorer.h"
 #include "host/addin.h"
 #include "pane/pane.h"
+#include "pane/pane_commands.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
@@ -16,19 +15,6 @@ namespace {
 // One second of stillness before a toolbar tooltip shows.
 constexpr int kTooltipStillTicks = 40;
 constexpr int kLayoutEveryTicks = 10;
-
-using TooltipRow = std::array<std::string_view, 4>;
-constexpr std::array<TooltipRow, 4> kToolbarTooltips{{
-    {"Extract all displayed text from the tree", "Create a summary report of key objects",
-     "Add currently selected document to favorites",
-     "Refresh the tree to reflect newest conditions"},
-    {"Extract all displayed text from the tree", "Make an Index Sheet for quick navigation",
-     "Sort sheets in currently selected workbook", "Click for more actions..."},
-    {"Extract all displayed text from the tree", "Create a new group",
-     "Add favorites through a dialog interface", "Remove the selected favorites and groups"},
-    {"Extract all displayed text from the tree", "Toggle Complete History On/Off",
-     "Add currently selected document to favorites", "Delete currently selected history entry"},
-}};
 
 }  // namespace
 
@@ -53,7 +39,7 @@ void Pane::claimHotKeysWithForeground() {
         host.hotKeysActive = true;
         if (host.hotKeysPending) {
             host.hotKeysPending = false;
-            if (addin_.options().option(28703) == 1) addin_.registerHotKeys();
+            if (addin_.options().option(OptionKey::hotKeysEnabled) == 1) addin_.registerHotKeys();
         }
     } else {
         host.hotKeysPending = true;
@@ -100,12 +86,12 @@ void Pane::showToolbarTooltips() {
     }
     if (button == lastTooltipButton) return;
     lastTooltipButton = button;
-    int tab = addin_.options().option(9004);
-    if (tab < 0 || tab > 3 || button > 3) return;
+    auto command = toolbarCommand(addin_.options().option(OptionKey::currentTab), button);
+    if (!command) return;
     auto rect = hwndToolbar->buttonRect(button);
     if (!rect) return;
     ui::Point corner = hwndToolbar->clientToScreen({rect->left, rect->top});
-    showTooltip(corner.x, corner.y - 27, kToolbarTooltips[tab][button]);
+    showTooltip(corner.x, corner.y - 27, paneCommand(*command).tooltip);
 }
 
 void Pane::retitleUnprotectPrompt() {

@@ -1,7 +1,9 @@
-// The pane toolbar's four buttons, whose meaning changes with the tab.
-#include "explorer/explorer.h"
+// The pane toolbar's four buttons, whose commands change with the tab, and
+// the History tab's own two commands.
 #include "host/addin.h"
+#include "pane/bitmap_ids.h"
 #include "pane/pane.h"
+#include "pane/pane_commands.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/toolbar.h"
@@ -11,27 +13,19 @@
 namespace vellumax {
 
 void Pane::onToolbarCommand(int button) {
-    switch (addin_.options().option(9004)) {
-        case tabHome:
-            if (button == 3) addin_.explorer().refreshAll();
-            break;
-        case tabHistory:
-            if (button == 1) toggleHistoryComplete();
-            if (button == 3) deleteHistoryEntry();
-            break;
-        default:
-            break;
-    }
+    if (auto command = toolbarCommand(addin_.options().option(OptionKey::currentTab), button))
+        runPaneCommand(addin_, *command);
 }
 
 void Pane::toggleHistoryComplete() {
-    int& complete = addin_.options().option(9012);
+    int& complete = addin_.options().option(OptionKey::historyComplete);
     bool showComplete = complete != 1;
     complete = showComplete ? 1 : 0;
     hwndTreeHistoryComplete->show(showComplete);
     hwndTreeHistory->show(!showComplete);
     curTree = showComplete ? hwndTreeHistoryComplete : hwndTreeHistory;
-    toolbarImages[tabHistory]->replace(1, showComplete ? 24422 : 24421);
+    toolbarImages[tabHistory]->replace(
+        1, showComplete ? bitmapId::historyCompleteOn : bitmapId::historyCompleteOff);
     titleStrip->invalidate();
     curTree->invalidate();
     paneLayout();

@@ -15,6 +15,9 @@ namespace spreadsheet {
 namespace {
 
 constexpr std::uint32_t kSpinCount = 100000;
+// The most spins a file may ask for, so that a hostile file cannot make a
+// password check run for hours.
+constexpr std::uint32_t kMostSpins = 10000000;
 constexpr int kSaltBytes = 16;
 
 using Bytes = std::vector<unsigned char>;
@@ -132,7 +135,7 @@ bool passwordMatches(const model::PasswordHash& hash, std::string_view password)
     const EVP_MD* md = digestNamed(hash.algorithmName);
     Bytes salt = unbase64(hash.saltValue);
     Bytes expected = unbase64(hash.hashValue);
-    if (!md || expected.empty()) return false;
+    if (!md || expected.empty() || hash.spinCount > kMostSpins) return false;
     Bytes actual = spunDigest(md, salt, password, hash.spinCount);
     return actual.size() == expected.size() &&
            CRYPTO_memcmp(actual.data(), expected.data(), actual.size()) == 0;

@@ -73,7 +73,7 @@ TEST(AddinConnection, FirstRunWritesDefaultsAndReadsThemBack) {
     EXPECT_EQ(settings.substr(0, 8), "8001=0\r\n");
     EXPECT_NE(settings.find("9005=100\r\n"), std::string::npos);
     EXPECT_TRUE(c.desktop.boxes().empty());
-    EXPECT_EQ(c.addin.options().option(9009), 0);
+    EXPECT_EQ(c.addin.options().option(OptionKey::running), 0);
 
     // Older versions remember the application's own taskbar setting on the first run.
     Connection older;
@@ -91,7 +91,7 @@ TEST(AddinConnection, AnUnusableDataFolderIsReportedAndTheAddinRunsInMemory) {
     EXPECT_EQ(c.desktop.boxes()[0].text, "Could not write options file.");
     EXPECT_EQ(c.desktop.boxes()[1].text, "fileOptions could not be found.");
     EXPECT_TRUE(c.addin.host().startupDone);
-    EXPECT_EQ(c.addin.options().option(9005), 100);
+    EXPECT_EQ(c.addin.options().option(OptionKey::paneWidth), 100);
 }
 
 TEST(AddinConnection, BuiltinControlsAreLookedUpWhenCommandBarsExist) {

@@ -59,7 +59,7 @@ TEST_F(SheetsSelection, CtrlAndShiftClicksBuildASelection) {
 }
 
 TEST_F(SheetsSelection, WithoutMultiSelectCtrlAndShiftDoNothing) {
-    f.runner().addin().options().option(28704) = 0;
+    f.runner().addin().options().option(OptionKey::multiSelect) = 0;
     f.run("click Book1>Sheet2:000\nclick Book1>Sheet4:000 ctrl\nclick Book1>Sheet5:000 shift\n");
     EXPECT_EQ(selectedSheets(f), "Sheet5:000* ");
 }
@@ -142,7 +142,7 @@ TEST(PaneInput, HotKeysWorkOnlyWhileTheHostIsInTheForeground) {
     EXPECT_EQ(pane.curTree, pane.hwndTreeHistory)
         << "released while another application is in front";
 
-    f.runner().addin().options().option(28703) = 0;
+    f.runner().addin().options().option(OptionKey::hotKeysEnabled) = 0;
     f.run("foreground host\ntick 25\nkey alt+shift+right\n");
     EXPECT_EQ(pane.curTree, pane.hwndTreeHistory) << "shortcuts switched off";
 }

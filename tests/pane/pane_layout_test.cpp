@@ -42,13 +42,13 @@ TEST(PaneLayout, OptionsThatHideStrips) {
     RunnerFixture f;
     auto& pane = f.runner().addin().pane();
     auto& options = f.runner().addin().options();
-    options.option(28708) = 0;
+    options.option(OptionKey::homeHeader) = 0;
     EXPECT_EQ(layoutOf(pane, pane.hwndTree).top, 17) << "no Home header";
     EXPECT_EQ(pane.titleStrip->rect().height(), 0);
 
     f.run("tab History\n");
     pane.infoPanelHeight = 40;
-    options.option(28700) = 0;
+    options.option(OptionKey::historyShowDetails) = 0;
     EXPECT_EQ(layoutOf(pane, pane.infoArea).height(), 1) << "path and date switched off";
 }
 
@@ -81,14 +81,14 @@ TEST(TabChange, ChoosesTheTreeStoresTheTabAndShowsOnlyThatTree) {
         SCOPED_TRACE(c.tab);
         f.run(std::string("tab ") + c.tab + "\n");
         EXPECT_EQ(pane.curTree, c.tree);
-        EXPECT_EQ(options.option(9004), c.index);
+        EXPECT_EQ(options.option(OptionKey::currentTab), c.index);
         for (auto* tree : {pane.hwndTree, pane.hwndTreeSheets, pane.hwndTreeFavs,
                            pane.hwndTreeHistory, pane.hwndTreeHistoryComplete})
             EXPECT_EQ(tree->isVisible(), tree == c.tree);
         EXPECT_EQ(pane.infoArea->isVisible(), c.infoShown);
         EXPECT_EQ(pane.hwndSearchBox->isVisible(), c.infoShown);
     }
-    options.option(9012) = 1;
+    options.option(OptionKey::historyComplete) = 1;
     f.run("tab History\n");
     EXPECT_EQ(pane.curTree, pane.hwndTreeHistoryComplete);
 }

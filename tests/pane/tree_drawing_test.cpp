@@ -56,7 +56,7 @@ struct TreeDrawingTest : ::testing::Test {
         pane.createPaneWindows();
     }
 
-    std::int32_t& option(int key) { return addin.options().option(key); }
+    std::int32_t& option(OptionKey key) { return addin.options().option(key); }
 
     Drawn draw(ui::TreeView& tree, ui::TreeItem* item, ItemState state = {}) {
         tree.setSelected(item, state.selected);
@@ -252,7 +252,7 @@ TEST_F(TreeDrawingTest, TitleStripShowsTheCurrentTreesTitle) {
     };
     for (const auto& c : cases) {
         pane.curTree = pane.*c.tree;
-        option(28708) = c.showHomeHeader;
+        option(OptionKey::homeHeader) = c.showHomeHeader;
         const Drawn title = draw(*pane.titleStrip, pane.titleItem);
         Lines expected{"font \"Arial Bold\" 14", "transparent 1"};
         expected.insert(expected.end(), c.drawn.begin(), c.drawn.end());
@@ -312,7 +312,7 @@ TEST_F(TreeDrawingTest, HistoryEntryHidesItsPrefixAndShowsTheFileName) {
               "bitmap 24383 83 50", "text 100 50 \"Budget.xlsx\""}},
         };
         for (const auto& c : cases) {
-            option(28701) = c.fullPath;
+            option(OptionKey::historyFullPath) = c.fullPath;
             const Drawn drawn = draw(*tree, entry, c.state);
             EXPECT_EQ(drawn.lines, c.lines);
             EXPECT_EQ(drawn.result, ui::customDrawSkipDefault);
@@ -360,7 +360,7 @@ TEST_F(TreeDrawingTest, CategoryCountsShowOnlyForCategoriesWithChildren) {
         auto* category = addHomeWorkbook()[c.code];
         pane.hwndTree->setValue(category, c.count);
         if (c.hasChild) add(*pane.hwndTree, category, "");
-        option(28706) = c.showNumbers;
+        option(OptionKey::homeCounts) = c.showNumbers;
         const Drawn drawn = draw(*pane.hwndTree, category);
         Lines expected;
         if (!c.countText.empty())
@@ -447,8 +447,8 @@ TEST_F(TreeDrawingTest, ObjectItemIconFollowsStateAndOptions) {
         {{.hot = true}, 1, 0, {"color 42 63 220", "background 255 255 255", "bitmap 24305 85 50"}},
     };
     for (const auto& c : cases) {
-        option(28705) = c.icons;
-        option(28707) = c.animation;
+        option(OptionKey::homeIcons) = c.icons;
+        option(OptionKey::homeAnimation) = c.animation;
         EXPECT_EQ(
             only(draw(*pane.hwndTree, object, c.state).lines, {"color", "background", "bitmap"}),
             c.look)
@@ -461,13 +461,13 @@ TEST_F(TreeDrawingTest, FavoriteShowsItsFileNameUnlessFullPathsAreOn) {
     auto* group = add(tree, pane.itemGroups, "Reports");
     for (ui::TreeItem* parent : {pane.itemFavs, group}) {
         auto* favorite = add(tree, parent, "202401021530/home/anna/Budget.xlsx");
-        option(28713) = 0;
+        option(OptionKey::favoritesFullPath) = 0;
         const Drawn drawn = draw(tree, favorite);
         EXPECT_EQ(drawn.lines,
                   (Lines{"font \"Arial Bold\" 8", "color 197 102 16", "background 255 255 255",
                          "bitmap 24308 85 50", "text 100 50 \"Budget.xlsx\""}));
         EXPECT_EQ(drawn.result, ui::customDrawSkipDefault);
-        option(28713) = 1;
+        option(OptionKey::favoritesFullPath) = 1;
         EXPECT_EQ(only(draw(tree, favorite, {.hot = true}).lines, {"color", "bitmap", "text"}),
                   (Lines{"color 42 23 220", "bitmap 24313 85 50",
                          "text 100 50 \"/home/anna/Budget.xlsx\""}));

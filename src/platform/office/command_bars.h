@@ -41,6 +41,16 @@ inline constexpr int noChangeVisible = 8;
 inline constexpr int noChangeDock = 16;
 }  // namespace barProtection
 
+// Ids of the application's built-in controls that the add-in finds and executes.
+namespace builtinControlId {
+inline constexpr int defineName = 956;
+inline constexpr int formatSheet = 848;
+inline constexpr int conditionalFormatting = 3058;
+inline constexpr int validation = 2034;
+inline constexpr int pivotTableReport = 1604;
+inline constexpr int hyperlink = 1577;
+}  // namespace builtinControlId
+
 // The application's command bars (toolbars and menu bars).
 class CommandBars {
 public:

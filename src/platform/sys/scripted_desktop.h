@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/clock.h"
@@ -17,13 +18,13 @@ namespace sys {
 class ScriptedDesktop final : public Desktop {
 public:
     struct ShownBox {
+        std::uint64_t sequence = 0;
         std::string caption;
         std::string text;
         Buttons buttons = Buttons::ok;
         Icon icon = Icon::none;
         Answer answer = Answer::ok;
         const ui::Window* owner = nullptr;
-        std::uint64_t order = 0;
     };
     struct HotKey {
         ui::Window* owner = nullptr;
@@ -39,15 +40,35 @@ public:
     // A password prompt as it closed: its title then (the add-in may retitle it) and whether a
     // password was typed. The password itself is never recorded.
     struct ShownPrompt {
+        std::uint64_t sequence = 0;
         std::string title;
         bool typed = false;
-        std::uint64_t order = 0;
+    };
+
+    // What the script does in the next dialog opened from a template, in order.
+    struct DialogAction {
+        enum class Kind { set, check, select, press };
+        Kind kind = Kind::press;
+        int control = 0;
+        std::string text;  // set
+        bool on = false;   // check
+        int index = -1;    // select
+    };
+    // A dialog as it stood when it closed.
+    struct ShownDialog {
+        std::uint64_t sequence = 0;
+        int templateId = 0;
+        std::string title;
+        int result = 0;
+        std::vector<ui::ControlState> controls;
     };
 
     explicit ScriptedDesktop(LocalTime start = {}, std::string userDataHome = {});
 
     Answer messageBox(const ui::Window* owner, std::string_view text, std::string_view caption,
                       Buttons buttons, Icon icon) override;
+    int modalDialog(int templateId, const ui::Window* owner, ui::DialogProc procedure,
+                    std::intptr_t parameter = 0) override;
     bool keyDown(Key key) override;
     ScreenPoint cursorPos() override { return cursor_; }
     ForegroundWindow foreground() override { return foreground_; }
@@ -73,6 +94,16 @@ public:
     static Answer defaultAnswer(Buttons buttons);
     const std::vector<ShownBox>& boxes() const { return boxes_; }
     std::vector<ShownBox> takeBoxes();
+
+    // Orders what is recorded: every box, dialog and other record the runner keeps takes the
+    // next number.
+    std::uint64_t nextSequence() { return ++sequence_; }
+
+    // Queued actions for the next dialog opened from the template; a dialog still open when
+    // they have run is cancelled.
+    void queueDialogAction(int templateId, DialogAction action);
+    // Every dialog shown, in the order they closed.
+    const std::vector<ShownDialog>& dialogs() const { return dialogs_; }
 
     void setKeyDown(Key key, bool down);
     void setCursorPos(ScreenPoint point) { cursor_ = point; }
@@ -119,13 +150,13 @@ public:
     }
     std::vector<ShownPrompt> takePrompts();
 
-    // One counter numbers everything shown, so that records of several kinds can be listed in
-    // the order they happened. Message boxes and prompts take their numbers themselves; a host
-    // numbers its own records with nextOrder().
-    std::uint64_t nextOrder() { return ++order_; }
-
 private:
+    void apply(ui::Dialog& dialog, const DialogAction& action);
+
     VirtualClock clock_;
+    std::uint64_t sequence_ = 0;
+    std::vector<std::pair<int, DialogAction>> dialogActions_;
+    std::vector<ShownDialog> dialogs_;
     std::string userDataHome_;
     std::deque<Answer> answers_;
     std::vector<ShownBox> boxes_;
@@ -144,7 +175,6 @@ private:
     std::deque<std::optional<std::string>> passwords_;
     std::function<void()> whilePromptOpen_;
     std::vector<ShownPrompt> prompts_;
-    std::uint64_t order_ = 0;
 };
 
 }  // namespace sys

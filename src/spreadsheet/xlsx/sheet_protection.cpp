@@ -1,8 +1,10 @@
 #include "spreadsheet/xlsx/sheet_protection.h"
 
+#include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
+
+#include "spreadsheet/xlsx/numbers.h"
 
 namespace spreadsheet::xlsx {
 
@@ -42,16 +44,13 @@ std::string attributeName(std::string_view prefix, std::string_view name) {
 
 model::PasswordHash readPasswordHash(const pugi::xml_node& node, std::string_view prefix) {
     model::PasswordHash hash;
-    std::string_view legacy = attrText(node, attributeName(prefix, "password"));
-    unsigned value = 0;
-    std::from_chars(legacy.data(), legacy.data() + legacy.size(), value, 16);
-    hash.legacy = std::uint16_t(value);
+    hash.legacy = std::uint16_t(hexadecimal(attrText(node, attributeName(prefix, "password"))));
     hash.hashValue = attrText(node, attributeName(prefix, "hashValue"));
     if (hash.hashValue.empty()) return hash;
     hash.algorithmName = attrText(node, attributeName(prefix, "algorithmName"));
     hash.saltValue = attrText(node, attributeName(prefix, "saltValue"));
-    std::string_view spin = attrText(node, attributeName(prefix, "spinCount"));
-    std::from_chars(spin.data(), spin.data() + spin.size(), hash.spinCount);
+    hash.spinCount =
+        std::uint32_t(std::max(0, integer(attrText(node, attributeName(prefix, "spinCount")))));
     return hash;
 }
 
