@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -41,12 +42,16 @@ QString qtText(const std::string& text) { return QString::fromStdString(text); }
 
 MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     : session_(session), bitmaps_(bitmaps) {
+    session_.windows().setTextMeasure(&textMeasure_);
     resize(1100, 720);
     buildCentral();
     buildDock();
     buildTooltips();
     buildMenus();
-    statusBar()->showMessage("Ready");
+    // The mode stays on the status line; passing messages cover it for a while.
+    modeIndicator_ = new QLabel("Ready", statusBar());
+    modeIndicator_->setObjectName("mode");
+    statusBar()->addWidget(modeIndicator_);
 
     if (QtDesktop* desktop = session_.realDesktop()) {
         desktop->setDialogParent(this);
@@ -66,6 +71,7 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
 
     auto* filter = new HotKeyFilter(session_, this);
     qApp->installEventFilter(filter);
+    qApp->installEventFilter(this);
     connect(filter, &HotKeyFilter::delivered, this, &MainWindow::afterCommand);
 
     timer_ = new QTimer(this);
@@ -74,6 +80,8 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     timer_->start();
     refresh();
 }
+
+MainWindow::~MainWindow() { session_.windows().setTextMeasure(nullptr); }
 
 void MainWindow::buildCentral() {
     auto* central = new QWidget(this);
@@ -100,7 +108,7 @@ void MainWindow::buildCentral() {
             [this](const QString& message) { statusBar()->showMessage(message, 5000); });
     connect(grid_, &SheetGrid::editingChanged, this, [this](bool editing) {
         session_.setHostEditing(editing);
-        statusBar()->showMessage(editing ? "Edit" : "Ready");
+        modeIndicator_->setText(editing ? "Edit" : "Ready");
     });
 
     sheetTabs_ = new QTabBar(central);
@@ -135,6 +143,7 @@ void MainWindow::buildDock() {
     addDockWidget(right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea, dock_);
     resizeDocks({dock_}, {250}, Qt::Horizontal);
     connect(pane_, &PaneWidget::acted, this, &MainWindow::afterCommand);
+    connect(pane_, &PaneWidget::mouseLeft, this, &MainWindow::dismissTooltips);
 }
 
 void MainWindow::buildTooltips() {
@@ -145,6 +154,15 @@ void MainWindow::buildTooltips() {
     // Created shadow first, so that the tooltip stands above it.
     for (ui::Window* model : {pane.hwndTooltipShadow, pane.hwndTooltip})
         if (model) tooltips_.push_back(new TooltipWindow(*model, bitmaps_, toGlobal, this));
+}
+
+void MainWindow::dismissTooltips() {
+    for (TooltipWindow* tooltip : tooltips_) tooltip->dismiss();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched)) dismissTooltips();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::buildMenus() {
