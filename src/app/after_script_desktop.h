@@ -23,6 +23,8 @@ public:
 
     sys::Answer messageBox(const ui::Window* owner, std::string_view text, std::string_view caption,
                            sys::Buttons buttons, sys::Icon icon) override;
+    int modalDialog(int templateId, const ui::Window* owner, ui::DialogProc procedure,
+                    std::intptr_t parameter = 0) override;
     bool keyDown(sys::Key key) override;
     sys::ScreenPoint cursorPos() override;
     sys::ForegroundWindow foreground() override;

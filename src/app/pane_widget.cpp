@@ -33,8 +33,8 @@ QRect qtRect(const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.heigh
 // The platform's toolbar sizes itself to its buttons, whatever its window's width.
 QRect toolbarExtent(const ui::Toolbar& toolbar) {
     const ui::Rect r = toolbar.rect();
-    const int width = std::max(r.width(), toolbar.buttonCount() * toolbar.buttonSize().cx);
-    return QRect(r.left, r.top, width, std::max(r.height(), toolbar.buttonSize().cy));
+    const ui::Size buttons = toolbar.extent();
+    return QRect(r.left, r.top, std::max(r.width(), buttons.cx), std::max(r.height(), buttons.cy));
 }
 
 bool needsPaint(const ui::Window& window) {
@@ -106,12 +106,14 @@ QRect PaneWidget::widgetRect(const ui::Window& window) const {
 void PaneWidget::refresh() {
     auto* main = session_.addin().pane().windows.paneMainWindow;
     if (main && needsPaint(*main)) update();
+    syncScrollBar();
 }
 
 void PaneWidget::resizeEvent(QResizeEvent*) {
     session_.hostWindow().move(0, 0, width(), height());
     session_.addin().pane().paneLayout();
     session_.windows().pumpAll();
+    syncScrollBar();
     update();
 }
 
@@ -195,9 +197,7 @@ void PaneWidget::paintToolbar(QPainter& painter, ui::Toolbar& toolbar) {
         if (!images) continue;
         const int resource = images->resourceAt(toolbar.buttonImage(i));
         const QPixmap& pixmap = bitmaps_.pixmap(resource);
-        if (!pixmap.isNull())
-            painter.drawPixmap(QRect(box.topLeft(), QSize(images->width(), images->height())),
-                               pixmap);
+        if (!pixmap.isNull()) painter.drawPixmap(qtRect(*toolbar.imageRect(i)), pixmap);
     }
     toolbar.clearPaint();
 }
@@ -320,6 +320,7 @@ void PaneWidget::mouseMoveEvent(QMouseEvent* event) {
 void PaneWidget::leaveEvent(QEvent*) {
     if (auto* tree = session_.addin().pane().windows.curTree) tree->mouseLeave();
     session_.windows().pumpAll();
+    emit mouseLeft();
     update();
 }
 

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/qt_dialog.h"
+
 namespace app {
 namespace {
 
@@ -77,10 +79,24 @@ bool QtDesktop::applicationActive() {
 sys::Answer QtDesktop::messageBox(const ui::Window*, std::string_view text,
                                   std::string_view caption, sys::Buttons buttons, sys::Icon icon) {
     QMessageBox box(boxIcon(icon), qtText(caption), qtText(text), standardButtons(buttons),
-                    dialogParent_);
+                    ownerWidget());
     // Escape answers Cancel where there is one, else the box's only or negative button.
     if (buttons == sys::Buttons::yesNo) box.setEscapeButton(QMessageBox::No);
     return answerOf(box.exec());
+}
+
+QWidget* QtDesktop::ownerWidget() const {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : dialogParent_;
+}
+
+int QtDesktop::modalDialog(int templateId, const ui::Window*, ui::DialogProc procedure,
+                           std::intptr_t parameter) {
+    const ui::DialogTemplate* source = ui::findDialogTemplate(templateId);
+    if (!source) return -1;
+    ui::Dialog model(*source, std::move(procedure), parameter);
+    QtDialog dialog(model, ownerWidget());
+    return dialog.run();
 }
 
 bool QtDesktop::keyDown(sys::Key key) {

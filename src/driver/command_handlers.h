@@ -1,6 +1,9 @@
 #pragma once
 
+#include <ostream>
 #include <string_view>
+
+#include "platform/sys/scripted_desktop.h"
 
 namespace driver {
 
@@ -37,6 +40,10 @@ void commandForeground(Runner&, CommandArgs&);
 void commandEditing(Runner&, CommandArgs&);
 void commandHold(Runner&, CommandArgs&);
 void commandMouse(Runner&, CommandArgs&);
+// The add-in's dialogs.
+void commandDialog(Runner&, CommandArgs&);
+// `dump dialogs` form of a dialog as it closed.
+void printDialog(std::ostream& out, const sys::ScriptedDesktop::ShownDialog& dialog);
 // What the pane and the workbooks hold.
 void commandDump(Runner&, CommandArgs&);
 

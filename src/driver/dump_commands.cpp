@@ -1,5 +1,6 @@
 // The dump commands: what the pane's trees, the workbooks, the message boxes
 // and the options hold, in a fixed text form.
+#include <algorithm>
 #include <iostream>
 
 #include "driver/command_args.h"
@@ -138,14 +139,26 @@ std::string_view answerWord(sys::Answer answer) {
     return "";
 }
 
-// Message boxes, then synthesized keystrokes, executed built-in controls and
-// shown built-in dialogs, each since the last dump.
+// Message boxes, the add-in's dialogs and the runner's notes (menus shown) in
+// the order they happened, then synthesized keystrokes, executed built-in
+// controls and shown built-in dialogs, each since the last dump.
 void dumpMessages(Runner& runner) {
     auto& out = runner.out();
+    std::vector<std::pair<std::uint64_t, std::string>> lines = runner.takeNotes();
     for (const auto& box : runner.desktop().takeBoxes()) {
-        out << "message caption=" << jsonString(box.caption) << " text=" << jsonString(box.text)
-            << " answer=" << answerWord(box.answer) << '\n';
+        lines.emplace_back(box.sequence, "message caption=" + jsonString(box.caption) +
+                                             " text=" + jsonString(box.text) +
+                                             " answer=" + std::string(answerWord(box.answer)));
     }
+    const auto& dialogs = runner.desktop().dialogs();
+    for (; runner.dialogsInMessages < dialogs.size(); ++runner.dialogsInMessages) {
+        const auto& dialog = dialogs[runner.dialogsInMessages];
+        lines.emplace_back(dialog.sequence, "modal " + std::to_string(dialog.templateId) + ' ' +
+                                                jsonString(dialog.title) + " -> " +
+                                                std::to_string(dialog.result));
+    }
+    std::sort(lines.begin(), lines.end());
+    for (const auto& line : lines) out << line.second << '\n';
     auto strokes = runner.desktop().takeKeyStrokes();
     if (!strokes.empty()) out << "keys " << describeKeyStrokes(strokes) << '\n';
     auto& app = runner.application();
@@ -183,6 +196,12 @@ void dumpCells(Runner& runner, CommandArgs& args) {
     }
 }
 
+void dumpDialogs(Runner& runner) {
+    const auto& dialogs = runner.desktop().dialogs();
+    for (; runner.dialogsDumped < dialogs.size(); ++runner.dialogsDumped)
+        printDialog(runner.out(), dialogs[runner.dialogsDumped]);
+}
+
 void dumpOptions(Runner& runner) {
     for (auto [key, value] : runner.addin().options().entries())
         runner.out() << key << '=' << value << '\n';
@@ -199,6 +218,7 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "excel") return dumpExcel(runner);
     if (what == "messages") return dumpMessages(runner);
     if (what == "options") return dumpOptions(runner);
+    if (what == "dialogs") return dumpDialogs(runner);
     throw ScriptError("dump: unknown \"" + what + "\"");
 }
 

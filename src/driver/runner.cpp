@@ -70,6 +70,14 @@ void Runner::execute(const ScriptLine& line) {
     handler(*this, args);
 }
 
+void Runner::noteMessage(std::string line) {
+    notes_.emplace_back(desktop_->nextSequence(), std::move(line));
+}
+
+std::vector<std::pair<std::uint64_t, std::string>> Runner::takeNotes() {
+    return std::exchange(notes_, {});
+}
+
 void Runner::finish() {
     if (shutDown_) return;
     shutDown_ = true;

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "driver/script_reader.h"
 
@@ -62,6 +64,14 @@ public:
     // The stand-in for the task pane's window and the application's main window.
     ui::Window& hostWindow() { return *hostWindow_; }
 
+    // A line for `dump messages`, which prints the lines noted and the message boxes and
+    // dialogs shown in the order they happened.
+    void noteMessage(std::string line);
+    std::vector<std::pair<std::uint64_t, std::string>> takeNotes();
+    // How many of the desktop's dialogs `dump messages` and `dump dialogs` have printed.
+    std::size_t dialogsInMessages = 0;
+    std::size_t dialogsDumped = 0;
+
 private:
     void execute(const ScriptLine& line);
 
@@ -73,6 +83,7 @@ private:
     ui::Window* hostWindow_ = nullptr;
     std::unique_ptr<vellumax::Addin> addin_;
     bool shutDown_ = false;
+    std::vector<std::pair<std::uint64_t, std::string>> notes_;
 };
 
 }  // namespace driver

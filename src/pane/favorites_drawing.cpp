@@ -4,6 +4,7 @@
 
 #include "pane/pane.h"
 #include "pane/tree_drawing.h"
+#include "platform/sys/paths.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/tree_view.h"
 #include "store/options_store.h"
@@ -70,7 +71,7 @@ ui::Result drawFavorite(const ItemDraw& d) {
     const std::string_view path = afterChars(label, favoritePrefixChars);
     d.pane.search.drawHighlightedText(
         canvas, left, top,
-        d.options.option(OptionKey::favoritesFullPath) == 1 ? path : fileNameOf(path));
+        d.options.option(OptionKey::favoritesFullPath) == 1 ? path : sys::fileNamePart(path));
     return ui::customDrawSkipDefault;
 }
 

@@ -59,11 +59,6 @@ void drawCount(const ItemDraw& d, std::string_view count, int x, int y) {
     d.canvas.textOut(x, y, text);
 }
 
-std::string_view fileNameOf(std::string_view path) {
-    const auto separator = path.rfind(sys::pathSeparator);
-    return separator == std::string_view::npos ? path : path.substr(separator + 1);
-}
-
 std::string_view afterChars(std::string_view text, std::size_t n) {
     return text.substr(sys::truncateChars(text, n).size());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/script_reader.h"
+#include "platform/sys/scripted_desktop.h"
 #include "support/runner_fixture.h"
 
 namespace driver {
@@ -30,6 +31,8 @@ TEST(Runner, LinesThatCannotBeCarriedOutNameTheirLine) {
         {"sheet Book1\n", "line 1: no such workbook \"Book1\""},
         {"cell \"unterminated\n", "line 1: unterminated string"},
         {"key alt+banana\n", "line 1: unknown keys \"alt+banana\""},
+        {"dialog 31680 wiggle 28767\n", "line 1: dialog: unknown action \"wiggle\""},
+        {"dialog 31680 check 28767 maybe\n", "line 1: dialog check: \"maybe\" is neither"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -55,6 +58,34 @@ TEST(Runner, PathsTakeQuotedLabelsAndChildNumbers) {
     EXPECT_NE(out.find("sheet \"Sheet2\" worksheet visible=-1 protected=0 active"),
               std::string::npos)
         << out;
+}
+
+TEST(Runner, DialogsAreDrivenByTheirQueueAndPrintedAsTheyClosed) {
+    RunnerFixture f;
+    f.run(
+        "dialog 31680 check 28767 on\ndialog 31680 set 28768 \"top secret\"\n"
+        "dialog 31680 press 28741\n");
+    auto& desktop = f.runner().desktop();
+    desktop.messageBox(nullptr, "before", "Vellumax", sys::Buttons::ok, sys::Icon::none);
+    int result = desktop.modalDialog(31680, nullptr, [](ui::Dialog& d, const ui::DialogMessage& m) {
+        auto* command = std::get_if<ui::DialogCommand>(&m);
+        if (command && command->controlId == 28741) d.end(1);
+    });
+    EXPECT_EQ(result, 1);
+    f.runner().noteMessage("menu \"VellumaxPopup\" -> none");
+    EXPECT_EQ(f.run("dump messages\n"),
+              "message caption=\"Vellumax\" text=\"before\" answer=OK\n"
+              "modal 31680 \"Protect selected sheets\" -> 1\n"
+              "menu \"VellumaxPopup\" -> none\n");
+    std::string dialogs = f.run("dump dialogs\n");
+    EXPECT_EQ(dialogs.substr(0, dialogs.find('\n', dialogs.find("28767"))),
+              "dialog 31680 \"Protect selected sheets\" -> 1\n"
+              "  control -1 group \"Password (optional)\"\n"
+              "  control 28767 check \"Protect with password\" checked");
+    // The password never shows.
+    EXPECT_NE(dialogs.find("  control 28768 masked \"***\"\n"), std::string::npos) << dialogs;
+    EXPECT_EQ(dialogs.find("secret"), std::string::npos);
+    EXPECT_EQ(f.run("dump dialogs\ndump messages\n"), "");
 }
 
 }  // namespace

@@ -27,8 +27,52 @@ Answer ScriptedDesktop::messageBox(const ui::Window* owner, std::string_view tex
         answer = answers_.front();
         answers_.pop_front();
     }
-    boxes_.push_back({std::string(caption), std::string(text), buttons, icon, answer, owner});
+    boxes_.push_back(
+        {nextSequence(), std::string(caption), std::string(text), buttons, icon, answer, owner});
     return answer;
+}
+
+void ScriptedDesktop::queueDialogAction(int templateId, DialogAction action) {
+    dialogActions_.emplace_back(templateId, std::move(action));
+}
+
+int ScriptedDesktop::modalDialog(int templateId, const ui::Window*, ui::DialogProc procedure,
+                                 std::intptr_t parameter) {
+    const ui::DialogTemplate* source = ui::findDialogTemplate(templateId);
+    if (!source) return -1;
+    std::vector<DialogAction> actions;
+    std::erase_if(dialogActions_, [&](auto& queued) {
+        if (queued.first != templateId) return false;
+        actions.push_back(std::move(queued.second));
+        return true;
+    });
+    ui::Dialog dialog(*source, std::move(procedure), parameter);
+    dialog.start();
+    for (const auto& action : actions) {
+        if (dialog.ended()) break;
+        apply(dialog, action);
+    }
+    if (!dialog.ended()) dialog.cancel();
+    dialogs_.push_back(
+        {nextSequence(), templateId, source->title, dialog.result(), dialog.controls()});
+    return dialog.result();
+}
+
+void ScriptedDesktop::apply(ui::Dialog& dialog, const DialogAction& action) {
+    switch (action.kind) {
+        case DialogAction::Kind::set:
+            dialog.userSetText(action.control, action.text);
+            break;
+        case DialogAction::Kind::check:
+            dialog.userCheck(action.control, action.on);
+            break;
+        case DialogAction::Kind::select:
+            dialog.userSelect(action.control, action.index);
+            break;
+        case DialogAction::Kind::press:
+            dialog.userPress(action.control);
+            break;
+    }
 }
 
 std::vector<ScriptedDesktop::ShownBox> ScriptedDesktop::takeBoxes() {

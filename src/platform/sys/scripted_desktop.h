@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/clock.h"
@@ -15,6 +16,7 @@ namespace sys {
 class ScriptedDesktop final : public Desktop {
 public:
     struct ShownBox {
+        std::uint64_t sequence = 0;
         std::string caption;
         std::string text;
         Buttons buttons = Buttons::ok;
@@ -34,10 +36,30 @@ public:
         bool multiSelect = false;
     };
 
+    // What the script does in the next dialog opened from a template, in order.
+    struct DialogAction {
+        enum class Kind { set, check, select, press };
+        Kind kind = Kind::press;
+        int control = 0;
+        std::string text;  // set
+        bool on = false;   // check
+        int index = -1;    // select
+    };
+    // A dialog as it stood when it closed.
+    struct ShownDialog {
+        std::uint64_t sequence = 0;
+        int templateId = 0;
+        std::string title;
+        int result = 0;
+        std::vector<ui::ControlState> controls;
+    };
+
     explicit ScriptedDesktop(LocalTime start = {}, std::string userDataHome = {});
 
     Answer messageBox(const ui::Window* owner, std::string_view text, std::string_view caption,
                       Buttons buttons, Icon icon) override;
+    int modalDialog(int templateId, const ui::Window* owner, ui::DialogProc procedure,
+                    std::intptr_t parameter = 0) override;
     bool keyDown(Key key) override;
     ScreenPoint cursorPos() override { return cursor_; }
     ForegroundWindow foreground() override { return foreground_; }
@@ -62,6 +84,16 @@ public:
     static Answer defaultAnswer(Buttons buttons);
     const std::vector<ShownBox>& boxes() const { return boxes_; }
     std::vector<ShownBox> takeBoxes();
+
+    // Orders what is recorded: every box, dialog and other record the runner keeps takes the
+    // next number.
+    std::uint64_t nextSequence() { return ++sequence_; }
+
+    // Queued actions for the next dialog opened from the template; a dialog still open when
+    // they have run is cancelled.
+    void queueDialogAction(int templateId, DialogAction action);
+    // Every dialog shown, in the order they closed.
+    const std::vector<ShownDialog>& dialogs() const { return dialogs_; }
 
     void setKeyDown(Key key, bool down);
     void setCursorPos(ScreenPoint point) { cursor_ = point; }
@@ -97,7 +129,12 @@ public:
     const std::vector<ShownFileDialog>& fileDialogs() const { return fileDialogs_; }
 
 private:
+    void apply(ui::Dialog& dialog, const DialogAction& action);
+
     VirtualClock clock_;
+    std::uint64_t sequence_ = 0;
+    std::vector<std::pair<int, DialogAction>> dialogActions_;
+    std::vector<ShownDialog> dialogs_;
     std::string userDataHome_;
     std::deque<Answer> answers_;
     std::vector<ShownBox> boxes_;

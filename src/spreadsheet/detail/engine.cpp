@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/excel/error.h"
+#include "platform/sys/paths.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/office_model.h"
 #include "spreadsheet/detail/sheet_clone.h"
@@ -48,11 +49,6 @@ std::shared_ptr<model::Sheet> nearestVisible(const model::Workbook& book, std::s
         if (s.get() != except && s->visible == excel::visibility::visible) return s;
     }
     return nullptr;
-}
-
-std::string fileNameOf(std::string_view path) {
-    auto slash = path.find_last_of("/\\");
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
@@ -203,17 +199,8 @@ void Engine::raiseActivation(const std::shared_ptr<model::Workbook>& old,
 }
 
 std::shared_ptr<model::Workbook> Engine::addBook() {
-    auto old = activeBook();
     auto book = createBook();
-    books.push_back(book);
-    windowOrder.insert(windowOrder.begin(), book.get());
-    if (old) {
-        auto oldHandle = workbookHandle(old);
-        raise([&](excel::AppEvents& sink) { sink.workbookDeactivate(oldHandle); });
-    }
-    auto handle = workbookHandle(book);
-    raise([&](excel::AppEvents& sink) { sink.newWorkbook(handle); });
-    raiseActivation(nullptr, book);
+    admitBook(book, &excel::AppEvents::newWorkbook);
     return book;
 }
 
@@ -226,7 +213,7 @@ std::shared_ptr<model::Workbook> Engine::openBook(std::shared_ptr<model::Workboo
         }
     }
     book->fullName = std::move(fullName);
-    book->name = fileNameOf(book->fullName);
+    book->name = sys::fileNamePart(book->fullName);
     if (findBook(book->name)) throw Error(ErrorCode::NameConflict, book->name);
     if (book->sheets.empty()) throw Error(ErrorCode::CannotOpen, "the workbook has no sheets");
     if (!book->activeSheet || sheetIndex(*book, *book->activeSheet) == 0 ||
@@ -234,6 +221,12 @@ std::shared_ptr<model::Workbook> Engine::openBook(std::shared_ptr<model::Workboo
         book->activeSheet = nearestVisible(*book, 0, nullptr);
     if (!book->activeSheet) throw Error(ErrorCode::CannotOpen, "the workbook has no visible sheet");
     book->saved = true;
+    admitBook(book, &excel::AppEvents::workbookOpen);
+    return book;
+}
+
+void Engine::admitBook(const std::shared_ptr<model::Workbook>& book,
+                       void (excel::AppEvents::*event)(excel::WorkbookPtr)) {
     auto old = activeBook();
     books.push_back(book);
     windowOrder.insert(windowOrder.begin(), book.get());
@@ -242,9 +235,8 @@ std::shared_ptr<model::Workbook> Engine::openBook(std::shared_ptr<model::Workboo
         raise([&](excel::AppEvents& sink) { sink.workbookDeactivate(oldHandle); });
     }
     auto handle = workbookHandle(book);
-    raise([&](excel::AppEvents& sink) { sink.workbookOpen(handle); });
+    raise([&](excel::AppEvents& sink) { (sink.*event)(handle); });
     raiseActivation(nullptr, book);
-    return book;
 }
 
 std::shared_ptr<model::Workbook> Engine::openFile(std::string_view path) {
@@ -335,7 +327,7 @@ void Engine::writeBook(model::Workbook& book, const std::optional<std::string>& 
     if (!writer) throw Error(ErrorCode::CannotSave, "writing workbook files is not available");
     std::string target =
         path ? std::filesystem::absolute(*path).lexically_normal().string() : book.fullName;
-    std::string newName = fileNameOf(target);
+    std::string newName = sys::fileNamePart(target);
     if (path) {
         for (const auto& other : books)
             if (other.get() != &book && equalsFolded(other->name, newName))

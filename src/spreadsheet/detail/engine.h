@@ -131,6 +131,10 @@ public:
     }
 
 private:
+    // Puts a new or opened workbook in front: deactivates the old one, raises
+    // `event` (NewWorkbook or WorkbookOpen), then the activation.
+    void admitBook(const std::shared_ptr<model::Workbook>& book,
+                   void (excel::AppEvents::*event)(excel::WorkbookPtr));
     void raiseActivation(const std::shared_ptr<model::Workbook>& old,
                          const std::shared_ptr<model::Workbook>& book);
     std::shared_ptr<model::Workbook> shared(const model::Workbook* book) const;

@@ -1,7 +1,8 @@
 #include "spreadsheet/xlsx/sheet_protection.h"
 
-#include <charconv>
 #include <cstdio>
+
+#include "spreadsheet/xlsx/numbers.h"
 
 namespace spreadsheet::xlsx {
 
@@ -35,10 +36,7 @@ model::SheetProtection readSheetProtection(const pugi::xml_node& node) {
     p.contents = attrBool(node, "sheet", false);
     p.drawingObjects = p.contents && attrBool(node, "objects", false);
     p.scenarios = p.contents && attrBool(node, "scenarios", false);
-    std::string_view hash = attrText(node, "password");
-    unsigned value = 0;
-    std::from_chars(hash.data(), hash.data() + hash.size(), value, 16);
-    p.passwordHash = std::uint16_t(value);
+    p.passwordHash = std::uint16_t(hexadecimal(attrText(node, "password")));
     for (const auto& permission : permissions)
         p.*permission.allowed = !attrBool(node, permission.attribute, true);
     return p;
