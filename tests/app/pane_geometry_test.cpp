@@ -40,14 +40,14 @@ TEST_F(AppTest, PaneWindowsLieWhereTheLayoutPutsThem) {
 
 // Every toolbar image shows whole, beside the tabs, at every window size.
 TEST_F(AppTest, ToolbarImagesShowWholeAtEveryWindowSize) {
-    auto& toolbar = *pane().hwndToolbar;
+    auto& toolbar = *pane().windows.hwndToolbar;
     for (const QSize size : {QSize(1100, 720), QSize(640, 420), QSize(800, 600)}) {
         SCOPED_TRACE(size.width());
         window_->resize(size);
         QApplication::processEvents();
         const QRect shown = paneWidget().visibleRegion().boundingRect();
         const QPoint origin = paneWidget().widgetRect(toolbar).topLeft();
-        const QRect tabs = paneWidget().widgetRect(*pane().hwndTab);
+        const QRect tabs = paneWidget().widgetRect(*pane().windows.hwndTab);
         for (int i = 0; i < toolbar.buttonCount(); ++i) {
             const ui::Rect image = *toolbar.imageRect(i);
             const QRect drawn(origin + QPoint(image.left, image.top),

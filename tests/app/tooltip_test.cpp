@@ -57,7 +57,7 @@ TEST_F(AppTest, RestingOnAToolbarButtonShowsTheDrawnTooltipWithItsShadow) {
 
 // The tooltip goes with the mouse: when it leaves the pane, and when a menu opens over it.
 TEST_F(AppTest, TheToolbarTooltipLeavesWithTheMouseAndForAMenu) {
-    auto& toolbar = *pane().hwndToolbar;
+    auto& toolbar = *pane().windows.hwndToolbar;
     const app::TooltipWindow& tooltip = *window_->tooltips()[1];
     const auto restOnButton = [&](int index) {
         const ui::Rect button = *toolbar.buttonRect(index);
