@@ -152,7 +152,7 @@ void MainWindow::buildTooltips() {
         return pane_->mapToGlobal(pane_->toWidget(screen));
     };
     // Created shadow first, so that the tooltip stands above it.
-    for (ui::Window* model : {pane.hwndTooltipShadow, pane.hwndTooltip})
+    for (ui::Window* model : {pane.tooltips.hwndTooltipShadow, pane.tooltips.hwndTooltip})
         if (model) tooltips_.push_back(new TooltipWindow(*model, bitmaps_, toGlobal, this));
 }
 

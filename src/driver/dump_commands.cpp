@@ -28,23 +28,23 @@ namespace {
 
 struct NamedTree {
     std::string_view name;
-    ui::TreeView* vellumax::Pane::*tree;
+    ui::TreeView* vellumax::PaneWindows::*tree;
 };
 
 constexpr NamedTree kTrees[] = {
-    {"Home", &vellumax::Pane::hwndTree},
-    {"Sheets", &vellumax::Pane::hwndTreeSheets},
-    {"Favorites", &vellumax::Pane::hwndTreeFavs},
-    {"History", &vellumax::Pane::hwndTreeHistory},
-    {"HistoryComplete", &vellumax::Pane::hwndTreeHistoryComplete},
+    {"Home", &vellumax::PaneWindows::hwndTree},
+    {"Sheets", &vellumax::PaneWindows::hwndTreeSheets},
+    {"Favorites", &vellumax::PaneWindows::hwndTreeFavs},
+    {"History", &vellumax::PaneWindows::hwndTreeHistory},
+    {"HistoryComplete", &vellumax::PaneWindows::hwndTreeHistoryComplete},
 };
 
 // The tree a dump names, or the current tree; its name in `name`.
 ui::TreeView& namedTree(Runner& runner, std::optional<std::string>& name) {
     auto& pane = runner.addin().pane();
     for (const auto& named : kTrees) {
-        ui::TreeView* tree = pane.*(named.tree);
-        if (name ? named.name == *name : tree == pane.curTree) {
+        ui::TreeView* tree = pane.windows.*(named.tree);
+        if (name ? named.name == *name : tree == pane.windows.curTree) {
             name = std::string(named.name);
             return *tree;
         }

@@ -14,7 +14,7 @@ namespace driver {
 namespace {
 
 ui::TreeItem* visibleItemAt(Runner& runner, CommandArgs& args, ui::TreeView*& tree) {
-    tree = runner.addin().pane().curTree;
+    tree = runner.addin().pane().windows.curTree;
     if (!tree) throw ScriptError("no tree is shown");
     auto* item = findItem(*tree, args.path());
     args.end();
@@ -44,7 +44,7 @@ sys::Answer answerNamed(const std::string& word) {
 void commandTab(Runner& runner, CommandArgs& args) {
     std::string name = args.word("tab name");
     args.end();
-    auto& tabs = *runner.addin().pane().hwndTab;
+    auto& tabs = *runner.addin().pane().windows.hwndTab;
     for (int i = 0; i < tabs.count(); ++i) {
         if (tabs.tabText(i) == name) {
             tabs.click(i);
