@@ -77,8 +77,8 @@ TEST(Runner, PromptsAndPrintingJoinTheMessagesInOrder) {
     args.password = "secret";
     wb->worksheet(1)->protect(args);
     auto& pane = f.runner().addin().pane();
-    pane.unprotectTitle = "Unprotect Jan";
-    pane.unprotectTitleRequested = true;
+    pane.unprotect.unprotectTitle = "Unprotect Jan";
+    pane.unprotect.unprotectTitleRequested = true;
     wb->worksheet(2)->printOut();
     wb->worksheet(1)->unprotect(std::nullopt);
     wb->worksheet(1)->protect(args);
