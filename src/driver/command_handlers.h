@@ -31,6 +31,7 @@ void commandExpand(Runner&, CommandArgs&);
 void commandCollapse(Runner&, CommandArgs&);
 void commandTick(Runner&, CommandArgs&);
 void commandAnswer(Runner&, CommandArgs&);
+void commandPassword(Runner&, CommandArgs&);
 void commandShutdown(Runner&, CommandArgs&);
 // Mouse, keyboard and desktop input.
 void commandClick(Runner&, CommandArgs&);

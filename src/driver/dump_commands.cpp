@@ -29,23 +29,23 @@ namespace {
 
 struct NamedTree {
     std::string_view name;
-    ui::TreeView* vellumax::Pane::*tree;
+    ui::TreeView* vellumax::PaneWindows::*tree;
 };
 
 constexpr NamedTree kTrees[] = {
-    {"Home", &vellumax::Pane::hwndTree},
-    {"Sheets", &vellumax::Pane::hwndTreeSheets},
-    {"Favorites", &vellumax::Pane::hwndTreeFavs},
-    {"History", &vellumax::Pane::hwndTreeHistory},
-    {"HistoryComplete", &vellumax::Pane::hwndTreeHistoryComplete},
+    {"Home", &vellumax::PaneWindows::hwndTree},
+    {"Sheets", &vellumax::PaneWindows::hwndTreeSheets},
+    {"Favorites", &vellumax::PaneWindows::hwndTreeFavs},
+    {"History", &vellumax::PaneWindows::hwndTreeHistory},
+    {"HistoryComplete", &vellumax::PaneWindows::hwndTreeHistoryComplete},
 };
 
 // The tree a dump names, or the current tree; its name in `name`.
 ui::TreeView& namedTree(Runner& runner, std::optional<std::string>& name) {
     auto& pane = runner.addin().pane();
     for (const auto& named : kTrees) {
-        ui::TreeView* tree = pane.*(named.tree);
-        if (name ? named.name == *name : tree == pane.curTree) {
+        ui::TreeView* tree = pane.windows.*(named.tree);
+        if (name ? named.name == *name : tree == pane.windows.curTree) {
             name = std::string(named.name);
             return *tree;
         }
@@ -140,7 +140,8 @@ std::string_view answerWord(sys::Answer answer) {
     return "";
 }
 
-// Message boxes, the add-in's dialogs and the runner's notes (menus shown) in
+// Message boxes, the add-in's dialogs, password prompts and the runner's notes
+// (menus shown, sheets printed) in
 // the order they happened, then synthesized keystrokes, executed built-in
 // controls and shown built-in dialogs, each since the last dump.
 void dumpMessages(Runner& runner) {
@@ -163,6 +164,10 @@ void dumpMessages(Runner& runner) {
                                                 jsonString(dialog.title) + " -> " +
                                                 std::to_string(dialog.result));
     }
+    // A prompt's password is never printed.
+    for (const auto& prompt : runner.desktop().takePrompts())
+        lines.emplace_back(prompt.sequence, "prompt " + jsonString(prompt.title) + " -> " +
+                                                (prompt.typed ? "typed" : "cancel"));
     std::sort(lines.begin(), lines.end());
     for (const auto& line : lines) out << line.second << '\n';
     auto strokes = runner.desktop().takeKeyStrokes();

@@ -68,7 +68,7 @@ void Explorer::onWindowActivate(const excel::WorkbookPtr&) {
     auto active = absentOnError([&] { return host.wordAppSW->activeWorkbook(); });
     if (!host.workbooks || !active) return;
     // As many workbooks as nodes: a switch between open workbooks, not an open or a close.
-    if (host.workbooks->count() == topLevelCount(*addin_.pane().hwndTree) &&
+    if (host.workbooks->count() == topLevelCount(addin_.pane().homeTree()) &&
         addin_.options().option(OptionKey::historyRecordSwitch) == 1)
         addin_.favorites().addHistoryItem(active->fullName(), "2");
     updateDocs();

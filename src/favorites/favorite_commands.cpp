@@ -43,16 +43,17 @@ std::vector<ui::TreeItem*> selectedItems(const ui::TreeView& tree) {
 
 void Favorites::addFavorite(const std::string& fullName) {
     auto& pane = addin_.pane();
-    auto& tree = *pane.hwndTreeFavs;
+    auto& tree = *pane.windows.hwndTreeFavs;
     auto& desktop = addin_.desktop();
     if (fullName.find('.') == std::string::npos) {
-        desktop.messageBox(pane.paneMainWindow, "Please save the workbook: " + fullName, "Vellumax",
-                           sys::Buttons::ok, sys::Icon::warning);
-    } else if (hasChildWithPath(tree, pane.itemFavs, fullName)) {
-        desktop.messageBox(pane.paneMainWindow, "There is already an item named " + fullName,
+        desktop.messageBox(pane.windows.paneMainWindow, "Please save the workbook: " + fullName,
                            "Vellumax", sys::Buttons::ok, sys::Icon::warning);
+    } else if (hasChildWithPath(tree, pane.items.itemFavs, fullName)) {
+        desktop.messageBox(pane.windows.paneMainWindow,
+                           "There is already an item named " + fullName, "Vellumax",
+                           sys::Buttons::ok, sys::Icon::warning);
     } else {
-        tree.insertItem(pane.itemFavs, ui::TreeView::InsertPos::last(),
+        tree.insertItem(pane.items.itemFavs, ui::TreeView::InsertPos::last(),
                         stampNow(kStampPicture) + fullName);
     }
     writeSessionFiles();
@@ -66,7 +67,7 @@ void Favorites::addActiveWorkbookToFavorites() {
 
 void Favorites::addFavoritesByDialog() {
     auto& pane = addin_.pane();
-    auto& tree = *pane.hwndTreeFavs;
+    auto& tree = *pane.windows.hwndTreeFavs;
     auto& desktop = addin_.desktop();
     auto* selected = tree.caret();
     auto chosen = desktop.openFileDialog("Add multiple items by holding CTRL",
@@ -74,17 +75,18 @@ void Favorites::addFavoritesByDialog() {
     if (!chosen) return;
     std::string stamp = stampNow(kStampPicture);
 
-    ui::TreeItem* target = pane.itemFavs;
+    ui::TreeItem* target = pane.items.itemFavs;
     auto* parent = tree.parent(selected);
-    if (selected && parent == pane.itemGroups)
+    if (selected && parent == pane.items.itemGroups)
         target = selected;
-    else if (parent && tree.parent(parent) == pane.itemGroups)
+    else if (parent && tree.parent(parent) == pane.items.itemGroups)
         target = parent;
 
     for (const auto& path : *chosen) {
         if (hasChildWithPath(tree, target, path))
-            desktop.messageBox(pane.paneMainWindow, "There is already an item named " + path,
-                               "Vellumax", sys::Buttons::ok, sys::Icon::warning);
+            desktop.messageBox(pane.windows.paneMainWindow,
+                               "There is already an item named " + path, "Vellumax",
+                               sys::Buttons::ok, sys::Icon::warning);
         else
             tree.insertItem(target, ui::TreeView::InsertPos::last(), stamp + path);
     }
@@ -93,9 +95,9 @@ void Favorites::addFavoritesByDialog() {
 
 void Favorites::removeFavorites() {
     auto& pane = addin_.pane();
-    auto& tree = *pane.hwndTreeFavs;
+    auto& tree = *pane.windows.hwndTreeFavs;
     auto items = selectedItems(tree);
-    auto isGroup = [&](ui::TreeItem* item) { return tree.parent(item) == pane.itemGroups; };
+    auto isGroup = [&](ui::TreeItem* item) { return tree.parent(item) == pane.items.itemGroups; };
     auto groups = std::count_if(items.begin(), items.end(), isGroup);
     auto favorites = static_cast<std::ptrdiff_t>(items.size()) - groups;
 
@@ -115,11 +117,11 @@ void Favorites::removeFavorites() {
 
 void Favorites::openFavorites() {
     auto& pane = addin_.pane();
-    auto& tree = *pane.hwndTreeFavs;
+    auto& tree = *pane.windows.hwndTreeFavs;
     std::vector<std::string> paths;
     for (auto* item : selectedItems(tree)) {
         auto* parent = tree.parent(item);
-        if (parent == pane.itemGroups) {
+        if (parent == pane.items.itemGroups) {
             if (addin_.options().option(OptionKey::favoritesOpenGroup) == 0) continue;
             for (auto* member = tree.firstChild(item); member; member = tree.nextSibling(member))
                 paths.emplace_back(pathOf(tree.text(member)));

@@ -26,8 +26,8 @@ void Favorites::addHistoryItem(const std::string& fullName, std::string_view kin
     if (!isSaved(fullName)) return;
     std::string entry = stampNow(kStampPicture) + std::string(kind) + fullName;
     auto& pane = addin_.pane();
-    auto& tree = *pane.hwndTreeHistory;
-    auto* today = pane.historyBuckets[bucketToday];
+    auto& tree = *pane.windows.hwndTreeHistory;
+    auto* today = pane.items.historyBuckets[bucketToday];
     for (auto* item = tree.firstChild(today); item; item = tree.nextSibling(item)) {
         if (pathOf(tree.text(item)) == fullName) {
             tree.deleteItem(item);
@@ -41,20 +41,20 @@ void Favorites::addHistoryItemComplete(const std::string& fullName, std::string_
     if (!isSaved(fullName)) return;
     std::string entry = stampNow(kStampPicture) + std::string(kind) + fullName;
     auto& pane = addin_.pane();
-    pane.hwndTreeHistoryComplete->insertItem(pane.historyCompleteBuckets[bucketToday],
-                                             ui::TreeView::InsertPos::sorted(), entry);
+    pane.windows.hwndTreeHistoryComplete->insertItem(pane.items.historyCompleteBuckets[bucketToday],
+                                                     ui::TreeView::InsertPos::sorted(), entry);
     // One write of the whole line, so that processes appending at once never mix their lines.
     sys::appendToFile(addin_.host().fileHistoryComplete, entry + "\r\n");
 }
 
 void Favorites::openHistoryEntry() {
-    auto* tree = addin_.pane().curTree;
+    auto* tree = addin_.pane().windows.curTree;
     auto* item = tree ? tree->caret() : nullptr;
     if (item && tree->parent(item)) openWorkbook(std::string(pathOf(tree->text(item))));
 }
 
 void Favorites::addHistoryEntryToFavorites() {
-    auto* tree = addin_.pane().curTree;
+    auto* tree = addin_.pane().windows.curTree;
     auto* item = tree ? tree->caret() : nullptr;
     if (!item || !tree->parent(item)) return;
     const std::string& entry = tree->text(item);
@@ -62,7 +62,7 @@ void Favorites::addHistoryEntryToFavorites() {
 }
 
 void Favorites::clearSelectedItem() {
-    auto* tree = addin_.pane().curTree;
+    auto* tree = addin_.pane().windows.curTree;
     auto* item = tree ? tree->caret() : nullptr;
     // The buckets themselves are never deleted.
     if (!item || !tree->parent(item) || !confirm("Are you sure you want clear this item?")) return;
@@ -72,8 +72,8 @@ void Favorites::clearSelectedItem() {
 
 void Favorites::clearTodaysHistory() {
     auto& pane = addin_.pane();
-    if (!pane.curTree || !confirm("Are you sure you want clear today's history?")) return;
-    auto& tree = *pane.curTree;
+    if (!pane.windows.curTree || !confirm("Are you sure you want clear today's history?")) return;
+    auto& tree = *pane.windows.curTree;
     auto* today = tree.lastChild(nullptr);
     while (auto* entry = tree.firstChild(today)) tree.deleteItem(entry);
     writeHistory();
@@ -81,8 +81,9 @@ void Favorites::clearTodaysHistory() {
 
 void Favorites::clearAllHistory() {
     auto& pane = addin_.pane();
-    if (!pane.curTree || !confirm("Are you sure you want to clear all your history?")) return;
-    auto& tree = *pane.curTree;
+    if (!pane.windows.curTree || !confirm("Are you sure you want to clear all your history?"))
+        return;
+    auto& tree = *pane.windows.curTree;
     for (auto* bucket = tree.firstChild(nullptr); bucket; bucket = tree.nextSibling(bucket)) {
         tree.expand(bucket, ui::ExpandAction::expand);
         while (auto* entry = tree.firstChild(bucket)) tree.deleteItem(entry);

@@ -13,31 +13,34 @@ namespace vellumax {
 
 void Favorites::writeSessionFiles() {
     auto& pane = addin_.pane();
-    vellumax::writeSessionFiles({*pane.hwndTreeFavs, pane.itemFavs, pane.itemGroups},
-                                addin_.host().fileSessions);
+    vellumax::writeSessionFiles(
+        {*pane.windows.hwndTreeFavs, pane.items.itemFavs, pane.items.itemGroups},
+        addin_.host().fileSessions);
 }
 
 void Favorites::readSessionFiles() {
     auto& pane = addin_.pane();
-    vellumax::readSessionFiles({*pane.hwndTreeFavs, pane.itemFavs, pane.itemGroups},
-                               addin_.host().fileSessions);
+    vellumax::readSessionFiles(
+        {*pane.windows.hwndTreeFavs, pane.items.itemFavs, pane.items.itemGroups},
+        addin_.host().fileSessions);
 }
 
 void Favorites::readHistory() {
     auto& pane = addin_.pane();
-    readHistoryFile({*pane.hwndTreeHistory, pane.historyBuckets}, addin_.host().fileHistory,
-                    addin_.desktop().clock().now());
+    readHistoryFile({*pane.windows.hwndTreeHistory, pane.items.historyBuckets},
+                    addin_.host().fileHistory, addin_.desktop().clock().now());
 }
 
 void Favorites::readHistoryComplete() {
     auto& pane = addin_.pane();
-    readHistoryFile({*pane.hwndTreeHistoryComplete, pane.historyCompleteBuckets},
+    readHistoryFile({*pane.windows.hwndTreeHistoryComplete, pane.items.historyCompleteBuckets},
                     addin_.host().fileHistoryComplete, addin_.desktop().clock().now());
 }
 
 void Favorites::writeHistory() {
     auto& pane = addin_.pane();
-    writeHistoryFile({*pane.hwndTreeHistory, pane.historyBuckets}, addin_.host().fileHistory);
+    writeHistoryFile({*pane.windows.hwndTreeHistory, pane.items.historyBuckets},
+                     addin_.host().fileHistory);
 }
 
 std::string Favorites::stampNow(std::string_view picture) const {
@@ -50,7 +53,7 @@ void Favorites::openWorkbook(const std::string& path) {
 }
 
 bool Favorites::confirm(std::string_view question) {
-    return addin_.desktop().messageBox(addin_.pane().paneMainWindow, question, "Vellumax",
+    return addin_.desktop().messageBox(addin_.pane().windows.paneMainWindow, question, "Vellumax",
                                        sys::Buttons::yesNo, sys::Icon::warning) == sys::Answer::yes;
 }
 

@@ -28,8 +28,8 @@ driver::RunnerOptions on(const TempFolder& data, std::string now) {
 // The entries of a bucket (0 = "91 Days or More" … 8 = "Today") of a history view.
 std::vector<std::string> entries(RunnerFixture& runner, bool complete, int bucket) {
     auto& pane = runner.runner().addin().pane();
-    auto& tree = complete ? *pane.hwndTreeHistoryComplete : *pane.hwndTreeHistory;
-    auto* item = (complete ? pane.historyCompleteBuckets : pane.historyBuckets)[bucket];
+    auto& tree = complete ? *pane.windows.hwndTreeHistoryComplete : *pane.windows.hwndTreeHistory;
+    auto* item = (complete ? pane.items.historyCompleteBuckets : pane.items.historyBuckets)[bucket];
     std::vector<std::string> texts;
     for (auto* entry = tree.firstChild(item); entry; entry = tree.nextSibling(entry))
         texts.push_back(tree.text(entry));

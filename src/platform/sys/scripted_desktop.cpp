@@ -167,4 +167,22 @@ std::vector<ScriptedDesktop::ShownFileDialog> ScriptedDesktop::takeFileDialogs()
     return std::exchange(fileDialogs_, {});
 }
 
+std::optional<std::string> ScriptedDesktop::passwordPrompt(std::string_view title) {
+    // The prompt is a window of this process, in front until it closes.
+    ForegroundWindow behind = std::exchange(foreground_, {processId_, std::string(title), nullptr});
+    if (whilePromptOpen_) whilePromptOpen_();
+    std::optional<std::string> answer;
+    if (!passwords_.empty()) {
+        answer = std::move(passwords_.front());
+        passwords_.pop_front();
+    }
+    prompts_.push_back({nextSequence(), foreground_.title, answer.has_value()});
+    foreground_ = std::move(behind);
+    return answer;
+}
+
+std::vector<ScriptedDesktop::ShownPrompt> ScriptedDesktop::takePrompts() {
+    return std::exchange(prompts_, {});
+}
+
 }  // namespace sys
