@@ -43,6 +43,10 @@ void commandForeground(Runner&, CommandArgs&);
 void commandEditing(Runner&, CommandArgs&);
 void commandHold(Runner&, CommandArgs&);
 void commandMouse(Runner&, CommandArgs&);
+// Dragging tree items: `drag PATH to|over PATH [ctrl]`, then `drop` or `leave` after `over`.
+void commandDrag(Runner&, CommandArgs&);
+void commandDrop(Runner&, CommandArgs&);
+void commandLeave(Runner&, CommandArgs&);
 // The add-in's dialogs.
 void commandDialog(Runner&, CommandArgs&);
 // `dump dialogs` form of a dialog as it closed.

@@ -255,6 +255,8 @@ struct Workbook {
     bool saved = true;
     bool protectStructure = false;
     bool protectWindows = false;
+    // The worksheets' row count: versions before 12 make workbooks of 65,536 rows.
+    int rowCount = maxRows;
     std::uint16_t passwordHash = 0;  // the legacy hash of the structure password
     std::shared_ptr<StringPool> strings = std::make_shared<StringPool>();
     std::vector<std::shared_ptr<Sheet>> sheets;  // tab order
