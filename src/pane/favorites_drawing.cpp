@@ -4,7 +4,6 @@
 
 #include "pane/pane.h"
 #include "pane/tree_drawing.h"
-#include "platform/sys/paths.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/tree_view.h"
 #include "store/entry_labels.h"
@@ -59,10 +58,8 @@ ui::Result drawFavorite(const ItemDraw& d) {
     const int left = d.draw.textRect.left;
     const int top = d.draw.textRect.top;
     drawBitmap(canvas, d.draw.hot ? hotFavoriteBitmap : favoriteBitmap, left - 15, top);
-    const std::string_view path = parseFavorite(label).path;
-    d.pane.search.drawHighlightedText(
-        canvas, left, top,
-        d.options.option(OptionKey::favoritesFullPath) == 1 ? path : sys::fileNamePart(path));
+    drawEntryPath(d, parseFavorite(label).path,
+                  d.options.option(OptionKey::favoritesFullPath) == 1);
     return ui::customDrawSkipDefault;
 }
 

@@ -2,7 +2,6 @@
 // label's time stamp and kind prefix are never shown.
 #include "pane/pane.h"
 #include "pane/tree_drawing.h"
-#include "platform/sys/paths.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/tree_view.h"
 #include "store/entry_labels.h"
@@ -29,10 +28,8 @@ ui::Result drawEntry(const ItemDraw& d, bool selectedOrFocused) {
     const int top = d.draw.textRect.top;
     drawBitmap(canvas, selectedOrFocused ? selectedHistoryEntryBitmap : historyEntryBitmap,
                left - 17, top);
-    const std::string_view path = parseHistoryEntry(label).path;
-    d.pane.search.drawHighlightedText(
-        canvas, left, top,
-        d.options.option(OptionKey::historyFullPath) == 1 ? path : sys::fileNamePart(path));
+    drawEntryPath(d, parseHistoryEntry(label).path,
+                  d.options.option(OptionKey::historyFullPath) == 1);
     return ui::customDrawSkipDefault;
 }
 

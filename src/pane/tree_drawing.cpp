@@ -56,6 +56,11 @@ void setItemColors(const ItemDraw& d, bool selected, const ItemColors& colors) {
     setColors(d.canvas, text, background);
 }
 
+void drawEntryPath(const ItemDraw& d, std::string_view path, bool fullPath) {
+    d.pane.search.drawHighlightedText(d.canvas, d.draw.textRect.left, d.draw.textRect.top,
+                                      fullPath ? path : sys::fileNamePart(path));
+}
+
 void drawCount(const ItemDraw& d, std::string_view count, int x, int y) {
     d.canvas.selectFont(d.pane.fonts.regular8);
     setColors(d.canvas, countText, lightBackground);

@@ -89,6 +89,9 @@ struct ItemColors {
     ui::Color hotText;
 };
 void setItemColors(const ItemDraw& d, bool selected, const ItemColors& colors);
+// A favorite's or history entry's path at the item's text position, whole or
+// as its file name, with the search text picked out.
+void drawEntryPath(const ItemDraw& d, std::string_view path, bool fullPath);
 // A count after a label in the count colours: "(" + count + ")".
 void drawCount(const ItemDraw& d, std::string_view count, int x, int y);
 bool hasSeparator(std::string_view text);
