@@ -70,6 +70,15 @@ void commandAnswer(Runner& runner, CommandArgs& args) {
     while (!args.atEnd()) runner.desktop().queueAnswer(answerNamed(args.word("answer")));
 }
 
+void commandPassword(Runner& runner, CommandArgs& args) {
+    std::string answer = args.word("password, or cancel");
+    args.end();
+    if (answer == "cancel")
+        runner.desktop().queuePassword(std::nullopt);
+    else
+        runner.desktop().queuePassword(std::move(answer));
+}
+
 void commandShutdown(Runner& runner, CommandArgs& args) {
     args.end();
     runner.finish();
