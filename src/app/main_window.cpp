@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,17 +63,6 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
             statusBar()->showMessage("Keys sent: " + qtText(driver::describeKeyStrokes(strokes)),
                                      4000);
         });
-        // The application's own password prompt, which the add-in may retitle while it shows.
-        session_.application().setPasswordPrompt(
-            [this](std::string_view title) -> std::optional<std::string> {
-                if (!session_.userAnswers()) return std::nullopt;
-                bool ok = false;
-                QString password = QInputDialog::getText(
-                    this, QString::fromUtf8(title.data(), qsizetype(title.size())),
-                    "Password:", QLineEdit::Password, {}, &ok);
-                if (!ok) return std::nullopt;
-                return password.toStdString();
-            });
     }
 
     session_.application().setSaveAsPrompt([this](std::string_view suggested) {
@@ -165,7 +153,7 @@ void MainWindow::buildTooltips() {
         return pane_->mapToGlobal(pane_->toWidget(screen));
     };
     // Created shadow first, so that the tooltip stands above it.
-    for (ui::Window* model : {pane.hwndTooltipShadow, pane.hwndTooltip})
+    for (ui::Window* model : {pane.tooltips.hwndTooltipShadow, pane.tooltips.hwndTooltip})
         if (model) tooltips_.push_back(new TooltipWindow(*model, bitmaps_, toGlobal, this));
 }
 

@@ -104,7 +104,7 @@ QRect PaneWidget::widgetRect(const ui::Window& window) const {
 }
 
 void PaneWidget::refresh() {
-    auto* main = session_.addin().pane().paneMainWindow;
+    auto* main = session_.addin().pane().windows.paneMainWindow;
     if (main && needsPaint(*main)) update();
     syncScrollBar();
 }
@@ -120,7 +120,7 @@ void PaneWidget::resizeEvent(QResizeEvent*) {
 void PaneWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    auto* main = session_.addin().pane().paneMainWindow;
+    auto* main = session_.addin().pane().windows.paneMainWindow;
     if (main && main->isShown()) paintWindow(painter, *main);
     syncScrollBar();
 }
@@ -215,7 +215,7 @@ void PaneWidget::paintEdit(QPainter& painter, ui::Edit& edit) {
 }
 
 void PaneWidget::syncScrollBar() {
-    ui::TreeView* tree = session_.addin().pane().curTree;
+    ui::TreeView* tree = session_.addin().pane().windows.curTree;
     scrolledTree_ = nullptr;
     if (!tree || !tree->isShown() || tree->maxScrollPos() == 0) {
         scrollBar_->hide();
@@ -257,7 +257,7 @@ void PaneWidget::afterInput() {
 ui::Window* PaneWidget::targetAt(ui::Point screen) const {
     auto& windows = session_.windows();
     if (windows.capture()) return windows.capture();
-    auto* toolbar = session_.addin().pane().hwndToolbar;
+    auto* toolbar = session_.addin().pane().windows.hwndToolbar;
     if (toolbar && toolbar->isShown() && toolbar->hitTest(toolbar->screenToClient(screen)) >= 0)
         return toolbar;
     return windows.windowAt(screen);
@@ -288,7 +288,7 @@ void PaneWidget::mouseReleaseEvent(QMouseEvent* event) {
     const ui::Point screen = noteInput(event);
     auto& windows = session_.windows();
     if (pressedButton_ >= 0) {
-        auto* toolbar = session_.addin().pane().hwndToolbar;
+        auto* toolbar = session_.addin().pane().windows.hwndToolbar;
         const int button = toolbar->hitTest(toolbar->screenToClient(screen));
         if (button == std::exchange(pressedButton_, -1)) toolbar->press(button);
     } else {
@@ -313,19 +313,19 @@ void PaneWidget::mouseMoveEvent(QMouseEvent* event) {
     session_.windows().pumpAll();
     refresh();
     // The toolbar's hover face follows the mouse.
-    auto* toolbar = session_.addin().pane().hwndToolbar;
+    auto* toolbar = session_.addin().pane().windows.hwndToolbar;
     update(toolbarExtent(*toolbar).translated(widgetRect(*toolbar->parent()).topLeft()));
 }
 
 void PaneWidget::leaveEvent(QEvent*) {
-    if (auto* tree = session_.addin().pane().curTree) tree->mouseLeave();
+    if (auto* tree = session_.addin().pane().windows.curTree) tree->mouseLeave();
     session_.windows().pumpAll();
     emit mouseLeft();
     update();
 }
 
 void PaneWidget::wheelEvent(QWheelEvent* event) {
-    ui::TreeView* tree = session_.addin().pane().curTree;
+    ui::TreeView* tree = session_.addin().pane().windows.curTree;
     if (!tree) return;
     const int notches = event->angleDelta().y() / 120;
     const auto pos =

@@ -16,7 +16,7 @@ TEST_F(AppTest, RestingOnAToolbarButtonShowsTheDrawnTooltipWithItsShadow) {
     ASSERT_EQ(tooltips.size(), 2u);
     app::TooltipWindow& shadow = *tooltips[0];
     app::TooltipWindow& tooltip = *tooltips[1];
-    auto& toolbar = *pane().hwndToolbar;
+    auto& toolbar = *pane().windows.hwndToolbar;
     const ui::Rect button = *toolbar.buttonRect(0);
     const ui::Point onButton = toolbar.clientToScreen(
         {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
@@ -24,10 +24,10 @@ TEST_F(AppTest, RestingOnAToolbarButtonShowsTheDrawnTooltipWithItsShadow) {
     // The add-in waits for the mouse to rest for a second.
     QTest::qWait(1300);
 
-    ASSERT_TRUE(pane().hwndTooltip->isShown());
+    ASSERT_TRUE(pane().tooltips.hwndTooltip->isShown());
     EXPECT_TRUE(tooltip.isVisible());
     EXPECT_TRUE(shadow.isVisible());
-    const ui::Rect model = pane().hwndTooltip->screenRect();
+    const ui::Rect model = pane().tooltips.hwndTooltip->screenRect();
     EXPECT_EQ(tooltip.geometry(),
               QRect(paneWidget().mapToGlobal(paneWidget().toWidget({model.left, model.top})),
                     QSize(model.width(), model.height())));
@@ -57,7 +57,7 @@ TEST_F(AppTest, RestingOnAToolbarButtonShowsTheDrawnTooltipWithItsShadow) {
 
 // The tooltip goes with the mouse: when it leaves the pane, and when a menu opens over it.
 TEST_F(AppTest, TheToolbarTooltipLeavesWithTheMouseAndForAMenu) {
-    auto& toolbar = *pane().hwndToolbar;
+    auto& toolbar = *pane().windows.hwndToolbar;
     const app::TooltipWindow& tooltip = *window_->tooltips()[1];
     const auto restOnButton = [&](int index) {
         const ui::Rect button = *toolbar.buttonRect(index);

@@ -39,7 +39,7 @@ TEST_F(AppTest, EveryCountStandsTheSameFewPixelsAfterItsLabelInTheRealFont) {
     sheet->range("C3")->addComment("second");
     sheet->hyperlinks()->add(sheet->range("A2"), "https://example.com/");
     for (const char* name : {"Rate", "Tax", "Total"}) book->names()->add(name, "=Sheet1!$A$1");
-    auto& tree = *pane().hwndTree;
+    auto& tree = *pane().windows.hwndTree;
     ui::TreeItem* workbook = childNamed(tree, nullptr, "Book1");
     tree.clickButton(workbook);
 
@@ -74,7 +74,7 @@ TEST_F(AppTest, TheSheetsScrollBarFollowsTheTreesPositionAndRange) {
     window_->refresh();
     clickTab("Sheets");
     QApplication::processEvents();
-    auto& tree = *pane().hwndTreeSheets;
+    auto& tree = *pane().windows.hwndTreeSheets;
     const auto* scrollBar = paneWidget().findChild<QScrollBar*>();
     ASSERT_TRUE(scrollBar);
     EXPECT_LE(tree.scrollPos(), tree.maxScrollPos()) << "rows hidden with nothing to scroll";
@@ -111,7 +111,7 @@ TEST_F(AppTest, SaveAsRelabelsTheHomeTreeOnceTheDialogHasGone) {
     ASSERT_EQ(application().activeWorkbook()->name(), "Budget.xlsx");
     activate();
     runTicks();
-    auto& tree = *pane().hwndTree;
+    auto& tree = *pane().windows.hwndTree;
     EXPECT_EQ(tree.text(tree.root()), "Budget.xlsx");
 }
 
