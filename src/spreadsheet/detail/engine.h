@@ -43,6 +43,7 @@ public:
     bool hasCommandBars = true;
     std::string userName = "User";
     PasswordPrompt passwordPrompt;
+    PopupMenuHost popupMenuHost;
     SaveAsPrompt saveAsPrompt;
     WorkbookReader reader;
     WorkbookWriter writer;
