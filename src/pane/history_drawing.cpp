@@ -2,6 +2,7 @@
 // label's time stamp and kind prefix are never shown.
 #include "pane/pane.h"
 #include "pane/tree_drawing.h"
+#include "platform/sys/paths.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/tree_view.h"
 #include "store/options_store.h"
@@ -45,9 +46,9 @@ ui::Result drawEntry(const ItemDraw& d, bool selectedOrFocused) {
     drawBitmap(canvas, selectedOrFocused ? selectedHistoryEntryBitmap : historyEntryBitmap,
                left - 17, top);
     const std::string_view path = afterChars(label, entryPrefixChars);
-    d.pane.drawHighlightedText(
+    d.pane.search.drawHighlightedText(
         canvas, left, top,
-        d.options.option(OptionKey::historyFullPath) == 1 ? path : fileNameOf(path));
+        d.options.option(OptionKey::historyFullPath) == 1 ? path : sys::fileNamePart(path));
     return ui::customDrawSkipDefault;
 }
 

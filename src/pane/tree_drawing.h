@@ -83,8 +83,6 @@ void drawBitmap(ui::Canvas& canvas, const Bitmap& bitmap, int x, int y);
 void setColors(ui::Canvas& canvas, ui::Color text, ui::Color background);
 // A count after a label in the count colours: "(" + count + ")".
 void drawCount(const ItemDraw& d, std::string_view count, int x, int y);
-// The part of a path after its last separator (the whole text without one).
-std::string_view fileNameOf(std::string_view path);
 // The text after its first n characters (empty when it is shorter).
 std::string_view afterChars(std::string_view text, std::size_t n);
 bool hasSeparator(std::string_view text);
