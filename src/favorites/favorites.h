@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/ui/dialog.h"
+
 namespace ui {
-class TreeView;
+class Window;
 }
 
 namespace vellumax {
@@ -37,6 +40,11 @@ public:
     void removeFavorites();
     // Opens the selected favorites, and the members of selected groups when option 28716 is set.
     void openFavorites();
+    // The modal dialogs that create a group and rename the selected one, and their procedures.
+    void createGroup();
+    void renameGroup();
+    void createGroupDialogProc(ui::Dialog& dialog, const ui::DialogMessage& message);
+    void renameGroupDialogProc(ui::Dialog& dialog, const ui::DialogMessage& message);
 
     // Records an event ("0" opened, "1" saved, "2" switched to) in the History view, keeping
     // one entry per workbook today.
@@ -56,6 +64,10 @@ private:
     // Opens a workbook file; a failure is the application's to report.
     void openWorkbook(const std::string& path);
     bool confirm(std::string_view question);
+    // The name in a group dialog's edit when it is a new group's valid name; else the user is
+    // told why not (badCharacters names the forbidden characters in the dialog's own words).
+    std::optional<std::string> checkedGroupName(ui::Dialog& dialog, std::string_view badCharacters,
+                                                const ui::Window* duplicateOwner);
 
     Addin& addin_;
 };

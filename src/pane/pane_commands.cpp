@@ -28,7 +28,7 @@ constexpr std::array<PaneCommandEntry, 22> kCommands{{
     {C::indexSheet, "Make an Index Sheet for quick navigation", nullptr},
     {C::sortSheets, "Sort sheets in currently selected workbook", nullptr},
     {C::moreActions, "Click for more actions...", nullptr},
-    {C::newGroup, "Create a new group", nullptr},
+    {C::newGroup, "Create a new group", [](Addin& addin) { addin.favorites().createGroup(); }},
     {C::addFavoritesDialog, "Add favorites through a dialog interface",
      [](Addin& addin) { addin.favorites().addFavoritesByDialog(); }},
     {C::removeFavorites, "Remove the selected favorites and groups",
