@@ -29,6 +29,10 @@ std::optional<std::vector<std::string>> AfterScriptDesktop::openFileDialog(std::
     return answering().openFileDialog(title, filter, multiSelect);
 }
 
+std::optional<std::string> AfterScriptDesktop::passwordPrompt(std::string_view title) {
+    return answering().passwordPrompt(title);
+}
+
 bool AfterScriptDesktop::keyDown(sys::Key key) { return scripted_.keyDown(key); }
 sys::ScreenPoint AfterScriptDesktop::cursorPos() { return scripted_.cursorPos(); }
 sys::ForegroundWindow AfterScriptDesktop::foreground() { return scripted_.foreground(); }

@@ -4,9 +4,9 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -42,12 +42,16 @@ QString qtText(const std::string& text) { return QString::fromStdString(text); }
 
 MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     : session_(session), bitmaps_(bitmaps) {
+    session_.windows().setTextMeasure(&textMeasure_);
     resize(1100, 720);
     buildCentral();
     buildDock();
     buildTooltips();
     buildMenus();
-    statusBar()->showMessage("Ready");
+    // The mode stays on the status line; passing messages cover it for a while.
+    modeIndicator_ = new QLabel("Ready", statusBar());
+    modeIndicator_->setObjectName("mode");
+    statusBar()->addWidget(modeIndicator_);
 
     if (QtDesktop* desktop = session_.realDesktop()) {
         desktop->setDialogParent(this);
@@ -59,17 +63,6 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
             statusBar()->showMessage("Keys sent: " + qtText(driver::describeKeyStrokes(strokes)),
                                      4000);
         });
-        // The application's own password prompt, which the add-in may retitle while it shows.
-        session_.application().setPasswordPrompt(
-            [this](std::string_view title) -> std::optional<std::string> {
-                if (!session_.userAnswers()) return std::nullopt;
-                bool ok = false;
-                QString password = QInputDialog::getText(
-                    this, QString::fromUtf8(title.data(), qsizetype(title.size())),
-                    "Password:", QLineEdit::Password, {}, &ok);
-                if (!ok) return std::nullopt;
-                return password.toStdString();
-            });
     }
 
     session_.application().setSaveAsPrompt([this](std::string_view suggested) {
@@ -78,6 +71,7 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
 
     auto* filter = new HotKeyFilter(session_, this);
     qApp->installEventFilter(filter);
+    qApp->installEventFilter(this);
     connect(filter, &HotKeyFilter::delivered, this, &MainWindow::afterCommand);
 
     timer_ = new QTimer(this);
@@ -86,6 +80,8 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     timer_->start();
     refresh();
 }
+
+MainWindow::~MainWindow() { session_.windows().setTextMeasure(nullptr); }
 
 void MainWindow::buildCentral() {
     auto* central = new QWidget(this);
@@ -112,7 +108,7 @@ void MainWindow::buildCentral() {
             [this](const QString& message) { statusBar()->showMessage(message, 5000); });
     connect(grid_, &SheetGrid::editingChanged, this, [this](bool editing) {
         session_.setHostEditing(editing);
-        statusBar()->showMessage(editing ? "Edit" : "Ready");
+        modeIndicator_->setText(editing ? "Edit" : "Ready");
     });
 
     sheetTabs_ = new QTabBar(central);
@@ -147,6 +143,7 @@ void MainWindow::buildDock() {
     addDockWidget(right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea, dock_);
     resizeDocks({dock_}, {250}, Qt::Horizontal);
     connect(pane_, &PaneWidget::acted, this, &MainWindow::afterCommand);
+    connect(pane_, &PaneWidget::mouseLeft, this, &MainWindow::dismissTooltips);
 }
 
 void MainWindow::buildTooltips() {
@@ -155,8 +152,17 @@ void MainWindow::buildTooltips() {
         return pane_->mapToGlobal(pane_->toWidget(screen));
     };
     // Created shadow first, so that the tooltip stands above it.
-    for (ui::Window* model : {pane.hwndTooltipShadow, pane.hwndTooltip})
+    for (ui::Window* model : {pane.tooltips.hwndTooltipShadow, pane.tooltips.hwndTooltip})
         if (model) tooltips_.push_back(new TooltipWindow(*model, bitmaps_, toGlobal, this));
+}
+
+void MainWindow::dismissTooltips() {
+    for (TooltipWindow* tooltip : tooltips_) tooltip->dismiss();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched)) dismissTooltips();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::buildMenus() {

@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
@@ -190,6 +192,19 @@ std::optional<std::vector<std::string>> QtDesktop::openFileDialog(std::string_vi
     std::vector<std::string> paths;
     for (const QString& file : dialog.selectedFiles()) paths.push_back(file.toStdString());
     return paths;
+}
+
+std::optional<std::string> QtDesktop::passwordPrompt(std::string_view title) {
+    // The dialog stays a window of its own, so the add-in's timer sees it in front and may
+    // retitle it while it shows.
+    QInputDialog dialog(dialogParent_);
+    dialog.setWindowTitle(qtText(title));
+    dialog.setLabelText("Password:");
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::string password = dialog.textValue().toStdString();
+    dialog.setTextValue(QString());
+    return password;
 }
 
 QString qtFileFilter(std::string_view filter) {

@@ -63,6 +63,7 @@ public:
     std::optional<std::vector<std::string>> openFileDialog(std::string_view title,
                                                            std::string_view filter,
                                                            bool multiSelect) override;
+    std::optional<std::string> passwordPrompt(std::string_view title) override;
 
 private:
     // Boxes and dialogs belong to the dialog in front, else to the program's window.

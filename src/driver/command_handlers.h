@@ -23,12 +23,15 @@ void commandActivate(Runner&, CommandArgs&);
 void commandClose(Runner&, CommandArgs&);
 void commandOpen(Runner&, CommandArgs&);
 void commandSave(Runner&, CommandArgs&);
+// Queues the answer of the next file-open dialog.
+void commandFiles(Runner&, CommandArgs&);
 // The pane, the clock and the desktop.
 void commandTab(Runner&, CommandArgs&);
 void commandExpand(Runner&, CommandArgs&);
 void commandCollapse(Runner&, CommandArgs&);
 void commandTick(Runner&, CommandArgs&);
 void commandAnswer(Runner&, CommandArgs&);
+void commandPassword(Runner&, CommandArgs&);
 void commandShutdown(Runner&, CommandArgs&);
 // Mouse, keyboard and desktop input.
 void commandClick(Runner&, CommandArgs&);

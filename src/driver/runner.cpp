@@ -2,7 +2,10 @@
 
 #include "driver/command_args.h"
 #include "driver/command_handlers.h"
+#include "driver/host_prompts.h"
+#include "driver/json_text.h"
 #include "host/addin.h"
+#include "pane/pane.h"
 #include "platform/excel/error.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/scripted_desktop.h"
@@ -34,6 +37,13 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
     if (options.version) application_->setVersion(*options.version);
     application_->setUserControl(!options.automation);
     sys::Desktop& addinDesktop = options.addinDesktop ? options.addinDesktop(*desktop_) : *desktop_;
+    connectHostPrompts(*application_, addinDesktop);
+    // The pane's timer keeps running while the application's prompt is open.
+    desktop_->setWhilePromptOpen(
+        [this] { windows_->advance(2 * vellumax::Pane::paneTimerPeriodMs); });
+    application_->setPrintListener([this](std::string_view book, std::string_view sheet) {
+        noteMessage("print " + jsonString(book) + " " + jsonString(sheet));
+    });
     addin_ = std::make_unique<vellumax::Addin>(
         vellumax::Platform{*windows_, addinDesktop, options.addinFilePath});
     addin_->onConnection(application_, vellumax::ConnectMode::startup);

@@ -104,7 +104,7 @@ void Explorer::update2ndLevelNodes(ui::TreeItem* workbookNode, int workbookIndex
     // Counting must not make the workbook look changed.
     if (wasSaved) wb->setSaved(true);
 
-    auto& tree = *addin_.pane().hwndTree;
+    auto& tree = addin_.pane().homeTree();
     int code = 0;
     for (auto* category = tree.firstChild(workbookNode); category && code < categoryCount;
          category = tree.nextSibling(category), ++code) {

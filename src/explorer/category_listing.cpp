@@ -287,7 +287,7 @@ void Listing::addNumbered(const std::string& label, std::int32_t value) {
 void Explorer::listCategory(ui::TreeItem* categoryItem) {
     auto& host = addin_.host();
     auto& pane = addin_.pane();
-    auto& tree = *pane.hwndTree;
+    auto& tree = pane.homeTree();
     int code = positionAmongSiblings(tree, categoryItem);
     auto* workbookItem = tree.parent(categoryItem);
     auto wb = absentOnError([&] { return host.workbooks->item(tree.value(workbookItem) + 1); });

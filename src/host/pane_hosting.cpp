@@ -21,7 +21,7 @@ void Addin::attachToHostWindow(ui::Window* hostWindow) {
 
 void Addin::showPaneInHost() {
     auto& pane = *pane_;
-    auto* window = pane.paneMainWindow;
+    auto* window = pane.windows.paneMainWindow;
     window->setStyle(window->style() | ui::wsChild);
     window->setParent(host_.ctpHostWindow);
     window->show(true);
@@ -32,8 +32,8 @@ void Addin::showPaneInHost() {
     // Moving to tab 2 first makes sure the tab-change handling runs even when
     // the stored tab is 2; the handler overwrites the stored tab on the first move.
     int storedTab = options_->option(OptionKey::currentTab);
-    pane.hwndTab->setCurFocus(2);
-    pane.hwndTab->setCurFocus(storedTab);
+    pane.windows.hwndTab->setCurFocus(2);
+    pane.windows.hwndTab->setCurFocus(storedTab);
 
     host_.excelProcessId = platform_.desktop.currentProcessId();
     pane.paneLayout();
@@ -41,20 +41,20 @@ void Addin::showPaneInHost() {
 
 void Addin::registerHotKeys() {
     for (const auto& binding : hotKeyBindings())
-        platform_.desktop.registerHotKey(pane_->paneMainWindow, binding.id, binding.modifiers,
-                                         binding.virtualKey);
+        platform_.desktop.registerHotKey(pane_->windows.paneMainWindow, binding.id,
+                                         binding.modifiers, binding.virtualKey);
 }
 
 void Addin::unregisterHotKeys() {
     // 1100 has never been registered; releasing it is harmless.
     for (int id = 100; id <= 1100; id += 100)
-        platform_.desktop.unregisterHotKey(pane_->paneMainWindow, id);
+        platform_.desktop.unregisterHotKey(pane_->windows.paneMainWindow, id);
 }
 
 void Addin::toggleHideShow() {
     int& shown = options_->option(OptionKey::paneShown);
     shown = shown != 0 ? 0 : 1;
-    pane_->paneMainWindow->show(shown == 1);
+    pane_->windows.paneMainWindow->show(shown == 1);
 }
 
 }  // namespace vellumax

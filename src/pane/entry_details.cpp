@@ -22,18 +22,19 @@ int digitsAt(const std::string& label, std::size_t start, std::size_t length) {
 void Pane::onSelectionChanged(const ui::Notify& notify) {
     auto* tree = treeOf(notify.from);
     bool byMouse = notify.action == ui::SelAction::byMouse;
-    if (tree == hwndTree && byMouse && !excelIsEditing())
+    if (tree == windows.hwndTree && byMouse && !excelIsEditing())
         addin_.explorer().navigateHome(notify.newItem);
-    else if (tree == hwndTreeSheets)
+    else if (tree == windows.hwndTreeSheets)
         addin_.explorer().navigateSheets(notify.newItem, byMouse);
-    else if (tree == hwndTreeFavs || tree == hwndTreeHistory || tree == hwndTreeHistoryComplete)
+    else if (tree == windows.hwndTreeFavs || tree == windows.hwndTreeHistory ||
+             tree == windows.hwndTreeHistoryComplete)
         showEntryDetails(*tree, notify.newItem);
 }
 
 void Pane::showEntryDetails(ui::TreeView& tree, ui::TreeItem* item) {
     if (!item || !tree.contains(item)) return;
     auto* parent = tree.parent(item);
-    if (!parent || parent == itemGroups) return;
+    if (!parent || parent == items.itemGroups) return;
 
     const std::string& label = tree.text(item);
     sys::LocalTime when;
@@ -43,7 +44,7 @@ void Pane::showEntryDetails(ui::TreeView& tree, ui::TreeItem* item) {
     when.hour = digitsAt(label, 8, 2);
     when.minute = digitsAt(label, 10, 2);
 
-    bool isFavorite = &tree == hwndTreeFavs;
+    bool isFavorite = &tree == windows.hwndTreeFavs;
     std::string prefix;
     if (isFavorite) {
         prefix = "Added on ";
@@ -69,9 +70,7 @@ void Pane::showEntryDetails(ui::TreeView& tree, ui::TreeItem* item) {
 
     std::string text =
         prefix + date + sys::formatDateTime(when, "hh':'mm tt") + "\r\n" + sys::folderPart(path);
-    infoArea->setText(infoItem, text);
-    infoArea->invalidate();
-    paneLayout();
+    showInfo(text);
 }
 
 }  // namespace vellumax

@@ -69,7 +69,7 @@ ui::Result drawFavorite(const ItemDraw& d) {
     const int top = d.draw.textRect.top;
     drawBitmap(canvas, d.draw.hot ? hotFavoriteBitmap : favoriteBitmap, left - 15, top);
     const std::string_view path = afterChars(label, favoritePrefixChars);
-    d.pane.drawHighlightedText(
+    d.pane.search.drawHighlightedText(
         canvas, left, top,
         d.options.option(OptionKey::favoritesFullPath) == 1 ? path : sys::fileNamePart(path));
     return ui::customDrawSkipDefault;
@@ -80,18 +80,18 @@ ui::Result drawFavorite(const ItemDraw& d) {
 ui::Result drawFavoritesItem(const ItemDraw& d) {
     Pane& pane = d.pane;
     ui::TreeItem* item = d.draw.item;
-    if (item == pane.favoritesSpacer || item == pane.itemFavs)
-        return drawBand(d, pane.favoritesSpacer, favoritesBand,
-                        pane.favoritesBandHighlighted ? countText : black);
-    if (item == pane.groupsSpacer || item == pane.itemGroups)
-        return drawBand(d, pane.groupsSpacer, groupsBand, black);
+    if (item == pane.items.favoritesSpacer || item == pane.items.itemFavs)
+        return drawBand(d, pane.items.favoritesSpacer, favoritesBand,
+                        pane.drag.favoritesBandHighlighted ? countText : black);
+    if (item == pane.items.groupsSpacer || item == pane.items.itemGroups)
+        return drawBand(d, pane.items.groupsSpacer, groupsBand, black);
 
     ui::TreeItem* parent = d.tree.parent(item);
     if (!parent) {
         d.canvas.selectFont(pane.fonts.bold8);
         return ui::customDrawNewFont;
     }
-    if (parent == pane.itemGroups) return drawGroup(d);
+    if (parent == pane.items.itemGroups) return drawGroup(d);
     if (d.draw.level <= 2) return drawFavorite(d);
     return ui::customDrawDefault;
 }

@@ -46,7 +46,7 @@ ui::Result drawEntry(const ItemDraw& d, bool selectedOrFocused) {
     drawBitmap(canvas, selectedOrFocused ? selectedHistoryEntryBitmap : historyEntryBitmap,
                left - 17, top);
     const std::string_view path = afterChars(label, entryPrefixChars);
-    d.pane.drawHighlightedText(
+    d.pane.search.drawHighlightedText(
         canvas, left, top,
         d.options.option(OptionKey::historyFullPath) == 1 ? path : sys::fileNamePart(path));
     return ui::customDrawSkipDefault;

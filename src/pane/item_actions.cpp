@@ -1,4 +1,5 @@
-// Double-clicks and right-clicks on tree items.
+// Double-clicks on tree items: the edit action of a Home object, opening a
+// favorite or history entry.
 #include <array>
 
 #include "explorer/categories.h"
@@ -83,7 +84,7 @@ void Pane::onDoubleClick(const ui::Notify& notify) {
     if (!caret) return;
     auto* parent = tree->parent(caret);
 
-    if (tree == hwndTree) {
+    if (tree == windows.hwndTree) {
         if (!parent || !tree->parent(parent)) return;
         EditAction action = editActionOf(positionAmongSiblings(*tree, parent));
         if (!action.keystrokes.empty()) addin_.desktop().sendKeys(action.keystrokes);
@@ -98,31 +99,17 @@ void Pane::onDoubleClick(const ui::Notify& notify) {
             if (auto dialogs = absentOnError([&] { return host.wordAppSW->dialogs(); }))
                 dialogs->item(action.dialogId)->show();
         }
-    } else if (tree == hwndTreeFavs) {
+    } else if (tree == windows.hwndTreeFavs) {
         if (options.option(OptionKey::multiSelect) == 1 &&
             addin_.desktop().keyDown(sys::Key::control))
             tree->setSelected(caret, !tree->isSelected(caret));
-        if (options.option(OptionKey::favoritesOpenOnDoubleClick) == 1 && parent != itemGroups &&
-            tree->text(caret).size() > 12)
+        if (options.option(OptionKey::favoritesOpenOnDoubleClick) == 1 &&
+            parent != items.itemGroups && tree->text(caret).size() > 12)
             host.workbooks->open(tree->text(caret).substr(12));
-    } else if (parent && (tree == hwndTreeHistory || tree == hwndTreeHistoryComplete)) {
+    } else if (parent &&
+               (tree == windows.hwndTreeHistory || tree == windows.hwndTreeHistoryComplete)) {
         if (tree->text(caret).size() > 15) host.workbooks->open(tree->text(caret).substr(15));
     }
-}
-
-void Pane::onRightClick(const ui::Notify& notify) {
-    if (excelIsEditing()) return;
-    auto* tree = treeOf(notify.from);
-    if (!tree) return;
-    isDragging = false;
-    dragStartPoint = {};
-    auto* item = tree->dropHighlight();
-    if (!item) return;
-    if (!tree->isSelected(item)) {
-        tree->selectCaret(item);
-        resetSelectionToCaret(*tree);
-    }
-    if (tree == hwndTree || tree == hwndTreeSheets) postSelectionChanged(*tree, tree->caret(), 10);
 }
 
 }  // namespace vellumax

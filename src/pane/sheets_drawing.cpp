@@ -46,7 +46,7 @@ ui::Result drawSheetItem(const ItemDraw& d) {
 
     const int left = d.draw.textRect.left;
     const int top = d.draw.textRect.top;
-    d.pane.drawHighlightedText(canvas, left + 7, top, name);
+    d.pane.search.drawHighlightedText(canvas, left + 7, top, name);
     drawBitmap(canvas, status.isChart ? chartSheetBitmap : worksheetBitmap, left - 10, top);
 
     const int markX = left + 10 + canvas.textExtent(name).cx;

@@ -26,77 +26,81 @@ ui::TreeItem* neighbourWorkbook(ui::TreeView& tree, ui::TreeItem* caret, bool ne
 }  // namespace
 
 void Pane::onHotKey(const ui::HotKey& key) {
-    if (!curTree) return;
-    if (!curTree->caret()) {
-        if (curTree == hwndTreeFavs)
-            curTree->selectCaret(hwndTreeFavs->firstChild(itemFavs));
-        else if (curTree == hwndTreeHistory)
-            curTree->selectCaret(historyBuckets[0]);
+    if (!windows.curTree) return;
+    if (!windows.curTree->caret()) {
+        if (windows.curTree == windows.hwndTreeFavs)
+            windows.curTree->selectCaret(windows.hwndTreeFavs->firstChild(items.itemFavs));
+        else if (windows.curTree == windows.hwndTreeHistory)
+            windows.curTree->selectCaret(items.historyBuckets[0]);
     }
 
     // The keys with ALT alone work on the current tree with window updates locked.
     const bool altAlone = !((key.modifiers & sys::modAlt) && (key.modifiers & sys::modShift));
-    if (altAlone) paneMainWindow->setRedraw(false);
+    if (altAlone) windows.paneMainWindow->setRedraw(false);
     if (const auto* binding = hotKeyBinding(key.id)) runPaneCommand(addin_, binding->command);
-    curTree->setHScrollPos(std::max(0, curTree->hScrollPos() - curTree->clientRect().width()));
-    if (altAlone) paneMainWindow->setRedraw(true);
+    windows.curTree->setHScrollPos(
+        std::max(0, windows.curTree->hScrollPos() - windows.curTree->clientRect().width()));
+    if (altAlone) windows.paneMainWindow->setRedraw(true);
 }
 
 void Pane::selectByKey(ui::TreeView& tree, ui::TreeItem* target) {
     if (!target || !tree.selectCaret(target)) return;
     tree.ensureVisible(target);
-    postSelectionChanged(tree, target, 0);
+    postSelectionChanged(tree, target);
 }
 
 void Pane::selectNeighbourWorkbook(bool next) {
-    selectByKey(*hwndTree, neighbourWorkbook(*hwndTree, hwndTree->caret(), next));
+    selectByKey(*windows.hwndTree,
+                neighbourWorkbook(*windows.hwndTree, windows.hwndTree->caret(), next));
 }
 
 void Pane::selectNeighbourTab(bool next) {
-    const int tabs = hwndTab->count();
-    const int current = hwndTab->curSel();
+    const int tabs = windows.hwndTab->count();
+    const int current = windows.hwndTab->curSel();
     if (next)
-        hwndTab->setCurFocus(current + 1 < tabs ? current + 1 : 0);
+        windows.hwndTab->setCurFocus(current + 1 < tabs ? current + 1 : 0);
     else
-        hwndTab->setCurFocus(current > 0 ? current - 1 : tabs - 1);
+        windows.hwndTab->setCurFocus(current > 0 ? current - 1 : tabs - 1);
 }
 
 void Pane::selectVisibleNeighbour(bool next) {
-    auto* caret = curTree ? curTree->caret() : nullptr;
+    auto* caret = windows.curTree ? windows.curTree->caret() : nullptr;
     if (!caret) return;
     ui::TreeItem* target = nullptr;
     if (next) {
-        target = curTree->nextVisible(caret);
-        if (target && target == groupsSpacer) target = curTree->firstChild(itemGroups);
+        target = windows.curTree->nextVisible(caret);
+        if (target && target == items.groupsSpacer)
+            target = windows.curTree->firstChild(items.itemGroups);
     } else {
-        target = curTree->prevVisible(caret);
-        if (target && target == itemGroups) target = curTree->prevVisible(groupsSpacer);
+        target = windows.curTree->prevVisible(caret);
+        if (target && target == items.itemGroups)
+            target = windows.curTree->prevVisible(items.groupsSpacer);
     }
-    selectByKey(*curTree, target);
+    selectByKey(*windows.curTree, target);
 }
 
 void Pane::stepIntoCaret() {
-    auto* caret = curTree ? curTree->caret() : nullptr;
+    auto* caret = windows.curTree ? windows.curTree->caret() : nullptr;
     if (!caret) return;
-    if (curTree->isExpanded(caret) && curTree->hasChildren(caret)) {
-        auto* child = curTree->firstChild(caret);
-        curTree->selectCaret(child);
-        curTree->ensureVisible(child);
-    } else if (auto* child = curTree->firstChild(caret)) {
-        curTree->ensureVisible(child);
-        curTree->ensureVisible(caret);
+    if (windows.curTree->isExpanded(caret) && windows.curTree->hasChildren(caret)) {
+        auto* child = windows.curTree->firstChild(caret);
+        windows.curTree->selectCaret(child);
+        windows.curTree->ensureVisible(child);
+    } else if (auto* child = windows.curTree->firstChild(caret)) {
+        windows.curTree->ensureVisible(child);
+        windows.curTree->ensureVisible(caret);
     }
 }
 
 void Pane::stepOutOfCaret() {
-    auto* caret = curTree ? curTree->caret() : nullptr;
+    auto* caret = windows.curTree ? windows.curTree->caret() : nullptr;
     if (!caret) return;
-    if (curTree->isExpanded(caret)) {
-        curTree->expand(caret, ui::ExpandAction::collapse);
-        curTree->ensureVisible(caret);
-    } else if (auto* parent = curTree->parent(caret)) {
-        curTree->selectCaret(parent);
-        curTree->ensureVisible(parent);
+    if (windows.curTree->isExpanded(caret)) {
+        windows.curTree->expand(caret, ui::ExpandAction::collapse);
+        windows.curTree->ensureVisible(caret);
+    } else if (auto* parent = windows.curTree->parent(caret)) {
+        windows.curTree->selectCaret(parent);
+        windows.curTree->ensureVisible(parent);
     }
 }
 

@@ -26,8 +26,8 @@ void Pane::onTimer(int id) {
     showToolbarTooltips();
     retitleUnprotectPrompt();
     explorer.checkPendingSaveAs();
-    if (++layoutTicks >= kLayoutEveryTicks) {
-        layoutTicks = 0;
+    if (++timer.layoutTicks >= kLayoutEveryTicks) {
+        timer.layoutTicks = 0;
         paneLayout();
     }
     explorer.settleAfterOpen(paneTimerPeriodMs);
@@ -51,15 +51,15 @@ void Pane::claimHotKeysWithForeground() {
 }
 
 void Pane::focusFollowsMouse() {
-    auto& windows = addin_.windows();
+    auto& windowSystem = addin_.windows();
     auto cursor = addin_.desktop().cursorPos();
-    bool inside = paneMainWindow->screenRect().contains({cursor.x, cursor.y});
+    bool inside = windows.paneMainWindow->screenRect().contains({cursor.x, cursor.y});
     auto* mainWindow = addin_.host().excelMainWindow;
     if (inside) {
-        if (curTree && mainWindow && addin_.desktop().foreground().window == mainWindow)
-            windows.setFocus(curTree);
-    } else if (treeOf(windows.focus()) && mainWindow) {
-        windows.setFocus(mainWindow);
+        if (windows.curTree && mainWindow && addin_.desktop().foreground().window == mainWindow)
+            windowSystem.setFocus(windows.curTree);
+    } else if (treeOf(windowSystem.focus()) && mainWindow) {
+        windowSystem.setFocus(mainWindow);
     }
 }
 
@@ -68,38 +68,38 @@ void Pane::showToolbarTooltips() {
     if (desktop.foreground().processId != addin_.host().excelProcessId) return;
     auto screen = desktop.cursorPos();
     ui::Point cursor{screen.x, screen.y};
-    if (cursor == lastCursor) {
-        if (tooltipStillTicks < kTooltipStillTicks) ++tooltipStillTicks;
+    if (cursor == timer.lastCursor) {
+        if (timer.tooltipStillTicks < kTooltipStillTicks) ++timer.tooltipStillTicks;
     } else {
-        tooltipStillTicks = 0;
-        lastCursor = cursor;
+        timer.tooltipStillTicks = 0;
+        timer.lastCursor = cursor;
     }
-    if (tooltipStillTicks < kTooltipStillTicks) return;
+    if (timer.tooltipStillTicks < kTooltipStillTicks) return;
 
-    int button = hwndToolbar->hitTest(hwndToolbar->screenToClient(cursor));
+    int button = windows.hwndToolbar->hitTest(windows.hwndToolbar->screenToClient(cursor));
     if (button < 0) {
-        hwndTooltip->show(false);
-        hwndTooltipShadow->show(false);
-        tooltipStillTicks = 0;
-        lastTooltipButton = -1;
+        tooltips.hwndTooltip->show(false);
+        tooltips.hwndTooltipShadow->show(false);
+        timer.tooltipStillTicks = 0;
+        timer.lastTooltipButton = -1;
         return;
     }
-    if (button == lastTooltipButton) return;
-    lastTooltipButton = button;
+    if (button == timer.lastTooltipButton) return;
+    timer.lastTooltipButton = button;
     auto command = toolbarCommand(addin_.options().option(OptionKey::currentTab), button);
     if (!command) return;
-    auto rect = hwndToolbar->buttonRect(button);
+    auto rect = windows.hwndToolbar->buttonRect(button);
     if (!rect) return;
-    ui::Point corner = hwndToolbar->clientToScreen({rect->left, rect->top});
+    ui::Point corner = windows.hwndToolbar->clientToScreen({rect->left, rect->top});
     showTooltip(corner.x, corner.y - 27, paneCommand(*command).tooltip);
 }
 
 void Pane::retitleUnprotectPrompt() {
-    if (!unprotectTitleRequested) return;
+    if (!unprotect.unprotectTitleRequested) return;
     auto& desktop = addin_.desktop();
     if (desktop.foreground().title != "Unprotect Sheet") return;
-    desktop.retitleForeground(unprotectTitle);
-    unprotectTitleRequested = false;
+    desktop.retitleForeground(unprotect.unprotectTitle);
+    unprotect.unprotectTitleRequested = false;
 }
 
 }  // namespace vellumax

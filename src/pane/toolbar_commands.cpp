@@ -1,5 +1,6 @@
 // The pane toolbar's four buttons, whose commands change with the tab, and
 // the History tab's own two commands.
+#include "favorites/favorites.h"
 #include "host/addin.h"
 #include "pane/bitmap_ids.h"
 #include "pane/pane.h"
@@ -21,21 +22,21 @@ void Pane::toggleHistoryComplete() {
     int& complete = addin_.options().option(OptionKey::historyComplete);
     bool showComplete = complete != 1;
     complete = showComplete ? 1 : 0;
-    hwndTreeHistoryComplete->show(showComplete);
-    hwndTreeHistory->show(!showComplete);
-    curTree = showComplete ? hwndTreeHistoryComplete : hwndTreeHistory;
-    toolbarImages[tabHistory]->replace(
+    windows.hwndTreeHistoryComplete->show(showComplete);
+    windows.hwndTreeHistory->show(!showComplete);
+    windows.curTree = showComplete ? windows.hwndTreeHistoryComplete : windows.hwndTreeHistory;
+    resources.toolbarImages[tabHistory]->replace(
         1, showComplete ? bitmapId::historyCompleteOn : bitmapId::historyCompleteOff);
-    titleStrip->invalidate();
-    curTree->invalidate();
+    windows.titleStrip->invalidate();
+    windows.curTree->invalidate();
     paneLayout();
 }
 
 void Pane::deleteHistoryEntry() {
-    auto* item = curTree ? curTree->caret() : nullptr;
-    if (!item || !curTree->parent(item)) return;
+    auto* item = windows.curTree ? windows.curTree->caret() : nullptr;
+    if (!item || !windows.curTree->parent(item)) return;
     auto& desktop = addin_.desktop();
-    if (curTree == hwndTreeHistoryComplete) {
+    if (windows.curTree == windows.hwndTreeHistoryComplete) {
         desktop.messageBox(nullptr,
                            "Currently, it is not possible to delete entries in History Complete.",
                            "Vellumax", sys::Buttons::ok, sys::Icon::none);
@@ -44,7 +45,8 @@ void Pane::deleteHistoryEntry() {
     if (desktop.messageBox(nullptr, "Are you sure you want to remove this history entry?", "",
                            sys::Buttons::yesNo, sys::Icon::warning) == sys::Answer::no)
         return;
-    curTree->deleteItem(item);
+    windows.curTree->deleteItem(item);
+    addin_.favorites().writeHistory();
 }
 
 }  // namespace vellumax

@@ -24,13 +24,13 @@ ui::Result Pane::onCustomDraw(const ui::Notify& notify) {
 
     using Drawer = ui::Result (*)(const drawing::ItemDraw&);
     const std::pair<ui::TreeView*, Drawer> drawers[] = {
-        {hwndTreeSheets, drawing::drawSheetsItem},
-        {titleStrip, drawing::drawTitleStrip},
-        {infoArea, drawing::drawInfoArea},
-        {hwndTreeHistory, drawing::drawHistoryItem},
-        {hwndTreeHistoryComplete, drawing::drawHistoryItem},
-        {hwndTree, drawing::drawHomeItem},
-        {hwndTreeFavs, drawing::drawFavoritesItem},
+        {windows.hwndTreeSheets, drawing::drawSheetsItem},
+        {windows.titleStrip, drawing::drawTitleStrip},
+        {windows.infoArea, drawing::drawInfoArea},
+        {windows.hwndTreeHistory, drawing::drawHistoryItem},
+        {windows.hwndTreeHistoryComplete, drawing::drawHistoryItem},
+        {windows.hwndTree, drawing::drawHomeItem},
+        {windows.hwndTreeFavs, drawing::drawFavoritesItem},
     };
     for (auto [tree, drawer] : drawers) {
         if (tree && notify.from == tree)

@@ -23,6 +23,11 @@ class ChartSheet;
 // Answers the application's password prompt (for example "Unprotect Sheet");
 // nullopt when the user cancels.
 using PasswordPrompt = std::function<std::optional<std::string>(std::string_view title)>;
+// Answers the application's own warning before something is lost (deleting a
+// sheet that holds data); true goes ahead.
+using AlertPrompt = std::function<bool(std::string_view text)>;
+// Told of every sheet printed, as it is printed.
+using PrintListener = std::function<void(std::string_view book, std::string_view sheet)>;
 // Answers the application's Save As dialog with the path to save to; nullopt
 // when the user cancels. It is given the workbook's full name (its name when
 // it was never saved).
@@ -71,6 +76,9 @@ public:
     void setUserName(std::string name);
     const std::string& userName() const;
     void setPasswordPrompt(PasswordPrompt prompt);
+    // Without one, the application goes ahead without asking.
+    void setAlertPrompt(AlertPrompt prompt);
+    void setPrintListener(PrintListener listener);
     void setSaveAsPrompt(SaveAsPrompt prompt);
     void setWorkbookReader(WorkbookReader reader);
     void setWorkbookWriter(WorkbookWriter writer);

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "driver/script_reader.h"
+#include "host/addin.h"
+#include "pane/pane.h"
+#include "platform/excel/error.h"
 #include "platform/sys/scripted_desktop.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/worksheet.h"
 #include "support/runner_fixture.h"
 
 namespace driver {
@@ -58,6 +64,32 @@ TEST(Runner, PathsTakeQuotedLabelsAndChildNumbers) {
     EXPECT_NE(out.find("sheet \"Sheet2\" worksheet visible=-1 protected=0 active"),
               std::string::npos)
         << out;
+}
+
+// The application's password prompt is answered from the script's queue while
+// the pane's timer runs (and may retitle it); prompts and printing join the
+// message boxes in the order they happened, and no password is printed.
+TEST(Runner, PromptsAndPrintingJoinTheMessagesInOrder) {
+    RunnerFixture f;
+    f.run("new\npassword secret\npassword cancel\n");
+    auto wb = f.runner().application().workbook("Book1");
+    excel::ProtectArgs args;
+    args.password = "secret";
+    wb->worksheet(1)->protect(args);
+    auto& pane = f.runner().addin().pane();
+    pane.unprotect.unprotectTitle = "Unprotect Jan";
+    pane.unprotect.unprotectTitleRequested = true;
+    wb->worksheet(2)->printOut();
+    wb->worksheet(1)->unprotect(std::nullopt);
+    wb->worksheet(1)->protect(args);
+    EXPECT_THROW(wb->worksheet(1)->unprotect(std::nullopt), excel::Error);
+    wb->worksheet(3)->printOut();
+    EXPECT_EQ(f.run("dump messages\n"),
+              "print \"Book1\" \"Sheet2\"\n"
+              "prompt \"Unprotect Jan\" -> typed\n"
+              "prompt \"Unprotect Sheet\" -> cancel\n"
+              "print \"Book1\" \"Sheet3\"\n");
+    EXPECT_TRUE(wb->worksheet(1)->protectContents());
 }
 
 TEST(Runner, DialogsAreDrivenByTheirQueueAndPrintedAsTheyClosed) {

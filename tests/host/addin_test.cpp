@@ -37,7 +37,7 @@ TEST(AddinConnection, StartupRunsOnceInsideOnConnection) {
     Connection c;
     EXPECT_EQ(c.addin.onConnection(c.app, ConnectMode::startup), HResult::ok);
     EXPECT_TRUE(c.addin.host().startupDone);
-    EXPECT_NE(c.addin.pane().paneMainWindow, nullptr);
+    EXPECT_NE(c.addin.pane().windows.paneMainWindow, nullptr);
     EXPECT_EQ(c.addin.onStartupComplete(), HResult::falseResult);
     EXPECT_EQ(c.addin.host().helpFilePath, "/opt/vellumax/VellumaxHelp.chm");
     EXPECT_EQ(c.addin.host().fileHistoryComplete,
@@ -116,7 +116,7 @@ TEST(AddinShutdown, WritesOptionsOnlyUnderUserControl) {
     automation.automation = true;
     RunnerFixture automated(automation);
     automated.run("shutdown\n");
-    EXPECT_EQ(automated.runner().addin().pane().curTree, nullptr)
+    EXPECT_EQ(automated.runner().addin().pane().windows.curTree, nullptr)
         << "the pane is not shown under automation";
     EXPECT_NE(readAll(automated.settingsFile()).find("9004=0\r\n"), std::string::npos);
 }
@@ -128,8 +128,8 @@ TEST(AddinShutdown, TheStoredTabIsShownAtTheNextStart) {
     again.dataDir = first.data().path();
     std::ostringstream out;
     driver::Runner second(again, out);
-    EXPECT_EQ(second.addin().pane().curTree, second.addin().pane().hwndTreeFavs);
-    EXPECT_EQ(second.addin().pane().hwndTab->curSel(), 2);
+    EXPECT_EQ(second.addin().pane().windows.curTree, second.addin().pane().windows.hwndTreeFavs);
+    EXPECT_EQ(second.addin().pane().windows.hwndTab->curSel(), 2);
 }
 
 // Settings.dat in states a user or another program can leave it in.

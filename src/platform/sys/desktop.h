@@ -123,6 +123,9 @@ public:
     virtual std::optional<std::vector<std::string>> openFileDialog(std::string_view title,
                                                                    std::string_view filter,
                                                                    bool multiSelect) = 0;
+    // The application's own masked password prompt with this title, in the foreground while it
+    // shows: the typed password, or nullopt when cancelled. Nothing keeps the password.
+    virtual std::optional<std::string> passwordPrompt(std::string_view title) = 0;
 };
 
 }  // namespace sys

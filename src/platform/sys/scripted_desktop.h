@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,9 +33,19 @@ public:
         int virtualKey = 0;
     };
     struct ShownFileDialog {
+        std::uint64_t sequence = 0;
         std::string title;
         std::string filter;
         bool multiSelect = false;
+        // The number of files returned; nullopt when cancelled.
+        std::optional<std::size_t> returned;
+    };
+    // A password prompt as it closed: its title then (the add-in may retitle it) and whether a
+    // password was typed. The password itself is never recorded.
+    struct ShownPrompt {
+        std::uint64_t sequence = 0;
+        std::string title;
+        bool typed = false;
     };
 
     // What the script does in the next dialog opened from a template, in order.
@@ -75,6 +87,7 @@ public:
     std::optional<std::vector<std::string>> openFileDialog(std::string_view title,
                                                            std::string_view filter,
                                                            bool multiSelect) override;
+    std::optional<std::string> passwordPrompt(std::string_view title) override;
 
     VirtualClock& virtualClock() { return clock_; }
 
@@ -127,6 +140,19 @@ public:
         fileAnswers_.push_back(std::move(answer));
     }
     const std::vector<ShownFileDialog>& fileDialogs() const { return fileDialogs_; }
+    std::vector<ShownFileDialog> takeFileDialogs();
+
+    // The next password prompt is answered with this password (nullopt: cancelled); an unanswered
+    // prompt is cancelled.
+    void queuePassword(std::optional<std::string> password) {
+        passwords_.push_back(std::move(password));
+    }
+    // Runs while a password prompt is open, with the prompt in the foreground (a runner delivers
+    // timer ticks here).
+    void setWhilePromptOpen(std::function<void()> callback) {
+        whilePromptOpen_ = std::move(callback);
+    }
+    std::vector<ShownPrompt> takePrompts();
 
 private:
     void apply(ui::Dialog& dialog, const DialogAction& action);
@@ -150,6 +176,9 @@ private:
     bool shellOpenSucceeds_ = true;
     std::deque<std::optional<std::vector<std::string>>> fileAnswers_;
     std::vector<ShownFileDialog> fileDialogs_;
+    std::deque<std::optional<std::string>> passwords_;
+    std::function<void()> whilePromptOpen_;
+    std::vector<ShownPrompt> prompts_;
 };
 
 }  // namespace sys

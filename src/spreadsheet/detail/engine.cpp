@@ -51,12 +51,37 @@ std::shared_ptr<model::Sheet> nearestVisible(const model::Workbook& book, std::s
     return nullptr;
 }
 
+// The name a copy takes where its own is taken: "Data" becomes "Data (2)",
+// and a copy of "Data (2)" becomes "Data (3)", within 31 characters.
+std::string copyName(const model::Workbook& book, std::string_view name) {
+    std::string_view base = name;
+    if (auto open = base.rfind(" (");
+        open != std::string_view::npos && base.ends_with(")") && base.size() > open + 3) {
+        auto digits = base.substr(open + 2, base.size() - open - 3);
+        if (digits.find_first_not_of("0123456789") == std::string_view::npos)
+            base = base.substr(0, open);
+    }
+    for (int n = 2;; ++n) {
+        std::string suffix = " (" + std::to_string(n) + ")";
+        std::string candidate = std::string(firstCharacters(base, 31 - suffix.size())) + suffix;
+        if (!findSheet(book, candidate)) return candidate;
+    }
+}
+
 }  // namespace
 
 Engine::Engine() : office_(std::make_unique<OfficeModel>()) {}
 Engine::~Engine() = default;
 
 OfficeModel& Engine::office() { return *office_; }
+
+void Engine::setScreenUpdating(bool on) {
+    screenUpdating = on;
+    if (on)
+        passwords.end();
+    else
+        passwords.begin();
+}
 
 std::shared_ptr<model::Workbook> Engine::shared(const model::Workbook* book) const {
     for (const auto& b : books)
@@ -344,7 +369,8 @@ void Engine::writeBook(model::Workbook& book, const std::optional<std::string>& 
 std::shared_ptr<model::Sheet> Engine::addSheet(const std::shared_ptr<model::Workbook>& book,
                                                model::SheetKind kind,
                                                std::optional<excel::SheetPtr> before,
-                                               std::optional<excel::SheetPtr> after) {
+                                               std::optional<excel::SheetPtr> after, int count) {
+    if (count < 1) throw Error(ErrorCode::InvalidArgument, "Count must be at least 1");
     auto target = book;
     std::size_t position = 0;
     if (before && *before) {
@@ -360,8 +386,11 @@ std::shared_ptr<model::Sheet> Engine::addSheet(const std::shared_ptr<model::Work
         position = std::size_t(std::max(active, 1) - 1);
     }
     if (target->protectStructure) throw Error(ErrorCode::StructureProtected);
-    auto sheet = createSheet(*target, kind);
-    target->sheets.insert(target->sheets.begin() + long(position), sheet);
+    std::shared_ptr<model::Sheet> sheet;
+    for (int i = 0; i < count; ++i) {
+        sheet = createSheet(*target, kind);
+        target->sheets.insert(target->sheets.begin() + long(position), sheet);
+    }
     target->saved = false;
     activateSheet(target, sheet);
     return sheet;
@@ -378,12 +407,16 @@ void Engine::activateSheet(const std::shared_ptr<model::Workbook>& book,
     raise([&](excel::AppEvents& sink) { sink.sheetActivate(handle); });
 }
 
+void Engine::checkDeletable(const model::Workbook& book, const model::Sheet& sheet) const {
+    if (book.protectStructure) throw Error(ErrorCode::StructureProtected);
+    if (book.sheets.size() <= 1 ||
+        (sheet.visible == excel::visibility::visible && visibleSheetCount(book) <= 1))
+        throw Error(ErrorCode::LastVisibleSheet);
+}
+
 void Engine::deleteSheet(const std::shared_ptr<model::Workbook>& book,
                          const std::shared_ptr<model::Sheet>& sheet) {
-    if (book->protectStructure) throw Error(ErrorCode::StructureProtected);
-    if (book->sheets.size() <= 1 ||
-        (sheet->visible == excel::visibility::visible && visibleSheetCount(*book) <= 1))
-        throw Error(ErrorCode::LastVisibleSheet);
+    checkDeletable(*book, *sheet);
     auto keep = sheet;
     std::size_t position = std::size_t(sheetIndex(*book, *sheet) - 1);
     book->sheets.erase(book->sheets.begin() + long(position));
@@ -488,18 +521,7 @@ void Engine::moveOrCopySheet(const std::shared_ptr<model::Workbook>& book,
     }
 
     std::string name = sheet->name;
-    if (findSheet(*target, name) && !(target == book && !copy)) {
-        // "Data" becomes "Data (2)", "Data (3)", ... within 31 characters.
-        for (int n = 2;; ++n) {
-            std::string suffix = " (" + std::to_string(n) + ")";
-            std::string candidate =
-                std::string(firstCharacters(sheet->name, 31 - suffix.size())) + suffix;
-            if (!findSheet(*target, candidate)) {
-                name = candidate;
-                break;
-            }
-        }
-    }
+    if (findSheet(*target, name) && !(target == book && !copy)) name = copyName(*target, name);
     auto clone = cloneSheet(*sheet, *book, *target, name);
     std::size_t position = std::size_t(sheetIndex(*target, *anchor) - 1 + (placeAfter ? 1 : 0));
     target->sheets.insert(target->sheets.begin() + long(position), clone);
@@ -512,6 +534,15 @@ std::optional<std::string> Engine::askPassword(std::string_view title) {
     passwordPrompts.emplace_back(title);
     if (!passwordPrompt) return std::nullopt;
     return passwordPrompt(title);
+}
+
+bool Engine::confirm(std::string_view text) {
+    return !displayAlerts || !alertPrompt || alertPrompt(text);
+}
+
+void Engine::printSheet(const model::Workbook& book, std::string_view sheetName) {
+    printedSheets.push_back(book.name + "!" + std::string(sheetName));
+    if (printListener) printListener(book.name, sheetName);
 }
 
 void Engine::connect(excel::AppEvents* sink) {

@@ -267,7 +267,7 @@ void readChartSheet(ReadContext& ctx, std::string_view part, model::Sheet& sheet
     if (auto node = child(root, "sheetProtection")) {
         sheet.protection.contents = attrBool(node, "content", false);
         sheet.protection.drawingObjects = attrBool(node, "objects", false);
-        sheet.protection.passwordHash = std::uint16_t(hexadecimal(attrText(node, "password")));
+        sheet.protection.password = readPasswordHash(node, "");
     }
     auto rels = readRelationships(ctx.zip, part);
     if (const auto* rel = rels.byId(relId(child(root, "drawing"))); rel && !rel->external)
