@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "app/hot_key_filter.h"
 #include "app/pane_widget.h"
 #include "app/qt_desktop.h"
+#include "app/qt_popup_menu.h"
 #include "app/session.h"
 #include "app/sheet_grid.h"
 #include "app/tooltip_window.h"
@@ -64,6 +66,16 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
                                      4000);
         });
     }
+
+    // Popup menus are real menus, once a script's own choices have run out.
+    session_.application().setPopupMenuHost(
+        [this, scripted = session_.application().popupMenuHost()](
+            const spreadsheet::PopupMenu& menu) -> std::optional<std::size_t> {
+            if (!session_.userAnswers() && scripted) return scripted(menu);
+            QPoint global = QCursor::pos();
+            if (menu.x && menu.y) global = pane_->mapToGlobal(pane_->toWidget({*menu.x, *menu.y}));
+            return showQtPopupMenu(menu, global, this);
+        });
 
     session_.application().setSaveAsPrompt([this](std::string_view suggested) {
         return askSaveAsPath(QString::fromUtf8(suggested.data(), qsizetype(suggested.size())));
