@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "platform/sys/scripted_desktop.h"
+
+namespace spreadsheet {
+struct PopupMenu;
+}
 
 namespace driver {
 
@@ -47,6 +53,10 @@ void commandMouse(Runner&, CommandArgs&);
 void commandDrag(Runner&, CommandArgs&);
 void commandDrop(Runner&, CommandArgs&);
 void commandLeave(Runner&, CommandArgs&);
+// Popup menus: the runner's host for them and its commands.
+std::optional<std::size_t> showPopupMenu(Runner&, const spreadsheet::PopupMenu& menu);
+void commandChoose(Runner&, CommandArgs&);
+void dumpMenu(Runner&);
 // The add-in's dialogs.
 void commandDialog(Runner&, CommandArgs&);
 // `dump dialogs` form of a dialog as it closed.

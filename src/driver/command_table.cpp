@@ -18,9 +18,9 @@ CommandHandler findCommand(std::string_view name) {
         {"editing", commandEditing},   {"hold", commandHold},
         {"mouse", commandMouse},       {"open", commandOpen},
         {"save", commandSave},         {"dialog", commandDialog},
-        {"password", commandPassword}, {"files", commandFiles},
-        {"drag", commandDrag},         {"drop", commandDrop},
-        {"leave", commandLeave},
+        {"choose", commandChoose},     {"password", commandPassword},
+        {"files", commandFiles},       {"drag", commandDrag},
+        {"drop", commandDrop},         {"leave", commandLeave},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

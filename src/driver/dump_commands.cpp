@@ -253,6 +253,7 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "messages") return dumpMessages(runner);
     if (what == "options") return dumpOptions(runner);
     if (what == "dialogs") return dumpDialogs(runner);
+    if (what == "menu") return dumpMenu(runner);
     throw ScriptError("dump: unknown \"" + what + "\"");
 }
 

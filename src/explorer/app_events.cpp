@@ -45,8 +45,8 @@ void Explorer::onWorkbookOpen(const excel::WorkbookPtr& wb) {
     updateDocLabels(false, false);
     if (addin_.options().option(OptionKey::historyRecordOpen) == 1 && wb) {
         std::string fullName = wb->fullName();
-        addin_.favorites().addHistoryItem(fullName, "0");
-        addin_.favorites().addHistoryItemComplete(fullName, "0");
+        addin_.favorites().addHistoryItem(fullName, HistoryKind::opened);
+        addin_.favorites().addHistoryItemComplete(fullName, HistoryKind::opened);
     }
 }
 
@@ -70,7 +70,7 @@ void Explorer::onWindowActivate(const excel::WorkbookPtr&) {
     // As many workbooks as nodes: a switch between open workbooks, not an open or a close.
     if (host.workbooks->count() == topLevelCount(addin_.pane().homeTree()) &&
         addin_.options().option(OptionKey::historyRecordSwitch) == 1)
-        addin_.favorites().addHistoryItem(active->fullName(), "2");
+        addin_.favorites().addHistoryItem(active->fullName(), HistoryKind::switchedTo);
     updateDocs();
     updateDocLabels(false, false);
     updateSheets();
@@ -84,8 +84,8 @@ void Explorer::onWorkbookBeforeSave(const excel::WorkbookPtr& wb, bool saveAsUI)
         pendingSaveName = sys::truncateChars(fullName, 255);
         justSaved = true;
     } else {
-        addin_.favorites().addHistoryItem(fullName, "1");
-        addin_.favorites().addHistoryItemComplete(fullName, "1");
+        addin_.favorites().addHistoryItem(fullName, HistoryKind::saved);
+        addin_.favorites().addHistoryItemComplete(fullName, HistoryKind::saved);
     }
 }
 
@@ -111,8 +111,8 @@ void Explorer::checkPendingSaveAs() {
     if (!active) return;
     std::string fullName = active->fullName();
     if (fullName == pendingSaveName) return;
-    addin_.favorites().addHistoryItem(fullName, "1");
-    addin_.favorites().addHistoryItemComplete(fullName, "1");
+    addin_.favorites().addHistoryItem(fullName, HistoryKind::saved);
+    addin_.favorites().addHistoryItemComplete(fullName, HistoryKind::saved);
 }
 
 void Explorer::settleAfterOpen(int tickMs) {

@@ -11,18 +11,13 @@
 #include "platform/excel/workbook.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/tree_view.h"
+#include "store/entry_labels.h"
 #include "store/options_store.h"
 
 namespace vellumax {
 namespace {
 
-// A favorite's text is a "yyyyMMdd" + "HHmm" stamp followed by the full path.
-constexpr std::string_view kStampPicture = "yyyyMMddHHmm";
-constexpr std::size_t kStampChars = 12;
-
-std::string_view pathOf(std::string_view label) {
-    return label.size() > kStampChars ? label.substr(kStampChars) : std::string_view();
-}
+std::string_view pathOf(std::string_view label) { return parseFavorite(label).path; }
 
 bool hasChildWithPath(const ui::TreeView& tree, ui::TreeItem* parent, std::string_view path) {
     for (auto* item = tree.firstChild(parent); item; item = tree.nextSibling(item))
@@ -54,7 +49,7 @@ void Favorites::addFavorite(const std::string& fullName) {
                            sys::Buttons::ok, sys::Icon::warning);
     } else {
         tree.insertItem(pane.items.itemFavs, ui::TreeView::InsertPos::last(),
-                        stampNow(kStampPicture) + fullName);
+                        favoriteLabel(now(), fullName));
     }
     writeSessionFiles();
 }
@@ -73,7 +68,7 @@ void Favorites::addFavoritesByDialog() {
     auto chosen = desktop.openFileDialog("Add multiple items by holding CTRL",
                                          "Workbooks|*.xls;*.xlsx|All Files|*.*", true);
     if (!chosen) return;
-    std::string stamp = stampNow(kStampPicture);
+    const sys::LocalTime added = now();
 
     ui::TreeItem* target = pane.items.itemFavs;
     auto* parent = tree.parent(selected);
@@ -88,7 +83,7 @@ void Favorites::addFavoritesByDialog() {
                                "There is already an item named " + path, "Vellumax",
                                sys::Buttons::ok, sys::Icon::warning);
         else
-            tree.insertItem(target, ui::TreeView::InsertPos::last(), stamp + path);
+            tree.insertItem(target, ui::TreeView::InsertPos::last(), favoriteLabel(added, path));
     }
     writeSessionFiles();
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/ui/dialog.h"
+#include "store/entry_labels.h"
 
 namespace ui {
 class Window;
@@ -48,9 +49,9 @@ public:
 
     // Records an event ("0" opened, "1" saved, "2" switched to) in the History view, keeping
     // one entry per workbook today.
-    void addHistoryItem(const std::string& fullName, std::string_view kind);
+    void addHistoryItem(const std::string& fullName, HistoryKind kind);
     // Records an event in the History Complete view and appends it to its file.
-    void addHistoryItemComplete(const std::string& fullName, std::string_view kind);
+    void addHistoryItemComplete(const std::string& fullName, HistoryKind kind);
     // The History context menu's commands, on the selected item of the current tree.
     void openHistoryEntry();
     void addHistoryEntryToFavorites();
@@ -59,8 +60,8 @@ public:
     void clearAllHistory();
 
 private:
-    // The local date and time now in the picture given.
-    std::string stampNow(std::string_view picture) const;
+    // The local date and time now.
+    sys::LocalTime now() const;
     // Opens a workbook file; a failure is the application's to report.
     void openWorkbook(const std::string& path);
     bool confirm(std::string_view question);

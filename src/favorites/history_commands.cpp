@@ -6,25 +6,20 @@
 #include "pane/pane.h"
 #include "platform/sys/files.h"
 #include "platform/ui/tree_view.h"
+#include "store/entry_labels.h"
 
 namespace vellumax {
 namespace {
 
-// An entry is a "yyyyMMdd" + "HHmmss" stamp, one kind character and the full path.
-constexpr std::string_view kStampPicture = "yyyyMMddHHmmss";
-constexpr std::size_t kPathStart = 15;
-
-std::string_view pathOf(std::string_view entry) {
-    return entry.size() > kPathStart ? entry.substr(kPathStart) : std::string_view();
-}
+std::string_view pathOf(std::string_view entry) { return parseHistoryEntry(entry).path; }
 
 bool isSaved(const std::string& fullName) { return fullName.find('.') != std::string::npos; }
 
 }  // namespace
 
-void Favorites::addHistoryItem(const std::string& fullName, std::string_view kind) {
+void Favorites::addHistoryItem(const std::string& fullName, HistoryKind kind) {
     if (!isSaved(fullName)) return;
-    std::string entry = stampNow(kStampPicture) + std::string(kind) + fullName;
+    std::string entry = historyLabel(now(), kind, fullName);
     auto& pane = addin_.pane();
     auto& tree = *pane.windows.hwndTreeHistory;
     auto* today = pane.items.historyBuckets[bucketToday];
@@ -37,9 +32,9 @@ void Favorites::addHistoryItem(const std::string& fullName, std::string_view kin
     tree.insertItem(today, ui::TreeView::InsertPos::sorted(), std::move(entry));
 }
 
-void Favorites::addHistoryItemComplete(const std::string& fullName, std::string_view kind) {
+void Favorites::addHistoryItemComplete(const std::string& fullName, HistoryKind kind) {
     if (!isSaved(fullName)) return;
-    std::string entry = stampNow(kStampPicture) + std::string(kind) + fullName;
+    std::string entry = historyLabel(now(), kind, fullName);
     auto& pane = addin_.pane();
     pane.windows.hwndTreeHistoryComplete->insertItem(pane.items.historyCompleteBuckets[bucketToday],
                                                      ui::TreeView::InsertPos::sorted(), entry);

@@ -4,7 +4,7 @@
 #include "host/handler_edge.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
-#include "platform/sys/date_format.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/desktop.h"
 #include "store/history_file.h"
 #include "store/session_file.h"
@@ -43,9 +43,7 @@ void Favorites::writeHistory() {
                      addin_.host().fileHistory);
 }
 
-std::string Favorites::stampNow(std::string_view picture) const {
-    return sys::formatDateTime(addin_.desktop().clock().now(), picture);
-}
+sys::LocalTime Favorites::now() const { return addin_.desktop().clock().now(); }
 
 void Favorites::openWorkbook(const std::string& path) {
     auto& workbooks = addin_.host().workbooks;

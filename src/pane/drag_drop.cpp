@@ -20,6 +20,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_system.h"
+#include "store/entry_labels.h"
 
 namespace vellumax {
 namespace {
@@ -29,17 +30,13 @@ constexpr int kDragThreshold = 8;
 // Auto-scroll starts this near the tree's top and bottom edges.
 constexpr int kScrollZoneTop = 21;
 constexpr int kScrollZoneBottom = 35;
-// A favorite's text is a 12-character stamp followed by its path.
-constexpr std::size_t kStampChars = 12;
 
 bool isNone(ui::Point pt) { return pt.x == 0 && pt.y == 0; }
 
-std::string_view pathOf(std::string_view label) {
-    return label.size() > kStampChars ? label.substr(kStampChars) : std::string_view();
-}
+std::string_view pathOf(std::string_view label) { return parseFavorite(label).path; }
 
 // A sheet item's label starts with the sheet's name, up to the first ":".
-std::string sheetNameOf(std::string_view label) {
+std::string sheetItemName(std::string_view label) {
     return std::string(label.substr(0, label.find(':')));
 }
 
@@ -312,7 +309,7 @@ void DragDrop::moveSheets(const std::vector<ui::TreeItem*>& dragged, bool copy) 
                 if (all->item(i)->visible() == excel::visibility::visible) ++visible;
             int leaving = 0;
             for (auto* item : mine)
-                if (all->item(sheetNameOf(tree.text(item)))->visible() ==
+                if (all->item(sheetItemName(tree.text(item)))->visible() ==
                     excel::visibility::visible)
                     ++leaving;
             if (visible - leaving <= 0)
@@ -343,7 +340,7 @@ void DragDrop::moveSheets(const std::vector<ui::TreeItem*>& dragged, bool copy) 
         if (source->protectStructure())
             throw DropRefused{
                 "The source workbook structure is protected. Please unprotect and try again."};
-        auto sheet = source->sheets()->item(sheetNameOf(tree.text(item)));
+        auto sheet = source->sheets()->item(sheetItemName(tree.text(item)));
         auto worksheet = std::dynamic_pointer_cast<excel::Worksheet>(sheet);
         if (worksheet && targetRows && worksheet->cells()->rows()->count() != *targetRows)
             throw DropRefused{

@@ -4,6 +4,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/text.h"
 #include "platform/ui/tree_view.h"
+#include "store/entry_labels.h"
 
 namespace vellumax {
 namespace {
@@ -12,11 +13,6 @@ namespace {
 constexpr std::size_t kEntryChars = 359;
 // Shorter lines cannot hold a date.
 constexpr std::size_t kShortestEntry = 5;
-
-int number(std::string_view line, std::size_t start, std::size_t length) {
-    if (start >= line.size()) return 0;
-    return static_cast<int>(sys::parseLeadingInt(line.substr(start, length)));
-}
 
 }  // namespace
 
@@ -29,8 +25,8 @@ void readHistoryFile(const HistoryTree& history, const std::string& file,
     while (auto line = reader->next(kEntryChars)) {
         if (!line->empty() && line->back() == '\n') line->pop_back();
         if (sys::charCount(*line) < kShortestEntry) continue;
-        HistoryBucket bucket =
-            bucketOf(number(*line, 0, 4), number(*line, 4, 2), number(*line, 6, 2), today);
+        const sys::LocalTime when = parseHistoryEntry(*line).when;
+        HistoryBucket bucket = bucketOf(when.year, when.month, when.day, today);
         tree.insertItem(history.buckets[bucket], ui::TreeView::InsertPos::sorted(),
                         std::move(*line));
     }
