@@ -48,6 +48,8 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     buildTooltips();
     buildMenus();
     statusBar()->showMessage("Ready");
+    calculationStatus_ = new QLabel(this);
+    statusBar()->addPermanentWidget(calculationStatus_);
 
     if (QtDesktop* desktop = session_.realDesktop()) {
         desktop->setDialogParent(this);
@@ -225,6 +227,7 @@ void MainWindow::refresh() {
     setWindowTitle(wb ? qtText(wb->name()) + " - Vellumax" : QString("Vellumax"));
     refreshSheetTabs();
     refreshFormulaBar();
+    refreshCalculationStatus();
     grid_->update();
     pane_->update();
     lastState_ = stateSignature();
@@ -268,6 +271,15 @@ void MainWindow::refreshFormulaBar() {
     auto active = window ? window->activeCell() : nullptr;
     nameBox_->setText(active ? qtText(active->address(false, false)) : QString());
     formulaBar_->setText(active ? qtText(active->formula()) : QString());
+}
+
+void MainWindow::refreshCalculationStatus() {
+    auto& application = session_.application();
+    QStringList parts;
+    if (application.hasCircularReferences()) parts << "Circular References";
+    if (int n = application.uncalculatedFormulas())
+        parts << QString("%1 formula%2 could not be recalculated").arg(n).arg(n == 1 ? "" : "s");
+    calculationStatus_->setText(parts.join("   "));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -95,11 +95,13 @@ void SheetGrid::paintEvent(QPaintEvent*) {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const QRect box = cellRect(top + r, left + c);
-            const excel::Variant value = block->item(r + 1, c + 1)->value();
+            auto cell = block->item(r + 1, c + 1);
+            const excel::Variant value = cell->value();
             if (value.isEmpty()) continue;
+            // Numbers (dates too) sit on the right; the text is what the format shows.
             const Qt::Alignment align = value.isNumber() ? Qt::AlignRight : Qt::AlignLeft;
             painter.drawText(box.adjusted(3, 0, -3, 0), align | Qt::AlignVCenter,
-                             QString::fromStdString(value.toText()));
+                             QString::fromStdString(cell->text()));
         }
     }
 

@@ -20,6 +20,9 @@ void commandActivate(Runner&, CommandArgs&);
 void commandClose(Runner&, CommandArgs&);
 void commandOpen(Runner&, CommandArgs&);
 void commandSave(Runner&, CommandArgs&);
+void commandRename(Runner&, CommandArgs&);
+void commandDelete(Runner&, CommandArgs&);
+void commandCalculate(Runner&, CommandArgs&);
 // The pane, the clock and the desktop.
 void commandTab(Runner&, CommandArgs&);
 void commandExpand(Runner&, CommandArgs&);

@@ -31,6 +31,7 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
         startTime(options), options.dataDir ? *options.dataDir : sys::xdgDataHome());
     windows_ = std::make_unique<ui::WindowSystem>(desktop_->virtualClock());
     application_ = spreadsheet::Application::create();
+    application_->setClock(desktop_->virtualClock());
     if (options.version) application_->setVersion(*options.version);
     application_->setUserControl(!options.automation);
     sys::Desktop& addinDesktop = options.addinDesktop ? options.addinDesktop(*desktop_) : *desktop_;

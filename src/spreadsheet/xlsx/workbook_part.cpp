@@ -51,6 +51,11 @@ void readWorkbookProtection(const pugi::xml_node& root, model::Workbook& book) {
     book.passwordHash = std::uint16_t(value);
 }
 
+// The date system: serial dates count from 1904 in files made so.
+void readWorkbookPr(const pugi::xml_node& root, model::Workbook& book) {
+    book.date1904 = attrBool(child(root, "workbookPr"), "date1904", false);
+}
+
 void readSmartTagTypes(ReadContext& ctx, const pugi::xml_node& root) {
     forEach(child(root, "smartTagTypes"), "smartTagType", [&](const pugi::xml_node& type) {
         std::string uri(attrText(type, "namespaceUri"));
@@ -133,6 +138,7 @@ WorkbookPart readWorkbookPart(ReadContext& ctx, std::string_view part, SourcePac
     if (const auto* strings = workbook.rels.byType("sharedStrings"))
         workbook.sharedStringsPart = strings->target;
     readWorkbookProtection(root, ctx.book);
+    readWorkbookPr(root, ctx.book);
     readSmartTagTypes(ctx, root);
     readSheetList(ctx, part, root, workbook, source);
     if (auto view = child(child(root, "bookViews"), "workbookView"))
