@@ -19,6 +19,9 @@ CommandHandler findCommand(std::string_view name) {
         {"mouse", commandMouse},       {"open", commandOpen},
         {"save", commandSave},         {"rename", commandRename},
         {"delete", commandDelete},     {"calculate", commandCalculate},
+        {"save", commandSave},         {"dialog", commandDialog},
+        {"choose", commandChoose},     {"password", commandPassword},
+        {"files", commandFiles},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

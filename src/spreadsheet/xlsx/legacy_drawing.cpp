@@ -1,17 +1,13 @@
 #include "spreadsheet/xlsx/legacy_drawing.h"
 
-#include <charconv>
+#include <algorithm>
 #include <map>
+
+#include "spreadsheet/xlsx/numbers.h"
 
 namespace spreadsheet::xlsx {
 
 namespace {
-
-double number(std::string_view text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 // "margin-left:12pt;width:96pt;visibility:hidden" as a map.
 std::map<std::string, std::string> styleOf(std::string_view style) {
@@ -42,7 +38,7 @@ double points(const std::map<std::string, std::string>& style, const std::string
 // "_x0000_s1025" -> 1025.
 int shapeNumber(std::string_view spid) {
     auto s = spid.rfind('s');
-    return s == std::string_view::npos ? 0 : int(number(spid.substr(s + 1)));
+    return s == std::string_view::npos ? 0 : integer(spid.substr(s + 1));
 }
 
 void place(model::Shape& shape, const pugi::xml_node& vshape, const pugi::xml_node& data,
@@ -69,17 +65,18 @@ void place(model::Shape& shape, const pugi::xml_node& vshape, const pugi::xml_no
         start = end + 1;
     }
     if (count == 8 && shape.width == 0) {
-        shape.left = geometry.columnLeft(int(v[0])) + v[1] * 0.75;
-        shape.top = geometry.rowTop(int(v[2])) + v[3] * 0.75;
-        shape.width = geometry.columnLeft(int(v[4])) + v[5] * 0.75 - shape.left;
-        shape.height = geometry.rowTop(int(v[6])) + v[7] * 0.75 - shape.top;
+        shape.left = geometry.columnLeft(clampToInt(v[0])) + v[1] * 0.75;
+        shape.top = geometry.rowTop(clampToInt(v[2])) + v[3] * 0.75;
+        shape.width = geometry.columnLeft(clampToInt(v[4])) + v[5] * 0.75 - shape.left;
+        shape.height = geometry.rowTop(clampToInt(v[6])) + v[7] * 0.75 - shape.top;
     }
 }
 
 void attachNote(model::Sheet& sheet, const pugi::xml_node& data,
                 std::shared_ptr<model::Shape> shape) {
-    int row = int(number(child(data, "Row").text().get())) + 1;
-    int column = int(number(child(data, "Column").text().get())) + 1;
+    // 0-based in the drawing; the cap keeps the 1-based value within int.
+    int row = std::min(integer(child(data, "Row").text().get()), maxRows) + 1;
+    int column = std::min(integer(child(data, "Column").text().get()), maxColumns) + 1;
     for (auto& comment : sheet.comments) {
         if (comment->cell.row == row && comment->cell.column == column && !comment->shape) {
             shape->type = excel::shapeType::comment;

@@ -33,8 +33,6 @@ const std::map<std::string, std::string> exceptions = {
      "CHAR(240) gave the character of the code page of the computer that saved the file "
      "(the Mac's); the engine uses the Windows code page"},
     {"sheetjs_formula_stress_test.xlsx Text!B21", "CODE of U+F8FF, likewise in the Mac's page"},
-    {"sheetjs_formula_stress_test.xlsx Text!C38",
-     "the file stores CHAR(7) escaped as _x0007_, which the reader keeps as text"},
 };
 
 TEST(CorpusCalculationTest, FullCalculationReproducesTheStoredValues) {
