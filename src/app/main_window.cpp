@@ -118,6 +118,7 @@ void MainWindow::buildCentral() {
     grid_ = new SheetGrid(session_.application(), central);
     layout->addWidget(grid_, 1);
     connect(grid_, &SheetGrid::changed, this, &MainWindow::afterCommand);
+    connect(grid_, &SheetGrid::hyperlinkClicked, this, &MainWindow::followHyperlink);
     connect(grid_, &SheetGrid::failed, this,
             [this](const QString& message) { statusBar()->showMessage(message, 5000); });
     connect(grid_, &SheetGrid::editingChanged, this, [this](bool editing) {

@@ -148,6 +148,8 @@ WorkbookPart readWorkbookPart(ReadContext& ctx, std::string_view part, SourcePac
 
     if (const auto* strings = workbook.rels.byType("sharedStrings"))
         workbook.sharedStringsPart = strings->target;
+    if (const auto* styles = workbook.rels.byType("styles")) workbook.stylesPart = styles->target;
+    if (const auto* theme = workbook.rels.byType("theme")) workbook.themePart = theme->target;
     readWorkbookProtection(root, ctx.book);
     readWorkbookPr(root, ctx.book);
     readSmartTagTypes(ctx, root);
