@@ -29,6 +29,7 @@ void commandActivate(Runner&, CommandArgs&);
 void commandClose(Runner&, CommandArgs&);
 void commandOpen(Runner&, CommandArgs&);
 void commandSave(Runner&, CommandArgs&);
+void commandProtect(Runner&, CommandArgs&);
 // Queues the answer of the next file-open dialog.
 void commandFiles(Runner&, CommandArgs&);
 // The pane, the clock and the desktop.
@@ -52,6 +53,8 @@ void commandMouse(Runner&, CommandArgs&);
 // Popup menus: the runner's host for them and its commands.
 std::optional<std::size_t> showPopupMenu(Runner&, const spreadsheet::PopupMenu& menu);
 void commandChoose(Runner&, CommandArgs&);
+// The command dispatcher, as the ribbon and the menus call it.
+void commandCommand(Runner&, CommandArgs&);
 void dumpMenu(Runner&);
 // The add-in's dialogs.
 void commandDialog(Runner&, CommandArgs&);

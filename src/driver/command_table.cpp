@@ -18,7 +18,8 @@ CommandHandler findCommand(std::string_view name) {
         {"editing", commandEditing},   {"hold", commandHold},
         {"mouse", commandMouse},       {"open", commandOpen},
         {"save", commandSave},         {"dialog", commandDialog},
-        {"choose", commandChoose},     {"password", commandPassword},
+        {"choose", commandChoose},     {"command", commandCommand},
+        {"protect", commandProtect},   {"password", commandPassword},
         {"files", commandFiles},
     };
     auto found = table.find(name);
