@@ -22,7 +22,8 @@ CommandHandler findCommand(std::string_view name) {
         {"save", commandSave},         {"dialog", commandDialog},
         {"choose", commandChoose},     {"command", commandCommand},
         {"protect", commandProtect},   {"password", commandPassword},
-        {"files", commandFiles},
+        {"files", commandFiles},       {"drag", commandDrag},
+        {"drop", commandDrop},         {"leave", commandLeave},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;
