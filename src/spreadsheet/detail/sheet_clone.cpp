@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "spreadsheet/detail/text.h"
+#include "spreadsheet/xlsx/source_package.h"
 
 namespace spreadsheet::detail {
 
@@ -17,6 +19,33 @@ std::vector<std::shared_ptr<T>> copyAll(const std::vector<std::shared_ptr<T>>& i
     copies.reserve(items.size());
     for (const auto& item : items) copies.push_back(std::make_shared<T>(*item));
     return copies;
+}
+
+// Table names are unique in a workbook: a copy's clashing table takes its
+// name's stem and the first free number from 2 ("Sales" becomes "Sales2",
+// "Table1" becomes "Table2").
+void renameClashingTables(model::Sheet& clone, const model::Workbook& target) {
+    std::unordered_set<std::string> taken;
+    for (const auto& sheet : target.sheets)
+        for (const auto& table : sheet->listObjects) taken.insert(folded(table->name));
+    for (const auto& table : clone.listObjects) {
+        if (taken.insert(folded(table->name)).second) continue;
+        std::string stem = table->name.substr(0, table->name.find_last_not_of("0123456789") + 1);
+        for (int n = 2;; ++n) {
+            std::string candidate = stem + std::to_string(n);
+            if (taken.insert(folded(candidate)).second) {
+                table->name = candidate;
+                break;
+            }
+        }
+    }
+}
+
+// A loaded sheet's part, for a copy to carry over; none for a sheet that the
+// engine made.
+model::SheetOrigin originOf(const model::Workbook& source, const model::Sheet& sheet) {
+    if (!source.source || !source.source->sheets.count(sheet.id)) return {};
+    return {source.source, sheet.id};
 }
 
 }  // namespace
@@ -70,6 +99,7 @@ std::shared_ptr<model::Sheet> cloneSheet(const model::Sheet& sheet, const model:
         clone->chartObjects.push_back(copy);
     }
     clone->listObjects = copyAll(sheet.listObjects);
+    renameClashingTables(*clone, target);
     clone->pivotTables = copyAll(sheet.pivotTables);
     clone->smartTags = copyAll(sheet.smartTags);
     if (sheet.autoFilter)
@@ -86,6 +116,7 @@ std::shared_ptr<model::Sheet> cloneSheet(const model::Sheet& sheet, const model:
     clone->activeCell = sheet.activeCell;
     clone->scrollRow = sheet.scrollRow;
     clone->scrollColumn = sheet.scrollColumn;
+    clone->origin = sheet.origin.package ? sheet.origin : originOf(source, sheet);
 
     std::vector<std::shared_ptr<model::Name>> names;
     for (const auto& n : source.names) {
