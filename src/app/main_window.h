@@ -75,6 +75,10 @@ private:
     // What the add-in asked the application for: built-in dialogs and controls, printing.
     void serveHostRequests();
     void printToPdf(const QString& sheetName);
+    // A click on a cell of a hyperlink: its place in the workbook, or its web or mail address.
+    void followHyperlink(int row, int column);
+    void followLocation(const std::string& location);
+    void showRefusal(const QString& target, const QString& reason);
     // One sentence that names the file and the reason.
     void showFailure(const QString& action, const QString& file, QString reason);
     // After a command: the posted messages, the host's requests, the widgets.

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "platform/sys/scripted_desktop.h"
+
+namespace spreadsheet {
+struct PopupMenu;
+}
 
 namespace driver {
 
@@ -23,6 +29,8 @@ void commandActivate(Runner&, CommandArgs&);
 void commandClose(Runner&, CommandArgs&);
 void commandOpen(Runner&, CommandArgs&);
 void commandSave(Runner&, CommandArgs&);
+// Queues the answer of the next file-open dialog.
+void commandFiles(Runner&, CommandArgs&);
 // The pane, the clock and the desktop.
 void commandTab(Runner&, CommandArgs&);
 void commandExpand(Runner&, CommandArgs&);
@@ -41,6 +49,10 @@ void commandForeground(Runner&, CommandArgs&);
 void commandEditing(Runner&, CommandArgs&);
 void commandHold(Runner&, CommandArgs&);
 void commandMouse(Runner&, CommandArgs&);
+// Popup menus: the runner's host for them and its commands.
+std::optional<std::size_t> showPopupMenu(Runner&, const spreadsheet::PopupMenu& menu);
+void commandChoose(Runner&, CommandArgs&);
+void dumpMenu(Runner&);
 // The add-in's dialogs.
 void commandDialog(Runner&, CommandArgs&);
 // `dump dialogs` form of a dialog as it closed.

@@ -18,7 +18,8 @@ CommandHandler findCommand(std::string_view name) {
         {"editing", commandEditing},   {"hold", commandHold},
         {"mouse", commandMouse},       {"open", commandOpen},
         {"save", commandSave},         {"dialog", commandDialog},
-        {"password", commandPassword},
+        {"choose", commandChoose},     {"password", commandPassword},
+        {"files", commandFiles},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

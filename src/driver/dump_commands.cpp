@@ -16,6 +16,7 @@
 #include "platform/excel/range.h"
 #include "platform/excel/sheet.h"
 #include "platform/excel/workbook.h"
+#include "platform/sys/files.h"
 #include "platform/sys/scripted_desktop.h"
 #include "spreadsheet/address.h"
 #include "spreadsheet/application.h"
@@ -151,6 +152,11 @@ void dumpMessages(Runner& runner) {
                                              " text=" + jsonString(box.text) +
                                              " answer=" + std::string(answerWord(box.answer)));
     }
+    for (const auto& dialog : runner.desktop().takeFileDialogs()) {
+        lines.emplace_back(dialog.sequence,
+                           "files " + jsonString(dialog.title) + " -> " +
+                               (dialog.returned ? std::to_string(*dialog.returned) : "cancel"));
+    }
     const auto& dialogs = runner.desktop().dialogs();
     for (; runner.dialogsInMessages < dialogs.size(); ++runner.dialogsInMessages) {
         const auto& dialog = dialogs[runner.dialogsInMessages];
@@ -207,6 +213,28 @@ void dumpDialogs(Runner& runner) {
         printDialog(runner.out(), dialogs[runner.dialogsDumped]);
 }
 
+// A data file's lines, each as a JSON string with its own line end.
+void dumpFile(Runner& runner, CommandArgs& args) {
+    std::string name = args.word("file name");
+    args.end();
+    if (name.find('/') != std::string::npos)
+        throw ScriptError("dump file: \"" + name + "\" is not a file of the data folder");
+    auto& out = runner.out();
+    auto bytes = sys::readFile(runner.addin().host().dataFolder + name);
+    if (!bytes) {
+        out << "file " << jsonString(name) << " missing\n";
+        return;
+    }
+    out << "file " << jsonString(name) << '\n';
+    std::string_view rest = *bytes;
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::size_t length = end == std::string_view::npos ? rest.size() : end + 1;
+        out << jsonString(rest.substr(0, length)) << '\n';
+        rest.remove_prefix(length);
+    }
+}
+
 void dumpOptions(Runner& runner) {
     for (auto [key, value] : runner.addin().options().entries())
         runner.out() << key << '=' << value << '\n';
@@ -219,11 +247,13 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "tree") return dumpTree(runner, args);
     if (what == "draw") return dumpDraw(runner, args);
     if (what == "cells") return dumpCells(runner, args);
+    if (what == "file") return dumpFile(runner, args);
     args.end();
     if (what == "excel") return dumpExcel(runner);
     if (what == "messages") return dumpMessages(runner);
     if (what == "options") return dumpOptions(runner);
     if (what == "dialogs") return dumpDialogs(runner);
+    if (what == "menu") return dumpMenu(runner);
     throw ScriptError("dump: unknown \"" + what + "\"");
 }
 

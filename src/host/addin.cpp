@@ -2,6 +2,7 @@
 
 #include "explorer/app_events_sink.h"
 #include "explorer/explorer.h"
+#include "favorites/favorites.h"
 #include "host/handler_edge.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
@@ -32,6 +33,7 @@ Addin::Addin(Platform platform)
       options_(std::make_unique<OptionsStore>(platform_.desktop)),
       pane_(std::make_unique<Pane>(*this)),
       explorer_(std::make_unique<Explorer>(*this)),
+      favorites_(std::make_unique<Favorites>(*this)),
       appEventsSink_(std::make_unique<AppEventsSink>(*this)) {}
 
 Addin::~Addin() {
@@ -108,6 +110,7 @@ HResult Addin::onBeginShutdown() {
     host_.shutdownRequested = true;
     if (host_.userControl) {
         options_->writeOptions();
+        favorites_->writeHistory();
         unregisterHotKeys();
     }
     return HResult::ok;

@@ -19,6 +19,7 @@ namespace vellumax {
 class OptionsStore;
 class Pane;
 class Explorer;
+class Favorites;
 class AppEventsSink;
 
 // How the host application loads the add-in.
@@ -68,6 +69,7 @@ public:
     OptionsStore& options() { return *options_; }
     Pane& pane() { return *pane_; }
     Explorer& explorer() { return *explorer_; }
+    Favorites& favorites() { return *favorites_; }
     ui::WindowSystem& windows() { return platform_.windows; }
     sys::Desktop& desktop() { return platform_.desktop; }
 
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<OptionsStore> options_;
     std::unique_ptr<Pane> pane_;
     std::unique_ptr<Explorer> explorer_;
+    std::unique_ptr<Favorites> favorites_;
     std::unique_ptr<AppEventsSink> appEventsSink_;
 };
 

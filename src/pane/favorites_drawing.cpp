@@ -4,16 +4,13 @@
 
 #include "pane/pane.h"
 #include "pane/tree_drawing.h"
-#include "platform/sys/paths.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/tree_view.h"
+#include "store/entry_labels.h"
 #include "store/options_store.h"
 
 namespace vellumax::drawing {
 namespace {
-
-// "yyyyMMddHHmm".
-constexpr std::size_t favoritePrefixChars = 12;
 
 struct Band {
     Bitmap bitmap;
@@ -56,22 +53,13 @@ ui::Result drawFavorite(const ItemDraw& d) {
 
     ui::Canvas& canvas = d.canvas;
     canvas.selectFont(d.pane.fonts.bold8);
-    ui::Color text = itemText;
-    ui::Color background = white;
-    if (d.tree.isSelected(d.draw.item)) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = hotItemText;
-    setColors(canvas, text, background);
+    setItemColors(d, d.tree.isSelected(d.draw.item), {itemText, white, hotItemText});
 
     const int left = d.draw.textRect.left;
     const int top = d.draw.textRect.top;
     drawBitmap(canvas, d.draw.hot ? hotFavoriteBitmap : favoriteBitmap, left - 15, top);
-    const std::string_view path = afterChars(label, favoritePrefixChars);
-    d.pane.search.drawHighlightedText(
-        canvas, left, top,
-        d.options.option(OptionKey::favoritesFullPath) == 1 ? path : sys::fileNamePart(path));
+    drawEntryPath(d, parseFavorite(label).path,
+                  d.options.option(OptionKey::favoritesFullPath) == 1);
     return ui::customDrawSkipDefault;
 }
 

@@ -23,14 +23,7 @@ bool hasHiddenKey(int code) { return code >= LBLFORMULAE && code <= LBLCONDFORMA
 
 ui::Result drawWorkbookItem(const ItemDraw& d, bool selectedOrFocused) {
     d.canvas.selectFont(d.pane.fonts.bold9);
-    ui::Color text = black;
-    ui::Color background = lightBackground;
-    if (selectedOrFocused) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = workbookHotText;
-    setColors(d.canvas, text, background);
+    setItemColors(d, selectedOrFocused, {black, lightBackground, workbookHotText});
     return ui::customDrawNewFont;
 }
 
@@ -45,27 +38,13 @@ ui::Result drawCategoryItem(const ItemDraw& d, bool selectedOrFocused) {
         drawCount(d, count, d.draw.textRect.right + 1, d.draw.textRect.top);
     }
     d.canvas.selectFont(d.pane.fonts.bold8);
-    ui::Color text = hotItemText;
-    ui::Color background = lightBackground;
-    if (selectedOrFocused) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = itemText;
-    setColors(d.canvas, text, background);
+    setItemColors(d, selectedOrFocused, {hotItemText, lightBackground, itemText});
     return ui::customDrawNewFont;
 }
 
 void drawObjectLook(const ItemDraw& d, bool selectedOrFocused) {
     ui::Canvas& canvas = d.canvas;
-    ui::Color text = objectText;
-    ui::Color background = white;
-    if (selectedOrFocused) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = hotObjectText;
-    setColors(canvas, text, background);
+    setItemColors(d, selectedOrFocused, {objectText, white, hotObjectText});
 
     if (d.options.option(OptionKey::homeIcons) != 1) return;
     const int left = d.draw.textRect.left;

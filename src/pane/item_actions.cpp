@@ -12,6 +12,7 @@
 #include "platform/office/command_bars.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/tree_view.h"
+#include "store/entry_labels.h"
 #include "store/options_store.h"
 
 namespace vellumax {
@@ -103,12 +104,14 @@ void Pane::onDoubleClick(const ui::Notify& notify) {
         if (options.option(OptionKey::multiSelect) == 1 &&
             addin_.desktop().keyDown(sys::Key::control))
             tree->setSelected(caret, !tree->isSelected(caret));
+        const std::string_view path = parseFavorite(tree->text(caret)).path;
         if (options.option(OptionKey::favoritesOpenOnDoubleClick) == 1 &&
-            parent != items.itemGroups && tree->text(caret).size() > 12)
-            host.workbooks->open(tree->text(caret).substr(12));
+            parent != items.itemGroups && !path.empty())
+            host.workbooks->open(std::string(path));
     } else if (parent &&
                (tree == windows.hwndTreeHistory || tree == windows.hwndTreeHistoryComplete)) {
-        if (tree->text(caret).size() > 15) host.workbooks->open(tree->text(caret).substr(15));
+        const std::string_view path = parseHistoryEntry(tree->text(caret)).path;
+        if (!path.empty()) host.workbooks->open(std::string(path));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "explorer/explorer.h"
+#include "favorites/favorites.h"
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/sys/desktop.h"
@@ -15,18 +16,23 @@ namespace {
 using C = PaneCommand;
 
 // In PaneCommand order.
-constexpr std::array<PaneCommandEntry, 21> kCommands{{
+constexpr std::array<PaneCommandEntry, 22> kCommands{{
     {C::extractText, "Extract all displayed text from the tree", nullptr},
     {C::summaryReport, "Create a summary report of key objects", nullptr},
-    {C::addToFavorites, "Add currently selected document to favorites", nullptr},
+    {C::addToFavorites, "Add currently selected document to favorites",
+     [](Addin& addin) { addin.favorites().addActiveWorkbookToFavorites(); }},
+    {C::addEntryToFavorites, "Add currently selected document to favorites",
+     [](Addin& addin) { addin.favorites().addHistoryEntryToFavorites(); }},
     {C::refreshTree, "Refresh the tree to reflect newest conditions",
      [](Addin& addin) { addin.explorer().refreshAll(); }},
     {C::indexSheet, "Make an Index Sheet for quick navigation", nullptr},
     {C::sortSheets, "Sort sheets in currently selected workbook", nullptr},
     {C::moreActions, "Click for more actions...", nullptr},
-    {C::newGroup, "Create a new group", nullptr},
-    {C::addFavoritesDialog, "Add favorites through a dialog interface", nullptr},
-    {C::removeFavorites, "Remove the selected favorites and groups", nullptr},
+    {C::newGroup, "Create a new group", [](Addin& addin) { addin.favorites().createGroup(); }},
+    {C::addFavoritesDialog, "Add favorites through a dialog interface",
+     [](Addin& addin) { addin.favorites().addFavoritesByDialog(); }},
+    {C::removeFavorites, "Remove the selected favorites and groups",
+     [](Addin& addin) { addin.favorites().removeFavorites(); }},
     {C::toggleHistoryComplete, "Toggle Complete History On/Off",
      [](Addin& addin) { addin.pane().toggleHistoryComplete(); }},
     {C::deleteHistoryEntry, "Delete currently selected history entry",
@@ -47,7 +53,7 @@ constexpr std::array<std::array<PaneCommand, toolbarButtonCount>, 4> kToolbar{{
     {C::extractText, C::summaryReport, C::addToFavorites, C::refreshTree},
     {C::extractText, C::indexSheet, C::sortSheets, C::moreActions},
     {C::extractText, C::newGroup, C::addFavoritesDialog, C::removeFavorites},
-    {C::extractText, C::toggleHistoryComplete, C::addToFavorites, C::deleteHistoryEntry},
+    {C::extractText, C::toggleHistoryComplete, C::addEntryToFavorites, C::deleteHistoryEntry},
 }};
 
 constexpr std::array<HotKeyBinding, 10> kHotKeys{{

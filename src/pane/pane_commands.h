@@ -13,6 +13,7 @@ enum class PaneCommand {
     extractText,
     summaryReport,
     addToFavorites,
+    addEntryToFavorites,
     refreshTree,
     indexSheet,
     sortSheets,

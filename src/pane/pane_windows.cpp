@@ -1,6 +1,7 @@
 // Creating the pane's windows, image lists, fonts and fixed items, and its tooltip.
 #include <initializer_list>
 
+#include "favorites/favorites.h"
 #include "host/addin.h"
 #include "pane/bitmap_ids.h"
 #include "pane/pane.h"
@@ -143,6 +144,11 @@ void Pane::createPaneWindows() {
         items.historyCompleteBuckets[i] = windows.hwndTreeHistoryComplete->insertItem(
             nullptr, last, std::string(kHistoryBuckets[i]));
     }
+
+    auto& favorites = addin_.favorites();
+    favorites.readSessionFiles();
+    favorites.readHistory();
+    favorites.readHistoryComplete();
 
     windowSystem.setTimer(*windows.paneMainWindow, paneTimerId, paneTimerPeriodMs);
 }

@@ -35,14 +35,7 @@ ui::Result drawSheetItem(const ItemDraw& d) {
 
     ui::Canvas& canvas = d.canvas;
     canvas.selectFont(d.pane.fonts.bold8);
-    ui::Color text = itemText;
-    ui::Color background = white;
-    if (d.tree.isSelected(d.draw.item)) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = hotItemText;
-    setColors(canvas, text, background);
+    setItemColors(d, d.tree.isSelected(d.draw.item), {itemText, white, hotItemText});
 
     const int left = d.draw.textRect.left;
     const int top = d.draw.textRect.top;

@@ -1,5 +1,6 @@
 // The pane toolbar's four buttons, whose commands change with the tab, and
 // the History tab's own two commands.
+#include "favorites/favorites.h"
 #include "host/addin.h"
 #include "pane/bitmap_ids.h"
 #include "pane/pane.h"
@@ -45,6 +46,7 @@ void Pane::deleteHistoryEntry() {
                            sys::Buttons::yesNo, sys::Icon::warning) == sys::Answer::no)
         return;
     windows.curTree->deleteItem(item);
+    addin_.favorites().writeHistory();
 }
 
 }  // namespace vellumax

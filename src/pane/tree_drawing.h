@@ -81,10 +81,19 @@ inline constexpr Bitmap protectedSheetMark{bitmapId::protectedSheet, 15, 16};
 
 void drawBitmap(ui::Canvas& canvas, const Bitmap& bitmap, int x, int y);
 void setColors(ui::Canvas& canvas, ui::Color text, ui::Color background);
+// An item's own colours, with the selection's when selected, and the hot text under the mouse
+// while the item is not selected.
+struct ItemColors {
+    ui::Color text;
+    ui::Color background;
+    ui::Color hotText;
+};
+void setItemColors(const ItemDraw& d, bool selected, const ItemColors& colors);
+// A favorite's or history entry's path at the item's text position, whole or
+// as its file name, with the search text picked out.
+void drawEntryPath(const ItemDraw& d, std::string_view path, bool fullPath);
 // A count after a label in the count colours: "(" + count + ")".
 void drawCount(const ItemDraw& d, std::string_view count, int x, int y);
-// The text after its first n characters (empty when it is shorter).
-std::string_view afterChars(std::string_view text, std::size_t n);
 bool hasSeparator(std::string_view text);
 
 }  // namespace drawing

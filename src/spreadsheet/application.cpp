@@ -197,6 +197,9 @@ void Application::setUserControl(bool userControl) { engine_->userControl = user
 void Application::setHasCommandBars(bool has) { engine_->hasCommandBars = has; }
 void Application::setUserName(std::string name) { engine_->userName = std::move(name); }
 const std::string& Application::userName() const { return engine_->userName; }
+void Application::setPopupMenuHost(PopupMenuHost host) { engine_->popupMenuHost = std::move(host); }
+const PopupMenuHost& Application::popupMenuHost() const { return engine_->popupMenuHost; }
+
 void Application::setPasswordPrompt(PasswordPrompt prompt) {
     engine_->passwordPrompt = std::move(prompt);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/excel/application.h"
+#include "platform/sys/picture.h"
 #include "spreadsheet/model.h"
 
 namespace spreadsheet {
@@ -32,6 +33,25 @@ using PrintListener = std::function<void(std::string_view book, std::string_view
 // when the user cancels. It is given the workbook's full name (its name when
 // it was never saved).
 using SaveAsPrompt = std::function<std::optional<std::string>(std::string_view suggestedName)>;
+// A popup command bar as the host shows it: every control of the bar in
+// order, hidden ones too, with what the menu draws.
+struct PopupMenu {
+    struct Item {
+        std::string caption;
+        bool visible = true;
+        bool beginGroup = false;
+        int faceId = 0;
+        sys::PicturePtr picture;
+        sys::PicturePtr mask;
+    };
+    std::string barName;
+    // The screen point of its top left corner; at the mouse when absent.
+    std::optional<int> x, y;
+    std::vector<Item> items;
+};
+// Shows a popup menu until the user chooses an item (its index in items) or
+// closes it (nullopt).
+using PopupMenuHost = std::function<std::optional<std::size_t>(const PopupMenu& menu)>;
 // Which File command the user chose.
 enum class SaveCommand { save, saveAs };
 // Reads a workbook file into a model; throws excel::Error(CannotOpen) when it
@@ -76,6 +96,9 @@ public:
     void setUserName(std::string name);
     const std::string& userName() const;
     void setPasswordPrompt(PasswordPrompt prompt);
+    // Without one, a popup closes at once without a choice.
+    void setPopupMenuHost(PopupMenuHost host);
+    const PopupMenuHost& popupMenuHost() const;
     // Without one, the application goes ahead without asking.
     void setAlertPrompt(AlertPrompt prompt);
     void setPrintListener(PrintListener listener);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/excel/variant.h"
 #include "spreadsheet/address.h"
 #include "spreadsheet/cell_store.h"
+#include "spreadsheet/cell_style.h"
 #include "spreadsheet/detail/ordered_list.h"
 #include "spreadsheet/string_pool.h"
 
@@ -218,6 +220,13 @@ struct Sheet {
     std::map<int, double> rowHeights;             // points
     std::map<int, double> columnWidths;           // characters
     std::vector<Rect> merged;
+    // The look from the file; the explicit formats above come on top of it.
+    StyleMap styles;
+    std::set<int> hiddenRows;  // hidden columns have width 0
+    double defaultColumnWidth = 8.43;  // characters
+    double defaultRowHeight = 15;      // points
+    // Rows and columns frozen at the top and left of the window.
+    int frozenRows = 0, frozenColumns = 0;
     std::vector<FormulaRange> formulaRanges;  // row-major by first cell
     std::vector<std::shared_ptr<Shape>> shapes;
     std::vector<std::shared_ptr<Comment>> comments;  // by cell, row-major
@@ -270,6 +279,8 @@ struct Workbook {
     std::shared_ptr<StringPool> strings = std::make_shared<StringPool>();
     std::vector<std::shared_ptr<Sheet>> sheets;  // tab order
     std::vector<std::shared_ptr<Name>> names;
+    // The file's cell formats, which StyleMap indexes; empty for a new workbook.
+    std::vector<CellStyle> cellStyles;
     std::shared_ptr<Sheet> activeSheet;
     std::uint32_t nextSheetId = 1;
     int nextSheetNumber = 1;  // for default names Sheet<n>

@@ -151,11 +151,20 @@ std::vector<std::string> ScriptedDesktop::takeShellOpens() {
 std::optional<std::vector<std::string>> ScriptedDesktop::openFileDialog(std::string_view title,
                                                                         std::string_view filter,
                                                                         bool multiSelect) {
-    fileDialogs_.push_back({std::string(title), std::string(filter), multiSelect});
-    if (fileAnswers_.empty()) return std::nullopt;
-    auto answer = std::move(fileAnswers_.front());
-    fileAnswers_.pop_front();
+    std::optional<std::vector<std::string>> answer;
+    if (!fileAnswers_.empty()) {
+        answer = std::move(fileAnswers_.front());
+        fileAnswers_.pop_front();
+    }
+    std::optional<std::size_t> returned;
+    if (answer) returned = answer->size();
+    fileDialogs_.push_back(
+        {nextSequence(), std::string(title), std::string(filter), multiSelect, returned});
     return answer;
+}
+
+std::vector<ScriptedDesktop::ShownFileDialog> ScriptedDesktop::takeFileDialogs() {
+    return std::exchange(fileDialogs_, {});
 }
 
 std::optional<std::string> ScriptedDesktop::passwordPrompt(std::string_view title) {

@@ -33,9 +33,12 @@ public:
         int virtualKey = 0;
     };
     struct ShownFileDialog {
+        std::uint64_t sequence = 0;
         std::string title;
         std::string filter;
         bool multiSelect = false;
+        // The number of files returned; nullopt when cancelled.
+        std::optional<std::size_t> returned;
     };
     // A password prompt as it closed: its title then (the add-in may retitle it) and whether a
     // password was typed. The password itself is never recorded.
@@ -137,6 +140,7 @@ public:
         fileAnswers_.push_back(std::move(answer));
     }
     const std::vector<ShownFileDialog>& fileDialogs() const { return fileDialogs_; }
+    std::vector<ShownFileDialog> takeFileDialogs();
 
     // The next password prompt is answered with this password (nullopt: cancelled); an unanswered
     // prompt is cancelled.

@@ -153,8 +153,8 @@ public:
     int childCount(TreeItem* item) const;  // item null = the root level
     bool hasChildren(TreeItem* item) const;
     std::size_t count() const { return count_; }
-    // True when the handle is a live item of this tree; walks the whole tree (for tests and
-    // checks).
+    // True when the handle is a live item of this tree: a hash lookup, cheap enough for every
+    // handler that holds an item across a call.
     bool contains(const TreeItem* item) const;
 
     // Item data (the window's own text stays reachable as text() and setText(std::string)).

@@ -45,6 +45,7 @@ public:
     bool hasCommandBars = true;
     std::string userName = "User";
     PasswordPrompt passwordPrompt;
+    PopupMenuHost popupMenuHost;
     AlertPrompt alertPrompt;
     PrintListener printListener;
     SaveAsPrompt saveAsPrompt;

@@ -41,6 +41,30 @@ void renameClashingTables(model::Sheet& clone, const model::Workbook& target) {
     }
 }
 
+// A copy into another workbook brings the cell formats it uses along, since
+// its style indexes point into its own workbook's list.
+void copyCellStyles(model::Sheet& clone, const model::Workbook& source, model::Workbook& target) {
+    if (&source == &target || source.cellStyles.empty()) return;
+    if (target.cellStyles.empty()) target.cellStyles.emplace_back();
+    std::unordered_map<std::uint32_t, std::uint32_t> added;
+    auto to = [&](std::uint32_t index) {
+        auto [it, isNew] = added.emplace(index, 0);
+        if (isNew) {
+            target.cellStyles.push_back(index < source.cellStyles.size() ? source.cellStyles[index]
+                                                                         : model::CellStyle{});
+            it->second = std::uint32_t(target.cellStyles.size() - 1);
+        }
+        return it->second;
+    };
+    clone.styles.renumber(to);
+    // Cells of the default format keep the source's default, which the
+    // target's may not be.
+    for (const auto& row : clone.cells.rows())
+        for (const auto& cell : row.cells)
+            if (clone.styles.at(int(row.row), int(cell.column)) == 0)
+                clone.styles.setCell(int(row.row), int(cell.column), to(0));
+}
+
 // A loaded sheet's part, for a copy to carry over; none for a sheet that the
 // engine made.
 model::SheetOrigin originOf(const model::Workbook& source, const model::Sheet& sheet) {
@@ -68,6 +92,13 @@ std::shared_ptr<model::Sheet> cloneSheet(const model::Sheet& sheet, const model:
     clone->rowHeights = sheet.rowHeights;
     clone->columnWidths = sheet.columnWidths;
     clone->merged = sheet.merged;
+    clone->styles = sheet.styles;
+    copyCellStyles(*clone, source, target);
+    clone->hiddenRows = sheet.hiddenRows;
+    clone->defaultColumnWidth = sheet.defaultColumnWidth;
+    clone->defaultRowHeight = sheet.defaultRowHeight;
+    clone->frozenRows = sheet.frozenRows;
+    clone->frozenColumns = sheet.frozenColumns;
     clone->formulaRanges = sheet.formulaRanges;
     clone->nextShapeId = sheet.nextShapeId;
 

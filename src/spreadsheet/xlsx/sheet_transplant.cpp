@@ -84,7 +84,7 @@ public:
         std::string name = ctx_.newPartName(stem, extension);
         newNames_.emplace(part, name);
         std::string data = origin_.zip.read(part);
-        if (kind == "table") data = renamedTable(std::move(data), part);
+        if (kind == "table") data = renamedTable(asUtf8(std::move(data), ctx_.file, part), part);
         auto rels = related(part);
         if (!rels.items.empty())
             written_.push_back({relationshipsPartOf(name), std::string(contentType::relationships),
@@ -120,8 +120,13 @@ public:
     // Reads an original part by the name it has in the copy.
     std::string readByNewName(std::string_view name) {
         for (const auto& [original, renamed] : newNames_)
-            if (renamed == name) return origin_.zip.read(original);
-        return origin_.zip.read(name);
+            if (renamed == name) return text(original);
+        return text(name);
+    }
+
+    // An original part as UTF-8 text, as the reader saw it.
+    std::string text(std::string_view part) const {
+        return asUtf8(origin_.zip.read(part), ctx_.file, part);
     }
 
     std::vector<WrittenPart>& written() { return written_; }
@@ -189,7 +194,7 @@ WrittenSheet transplantSheet(const model::Sheet& sheet, const OriginPackage& ori
                              SheetWriteContext& ctx) {
     const SourceSheet& source = origin.package.sheets.at(sheet.origin.id);
     Transplant transplant(sheet, origin, ctx);
-    std::string original = origin.zip.read(source.part);
+    std::string original = transplant.text(source.part);
     WrittenSheet written;
     if (source.kind != "worksheet") {
         if (snapshotOf(sheet).drawing != source.asRead.drawing)
@@ -205,7 +210,7 @@ WrittenSheet transplantSheet(const model::Sheet& sheet, const OriginPackage& ori
         auto legacy = attributeOfEach(original, "legacyDrawing", "id");
         const Relationship* notes = legacy.empty() ? nullptr : originalRels.byId(legacy.front());
         if (!sheet.comments.empty() && notes && !notes->external && origin.zip.has(notes->target) &&
-            onlyNotes(origin.zip.read(notes->target), ctx.file, notes->target) &&
+            onlyNotes(transplant.text(notes->target), ctx.file, notes->target) &&
             !originalRels.byType("threadedComment")) {
             rewritten.insert(notes->target);
             if (const auto* comments = originalRels.byType("comments");

@@ -242,7 +242,7 @@ void rewriteComments(WrittenSheet& written, Relationships& rels, WorksheetPatch&
 // A carried-over sheet's style indexes, renumbered for this package: the
 // cells' and rows' "s", the columns' "style" and the conditional formats'
 // "dxfId".
-void renumberStyles(OriginalLayout& layout, const pugi::xml_node& root, const StyleMap& styles,
+void renumberStyles(OriginalLayout& layout, const pugi::xml_node& root, const StyleIndexMap& styles,
                     const model::Sheet& sheet) {
     for (auto& [key, style] : layout.cellStyles)
         style = std::to_string(styles.cellXf(integer(style)));

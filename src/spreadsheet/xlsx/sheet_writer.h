@@ -12,7 +12,7 @@
 namespace spreadsheet::xlsx {
 
 struct SourceSheet;
-struct StyleMap;
+struct StyleIndexMap;
 
 // A part that a sheet brings along (its comments and their drawing).
 struct WrittenPart {
@@ -41,7 +41,7 @@ struct SheetWriteContext {
     std::function<std::string(std::string_view part)> readSourcePart;
     // For a sheet carried over from another package: its style indexes as
     // this package numbers them.
-    const StyleMap* styles = nullptr;
+    const StyleIndexMap* styles = nullptr;
     // Rewrites the comments and their notes even when unchanged, so that a
     // copy's notes are numbered apart from its original's.
     bool renumberNotes = false;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "spreadsheet/xlsx/read_context.h"
 #include "spreadsheet/xlsx/xml.h"
 
 // The styles part. A loaded workbook keeps its own; a new one gets the
@@ -14,9 +15,14 @@ namespace spreadsheet::xlsx {
 
 std::string writeMinimalStyles();
 
+// Reads the cell formats of the styles part into the workbook's cellStyles,
+// with theme colours from the theme part (may be empty). What it does not
+// understand costs that detail, never the workbook.
+void readStyles(ReadContext& ctx, std::string_view part, std::string_view themePart);
+
 // The style indexes of another package as the package being written numbers
 // them. An index the other package does not have stays as it is.
-struct StyleMap {
+struct StyleIndexMap {
     std::vector<int> cellXfs;  // by the other package's cellXfs index
     std::vector<int> dxfs;     // differential formats of conditional formats
     int cellXf(int index) const { return at(cellXfs, index); }
@@ -38,7 +44,7 @@ public:
 
     // Takes in another package's style sheet (once per package: `key` names
     // it) and returns how its indexes map.
-    const StyleMap& merge(const std::string& key, std::string otherStyles,
+    const StyleIndexMap& merge(const std::string& key, std::string otherStyles,
                           std::string_view otherPart);
     bool changed() const { return !maps_.empty(); }
     std::string write() const;
@@ -47,7 +53,7 @@ private:
     std::string text_;
     pugi::xml_document doc_;
     std::string file_, part_;
-    std::map<std::string, StyleMap> maps_;
+    std::map<std::string, StyleIndexMap> maps_;
 };
 
 }  // namespace spreadsheet::xlsx

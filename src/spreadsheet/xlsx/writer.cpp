@@ -58,7 +58,7 @@ public:
                 nullptr,
                 nullptr,
                 false};
-            if (zip_) ctx.readSourcePart = [&](std::string_view part) { return zip_->read(part); };
+            if (zip_) ctx.readSourcePart = [&](std::string_view part) { return sourceText(part); };
             // A new workbook lists the smart tag types its sheets use.
             if (!source_)
                 ctx.smartTagType = [&](const std::string& type) { return smartTagType(type); };
@@ -70,14 +70,14 @@ public:
                         failWrite(file_, "chart sheet \"" + planned.sheet->name +
                                              "\": changes to its chart cannot be written yet, so "
                                              "nothing was saved");
-                    std::string original = zip_->read(planned.part);
+                    std::string original = sourceText(planned.part);
                     std::string patched =
                         patchChartSheet(original, *planned.sheet, file_, planned.part);
                     if (patched != original) add(planned.part, std::move(patched));
                     continue;
                 }
                 sheet =
-                    patchWorksheet(zip_->read(planned.part), readRelationships(*zip_, planned.part),
+                    patchWorksheet(sourceText(planned.part), readRelationships(*zip_, planned.part),
                                    *planned.sheet, *source, ctx);
             } else if (const auto* origin = originOf(*planned.sheet)) {
                 bool same = &origin->package == source_;
@@ -104,7 +104,7 @@ public:
         add(workbookPart(),
             writeWorkbookPart(
                 book_, sheets_, smartTagTypes_,
-                source_ ? std::optional(zip_->read(source_->workbookPart)) : std::nullopt, file_,
+                source_ ? std::optional(sourceText(source_->workbookPart)) : std::nullopt, file_,
                 workbookPart()));
         add(relationshipsPartOf(workbookPart()), writeWorkbookRels());
         add("xl/sharedStrings.xml", strings_.write());
@@ -145,12 +145,14 @@ private:
         auto& origin = origins_[package.get()];
         if (!origin) {
             auto zip = std::make_unique<ZipReader>(package->bytes, package->file);
-            PackageTypes types(zip->read(contentTypesPart), package->file);
+            PackageTypes types(asUtf8(zip->read(contentTypesPart), package->file, contentTypesPart),
+                               package->file);
             Relationships rels = readRelationships(*zip, package->workbookPart);
             const auto* rel = rels.byType("styles");
             std::string stylesPart = rel ? rel->target : std::string();
-            std::string styles =
-                rel && zip->has(stylesPart) ? zip->read(stylesPart) : writeMinimalStyles();
+            std::string styles = rel && zip->has(stylesPart)
+                                     ? asUtf8(zip->read(stylesPart), package->file, stylesPart)
+                                     : writeMinimalStyles();
             std::string key = package->file + "#" + std::to_string(origins_.size());
             origin.reset(new Origin{*package, std::move(zip), std::move(types), std::move(key),
                                     std::move(styles), std::move(stylesPart)});
@@ -162,7 +164,7 @@ private:
     StyleMerger& styles() {
         if (!styles_) {
             std::string part = stylesPart();
-            std::string text = source_ && zip_->has(part) ? zip_->read(part) : writeMinimalStyles();
+            std::string text = source_ && zip_->has(part) ? sourceText(part) : writeMinimalStyles();
             styles_ = std::make_unique<StyleMerger>(std::move(text), file_, part);
         }
         return *styles_;
@@ -178,6 +180,11 @@ private:
         // Ids are per workbook: a sheet copied in from another book gets a new
         // id and so is written from the model.
         return it == source_->sheets.end() ? nullptr : &it->second;
+    }
+
+    // A part of the loaded package as UTF-8 text, as the reader saw it.
+    std::string sourceText(std::string_view part) const {
+        return asUtf8(zip_->read(part), file_, part);
     }
 
     std::string workbookPart() const { return source_ ? source_->workbookPart : "xl/workbook.xml"; }
@@ -262,7 +269,7 @@ private:
         std::vector<PartType> overrides = newParts_;
         overrides.insert(overrides.end(), newTypes_.begin(), newTypes_.end());
         if (!source_) return writeContentTypes(overrides);
-        return writeContentTypes(zip_->read(contentTypesPart),
+        return writeContentTypes(sourceText(contentTypesPart),
                                  {"/" + calcChainPart(), "/" + sharedStringsPartRead()}, overrides,
                                  file_);
     }
@@ -315,6 +322,7 @@ std::string writeWorkbookBytes(const model::Workbook& book, std::string_view fil
 void writeWorkbook(const model::Workbook& book, std::string_view path) {
     std::string target(path);
     std::string name = sys::fileNamePart(target);
+    if (name.empty()) failWrite(target, "the path names a folder, not a file");
     ZipWriter package = packageOf(book, name);
     sys::AtomicFile file(target);
     if (package.finish(name, [&](std::string_view piece) { return file.write(piece); }) &&

@@ -102,6 +102,26 @@ TEST_P(SheetTransplantCorpusTest, CopiedAndMovedSheetsKeepWhatTheIndependentRead
         source->sheets()->item(name)->copy(std::nullopt, sheets->item(sheets->count()));
         copies[destination->sheets()->item(destination->sheets()->count())->name()] = name;
     }
+    // The engine shows the copies as it shows their originals.
+    auto look = [](const model::Workbook& book, const model::Sheet& sheet, int row, int column) {
+        auto index = sheet.styles.at(row, column);
+        if (index >= book.cellStyles.size()) return std::string("default");
+        const auto& style = book.cellStyles[index];
+        return style.fontName + " " + std::to_string(style.fontSize) + " " +
+               std::to_string(style.bold) + " " + std::to_string(style.fill.value_or(1u << 24));
+    };
+    const auto& from = static_cast<Workbook&>(*source).model();
+    const auto& to = static_cast<Workbook&>(*destination).model();
+    for (const auto& [title, name] : copies) {
+        const auto& copy = *to.sheets[std::size_t(destination->sheets()->item(title)->index() - 1)];
+        const auto& before = *from.sheets[std::size_t(source->sheets()->item(name)->index() - 1)];
+        for (const auto& row : before.cells.rows())
+            for (const auto& cell : row.cells)
+                EXPECT_EQ(look(to, copy, int(row.row), int(cell.column)),
+                          look(from, before, int(row.row), int(cell.column)))
+                    << name << " " << row.row << "," << cell.column;
+    }
+
     std::string kept;
     for (const auto& name : names) {
         auto sheet = source->sheets()->item(name);
