@@ -54,6 +54,8 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     modeIndicator_ = new QLabel("Ready", statusBar());
     modeIndicator_->setObjectName("mode");
     statusBar()->addWidget(modeIndicator_);
+    calculationStatus_ = new QLabel(this);
+    statusBar()->addPermanentWidget(calculationStatus_);
 
     if (QtDesktop* desktop = session_.realDesktop()) {
         desktop->setDialogParent(this);
@@ -244,6 +246,7 @@ void MainWindow::refresh() {
     setWindowTitle(wb ? qtText(wb->name()) + " - Vellumax" : QString("Vellumax"));
     refreshSheetTabs();
     refreshFormulaBar();
+    refreshCalculationStatus();
     grid_->update();
     pane_->update();
     lastState_ = stateSignature();
@@ -287,6 +290,15 @@ void MainWindow::refreshFormulaBar() {
     auto active = window ? window->activeCell() : nullptr;
     nameBox_->setText(active ? qtText(active->address(false, false)) : QString());
     formulaBar_->setText(active ? qtText(active->formula()) : QString());
+}
+
+void MainWindow::refreshCalculationStatus() {
+    auto& application = session_.application();
+    QStringList parts;
+    if (application.hasCircularReferences()) parts << "Circular References";
+    if (int n = application.uncalculatedFormulas())
+        parts << QString("%1 formula%2 could not be recalculated").arg(n).arg(n == 1 ? "" : "s");
+    calculationStatus_->setText(parts.join("   "));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

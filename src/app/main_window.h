@@ -70,6 +70,8 @@ private:
     void fillWindowMenu();
     void refreshSheetTabs();
     void refreshFormulaBar();
+    // "Circular References" and the formulas that could not be recalculated.
+    void refreshCalculationStatus();
     // What the widgets show, to notice changes that the add-in's timer work made.
     QString stateSignature();
     // What the add-in asked the application for: built-in dialogs and controls, printing.
@@ -94,6 +96,7 @@ private:
     QTabBar* sheetTabs_ = nullptr;
     QLabel* nameBox_ = nullptr;
     QLineEdit* formulaBar_ = nullptr;
+    QLabel* calculationStatus_ = nullptr;
     QLabel* modeIndicator_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QTimer* timer_ = nullptr;

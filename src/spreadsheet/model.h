@@ -23,6 +23,9 @@ struct SourcePackage;
 namespace spreadsheet::detail {
 struct RuleIndex;
 }
+namespace spreadsheet::calc {
+class Calculation;
+}
 
 // The engine's data: plain structures that the object-model adapters read and
 // change, and that a file reader fills. Objects of a sheet are held by shared
@@ -211,6 +214,7 @@ struct CellFormat {
     int colorIndex = -4142;
     int horizontalAlignment = excel::alignment::general;
     bool wrapText = false;
+    std::string numberFormat;  // the code; empty for General
 };
 
 // An array formula or a what-if data table: every cell of the range shows
@@ -292,7 +296,10 @@ struct Workbook {
     bool saved = true;
     bool protectStructure = false;
     bool protectWindows = false;
+    // The worksheets' row count: versions before 12 make workbooks of 65,536 rows.
+    int rowCount = maxRows;
     std::uint16_t passwordHash = 0;  // the legacy hash of the structure password
+    bool date1904 = false;           // serial dates count from 1904-01-01
     std::shared_ptr<StringPool> strings = std::make_shared<StringPool>();
     std::vector<std::shared_ptr<Sheet>> sheets;  // tab order
     std::vector<std::shared_ptr<Name>> names;
@@ -305,6 +312,9 @@ struct Workbook {
     // The package a loaded workbook came from, so that saving carries over
     // what the engine does not model; null for a new workbook.
     std::shared_ptr<const xlsx::SourcePackage> source;
+    // The formulas' dependency graph and calculation state, made on the
+    // first change (the engine's).
+    std::shared_ptr<calc::Calculation> calculation;
 };
 
 }  // namespace spreadsheet::model
