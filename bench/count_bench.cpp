@@ -48,9 +48,9 @@ void BM_Update2ndLevelNodes(benchmark::State& state) {
     runner.run("new\n", "/tmp");
     fillWorkbook(*runner.application().workbook("Book1"));
     auto& addin = runner.addin();
-    auto* node = addin.pane().hwndTree->root();
+    auto* node = addin.pane().windows.hwndTree->root();
     for (auto _ : state) addin.explorer().update2ndLevelNodes(node, 1);
-    auto& tree = *addin.pane().hwndTree;
+    auto& tree = *addin.pane().windows.hwndTree;
     state.counters["formulas"] = tree.value(tree.childAt(node, 5));
 }
 BENCHMARK(BM_Update2ndLevelNodes)->Unit(benchmark::kMillisecond);

@@ -45,14 +45,14 @@ struct ListingSetup {
     }
 
     ui::TreeItem* category(int code) {
-        auto& tree = *runner.addin().pane().hwndTree;
+        auto& tree = *runner.addin().pane().windows.hwndTree;
         return tree.childAt(tree.root(), code);
     }
 
     void list(benchmark::State& state, int code) {
         auto* item = category(code);
         for (auto _ : state) runner.addin().explorer().listCategory(item);
-        state.counters["items"] = runner.addin().pane().hwndTree->value(item);
+        state.counters["items"] = runner.addin().pane().windows.hwndTree->value(item);
     }
 };
 

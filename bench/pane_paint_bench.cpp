@@ -62,11 +62,11 @@ struct HomeTree {
         runner.application().workbooks()->add();
         runner.windows().pumpAll();
         vellumax::Pane& pane = runner.addin().pane();
-        tree = pane.hwndTree;
+        tree = pane.windows.hwndTree;
         tree->move(0, 0, 250, 640);
 
         // Built with the pane's procedure detached, so that expanding lists nothing.
-        ui::WindowProc procedure = pane.paneMainWindow->setProcedure({});
+        ui::WindowProc procedure = pane.windows.paneMainWindow->setProcedure({});
         tree->deleteAllItems();
         const auto last = ui::TreeView::InsertPos::last();
         ui::TreeItem* book = tree->insertItem(nullptr, last, "Book1", 0);
@@ -82,8 +82,8 @@ struct HomeTree {
         tree->setValue(formulae, objects);
         tree->expand(book, ui::ExpandAction::expand);
         tree->expand(formulae, ui::ExpandAction::expand);
-        pane.paneMainWindow->setProcedure(std::move(procedure));
-        pane.curTree = tree;
+        pane.windows.paneMainWindow->setProcedure(std::move(procedure));
+        pane.windows.curTree = tree;
         // Scrolled to the middle of the list.
         tree->setScrollPos(tree->visibleCount() / 2);
     }

@@ -30,7 +30,7 @@ void BM_LoadAndCount(benchmark::State& state) {
     options.now = "2026-12-01 09:00:00";
     driver::Runner runner(options, out);
     auto& addin = runner.addin();
-    auto& tree = *addin.pane().hwndTree;
+    auto& tree = *addin.pane().windows.hwndTree;
     double formulas = 0;
     for (auto _ : state) {
         auto book = runner.application().workbooks()->open(path);

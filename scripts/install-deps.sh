@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libzip-dev libpugixml-dev zlib1g-dev
+  libzip-dev libpugixml-dev zlib1g-dev libssl-dev
   python3-openpyxl
   qt6-base-dev fonts-liberation fonts-dejavu-core xvfb xauth
 )

@@ -18,11 +18,19 @@ sys::Answer AfterScriptDesktop::messageBox(const ui::Window* owner, std::string_
                                            sys::Icon icon) {
     return answering().messageBox(owner, text, caption, buttons, icon);
 }
+int AfterScriptDesktop::modalDialog(int templateId, const ui::Window* owner,
+                                    ui::DialogProc procedure, std::intptr_t parameter) {
+    return answering().modalDialog(templateId, owner, std::move(procedure), parameter);
+}
 bool AfterScriptDesktop::shellOpen(std::string_view path) { return answering().shellOpen(path); }
 std::optional<std::vector<std::string>> AfterScriptDesktop::openFileDialog(std::string_view title,
                                                                            std::string_view filter,
                                                                            bool multiSelect) {
     return answering().openFileDialog(title, filter, multiSelect);
+}
+
+std::optional<std::string> AfterScriptDesktop::passwordPrompt(std::string_view title) {
+    return answering().passwordPrompt(title);
 }
 
 bool AfterScriptDesktop::keyDown(sys::Key key) { return scripted_.keyDown(key); }

@@ -23,6 +23,8 @@ public:
 
     sys::Answer messageBox(const ui::Window* owner, std::string_view text, std::string_view caption,
                            sys::Buttons buttons, sys::Icon icon) override;
+    int modalDialog(int templateId, const ui::Window* owner, ui::DialogProc procedure,
+                    std::intptr_t parameter = 0) override;
     bool keyDown(sys::Key key) override;
     sys::ScreenPoint cursorPos() override;
     sys::ForegroundWindow foreground() override;
@@ -38,6 +40,7 @@ public:
     std::optional<std::vector<std::string>> openFileDialog(std::string_view title,
                                                            std::string_view filter,
                                                            bool multiSelect) override;
+    std::optional<std::string> passwordPrompt(std::string_view title) override;
 
 private:
     // Who answers the user's questions now.

@@ -51,7 +51,7 @@ void MainWindow::printToPdf(const QString& sheetName) {
     writer.setTitle(sheetName);
     QPainter painter(&writer);
     if (!painter.isActive()) {
-        showFailure("print to", path, "The file cannot be written.");
+        showFailure("print to", path, "the file cannot be written");
         return;
     }
     painter.drawText(0, kPdfRowHeight, sheetName);

@@ -2,11 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDockWidget>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -16,6 +17,7 @@
 #include "app/hot_key_filter.h"
 #include "app/pane_widget.h"
 #include "app/qt_desktop.h"
+#include "app/qt_popup_menu.h"
 #include "app/session.h"
 #include "app/sheet_grid.h"
 #include "app/tooltip_window.h"
@@ -42,12 +44,16 @@ QString qtText(const std::string& text) { return QString::fromStdString(text); }
 
 MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     : session_(session), bitmaps_(bitmaps) {
+    session_.windows().setTextMeasure(&textMeasure_);
     resize(1100, 720);
     buildCentral();
     buildDock();
     buildTooltips();
     buildMenus();
-    statusBar()->showMessage("Ready");
+    // The mode stays on the status line; passing messages cover it for a while.
+    modeIndicator_ = new QLabel("Ready", statusBar());
+    modeIndicator_->setObjectName("mode");
+    statusBar()->addWidget(modeIndicator_);
 
     if (QtDesktop* desktop = session_.realDesktop()) {
         desktop->setDialogParent(this);
@@ -59,18 +65,17 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
             statusBar()->showMessage("Keys sent: " + qtText(driver::describeKeyStrokes(strokes)),
                                      4000);
         });
-        // The application's own password prompt, which the add-in may retitle while it shows.
-        session_.application().setPasswordPrompt(
-            [this](std::string_view title) -> std::optional<std::string> {
-                if (!session_.userAnswers()) return std::nullopt;
-                bool ok = false;
-                QString password = QInputDialog::getText(
-                    this, QString::fromUtf8(title.data(), qsizetype(title.size())),
-                    "Password:", QLineEdit::Password, {}, &ok);
-                if (!ok) return std::nullopt;
-                return password.toStdString();
-            });
     }
+
+    // Popup menus are real menus, once a script's own choices have run out.
+    session_.application().setPopupMenuHost(
+        [this, scripted = session_.application().popupMenuHost()](
+            const spreadsheet::PopupMenu& menu) -> std::optional<std::size_t> {
+            if (!session_.userAnswers() && scripted) return scripted(menu);
+            QPoint global = QCursor::pos();
+            if (menu.x && menu.y) global = pane_->mapToGlobal(pane_->toWidget({*menu.x, *menu.y}));
+            return showQtPopupMenu(menu, global, this);
+        });
 
     session_.application().setSaveAsPrompt([this](std::string_view suggested) {
         return askSaveAsPath(QString::fromUtf8(suggested.data(), qsizetype(suggested.size())));
@@ -78,6 +83,7 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
 
     auto* filter = new HotKeyFilter(session_, this);
     qApp->installEventFilter(filter);
+    qApp->installEventFilter(this);
     connect(filter, &HotKeyFilter::delivered, this, &MainWindow::afterCommand);
 
     timer_ = new QTimer(this);
@@ -86,6 +92,8 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     timer_->start();
     refresh();
 }
+
+MainWindow::~MainWindow() { session_.windows().setTextMeasure(nullptr); }
 
 void MainWindow::buildCentral() {
     auto* central = new QWidget(this);
@@ -112,7 +120,7 @@ void MainWindow::buildCentral() {
             [this](const QString& message) { statusBar()->showMessage(message, 5000); });
     connect(grid_, &SheetGrid::editingChanged, this, [this](bool editing) {
         session_.setHostEditing(editing);
-        statusBar()->showMessage(editing ? "Edit" : "Ready");
+        modeIndicator_->setText(editing ? "Edit" : "Ready");
     });
 
     sheetTabs_ = new QTabBar(central);
@@ -143,10 +151,11 @@ void MainWindow::buildDock() {
         // Older versions dock the pane over a vertical command bar: a strip without a title.
         dock_->setTitleBarWidget(new QWidget(dock_));
     }
-    const bool right = addin.options().option(9001) == 1;
+    const bool right = addin.options().option(vellumax::OptionKey::paneSide) == 1;
     addDockWidget(right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea, dock_);
     resizeDocks({dock_}, {250}, Qt::Horizontal);
     connect(pane_, &PaneWidget::acted, this, &MainWindow::afterCommand);
+    connect(pane_, &PaneWidget::mouseLeft, this, &MainWindow::dismissTooltips);
 }
 
 void MainWindow::buildTooltips() {
@@ -155,8 +164,17 @@ void MainWindow::buildTooltips() {
         return pane_->mapToGlobal(pane_->toWidget(screen));
     };
     // Created shadow first, so that the tooltip stands above it.
-    for (ui::Window* model : {pane.hwndTooltipShadow, pane.hwndTooltip})
+    for (ui::Window* model : {pane.tooltips.hwndTooltipShadow, pane.tooltips.hwndTooltip})
         if (model) tooltips_.push_back(new TooltipWindow(*model, bitmaps_, toGlobal, this));
+}
+
+void MainWindow::dismissTooltips() {
+    for (TooltipWindow* tooltip : tooltips_) tooltip->dismiss();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched)) dismissTooltips();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::buildMenus() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/qt_canvas.h"
 #include "platform/excel/fwd.h"
 #include "spreadsheet/application.h"
 
@@ -30,6 +31,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(Session& session, BitmapStore& bitmaps);
+    ~MainWindow() override;
 
     PaneWidget& pane() { return *pane_; }
     SheetGrid& grid() { return *grid_; }
@@ -47,12 +49,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A menu that opens anywhere in the program dismisses the toolbar's tooltip.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
     void buildCentral();
     void buildDock();
     void buildTooltips();
+    void dismissTooltips();
     void newWorkbook();
     void openWithDialog();
     // File > Save or Save As; false when cancelled or failed (which it reports).
@@ -70,18 +75,22 @@ private:
     // What the add-in asked the application for: built-in dialogs and controls, printing.
     void serveHostRequests();
     void printToPdf(const QString& sheetName);
-    void showFailure(const QString& action, const QString& file, const QString& reason);
+    // One sentence that names the file and the reason.
+    void showFailure(const QString& action, const QString& file, QString reason);
     // After a command: the posted messages, the host's requests, the widgets.
     void afterCommand();
 
     Session& session_;
     BitmapStore& bitmaps_;
+    // Declared before the widgets, so that it outlives their painting.
+    QtTextMeasure textMeasure_;
     SheetGrid* grid_ = nullptr;
     PaneWidget* pane_ = nullptr;
     QDockWidget* dock_ = nullptr;
     QTabBar* sheetTabs_ = nullptr;
     QLabel* nameBox_ = nullptr;
     QLineEdit* formulaBar_ = nullptr;
+    QLabel* modeIndicator_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QTimer* timer_ = nullptr;
     std::vector<TooltipWindow*> tooltips_;

@@ -33,8 +33,8 @@ QRect qtRect(const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.heigh
 // The platform's toolbar sizes itself to its buttons, whatever its window's width.
 QRect toolbarExtent(const ui::Toolbar& toolbar) {
     const ui::Rect r = toolbar.rect();
-    const int width = std::max(r.width(), toolbar.buttonCount() * toolbar.buttonSize().cx);
-    return QRect(r.left, r.top, width, std::max(r.height(), toolbar.buttonSize().cy));
+    const ui::Size buttons = toolbar.extent();
+    return QRect(r.left, r.top, std::max(r.width(), buttons.cx), std::max(r.height(), buttons.cy));
 }
 
 bool needsPaint(const ui::Window& window) {
@@ -104,21 +104,23 @@ QRect PaneWidget::widgetRect(const ui::Window& window) const {
 }
 
 void PaneWidget::refresh() {
-    auto* main = session_.addin().pane().paneMainWindow;
+    auto* main = session_.addin().pane().windows.paneMainWindow;
     if (main && needsPaint(*main)) update();
+    syncScrollBar();
 }
 
 void PaneWidget::resizeEvent(QResizeEvent*) {
     session_.hostWindow().move(0, 0, width(), height());
     session_.addin().pane().paneLayout();
     session_.windows().pumpAll();
+    syncScrollBar();
     update();
 }
 
 void PaneWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    auto* main = session_.addin().pane().paneMainWindow;
+    auto* main = session_.addin().pane().windows.paneMainWindow;
     if (main && main->isShown()) paintWindow(painter, *main);
     syncScrollBar();
 }
@@ -195,9 +197,7 @@ void PaneWidget::paintToolbar(QPainter& painter, ui::Toolbar& toolbar) {
         if (!images) continue;
         const int resource = images->resourceAt(toolbar.buttonImage(i));
         const QPixmap& pixmap = bitmaps_.pixmap(resource);
-        if (!pixmap.isNull())
-            painter.drawPixmap(QRect(box.topLeft(), QSize(images->width(), images->height())),
-                               pixmap);
+        if (!pixmap.isNull()) painter.drawPixmap(qtRect(*toolbar.imageRect(i)), pixmap);
     }
     toolbar.clearPaint();
 }
@@ -215,7 +215,7 @@ void PaneWidget::paintEdit(QPainter& painter, ui::Edit& edit) {
 }
 
 void PaneWidget::syncScrollBar() {
-    ui::TreeView* tree = session_.addin().pane().curTree;
+    ui::TreeView* tree = session_.addin().pane().windows.curTree;
     scrolledTree_ = nullptr;
     if (!tree || !tree->isShown() || tree->maxScrollPos() == 0) {
         scrollBar_->hide();
@@ -257,7 +257,7 @@ void PaneWidget::afterInput() {
 ui::Window* PaneWidget::targetAt(ui::Point screen) const {
     auto& windows = session_.windows();
     if (windows.capture()) return windows.capture();
-    auto* toolbar = session_.addin().pane().hwndToolbar;
+    auto* toolbar = session_.addin().pane().windows.hwndToolbar;
     if (toolbar && toolbar->isShown() && toolbar->hitTest(toolbar->screenToClient(screen)) >= 0)
         return toolbar;
     return windows.windowAt(screen);
@@ -288,7 +288,7 @@ void PaneWidget::mouseReleaseEvent(QMouseEvent* event) {
     const ui::Point screen = noteInput(event);
     auto& windows = session_.windows();
     if (pressedButton_ >= 0) {
-        auto* toolbar = session_.addin().pane().hwndToolbar;
+        auto* toolbar = session_.addin().pane().windows.hwndToolbar;
         const int button = toolbar->hitTest(toolbar->screenToClient(screen));
         if (button == std::exchange(pressedButton_, -1)) toolbar->press(button);
     } else {
@@ -313,18 +313,19 @@ void PaneWidget::mouseMoveEvent(QMouseEvent* event) {
     session_.windows().pumpAll();
     refresh();
     // The toolbar's hover face follows the mouse.
-    auto* toolbar = session_.addin().pane().hwndToolbar;
+    auto* toolbar = session_.addin().pane().windows.hwndToolbar;
     update(toolbarExtent(*toolbar).translated(widgetRect(*toolbar->parent()).topLeft()));
 }
 
 void PaneWidget::leaveEvent(QEvent*) {
-    if (auto* tree = session_.addin().pane().curTree) tree->mouseLeave();
+    if (auto* tree = session_.addin().pane().windows.curTree) tree->mouseLeave();
     session_.windows().pumpAll();
+    emit mouseLeft();
     update();
 }
 
 void PaneWidget::wheelEvent(QWheelEvent* event) {
-    ui::TreeView* tree = session_.addin().pane().curTree;
+    ui::TreeView* tree = session_.addin().pane().windows.curTree;
     if (!tree) return;
     const int notches = event->angleDelta().y() / 120;
     const auto pos =

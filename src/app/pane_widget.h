@@ -33,12 +33,14 @@ public:
     QPoint toWidget(ui::Point screenPoint) const;
     // Where a pane window lies in the widget.
     QRect widgetRect(const ui::Window& window) const;
-    // Repaints when a pane window asked for it.
+    // Repaints when a pane window asked for it; the scroll bar follows the tree.
     void refresh();
 
 signals:
     // The user acted on the pane; the add-in may have changed the workbooks.
     void acted();
+    // The mouse left the pane.
+    void mouseLeft();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -30,6 +30,11 @@ QFont qtFont(const ui::FontDesc& font) {
     return qt;
 }
 
+ui::Size QtTextMeasure::measure(const ui::FontDesc& font, std::string_view text) const {
+    const QFontMetrics metrics(qtFont(font));
+    return {metrics.horizontalAdvance(qtText(text)), metrics.height()};
+}
+
 QtCanvas::QtCanvas(QPainter& painter, BitmapStore& bitmaps) : painter_(painter), bitmaps_(bitmaps) {
     applyFont();
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/text_measure.h"
 
 class QPainter;
 
@@ -14,6 +15,13 @@ class BitmapStore;
 // are Liberation Sans, "Verdana" is DejaVu Sans; the pixel size is the
 // platform's logical height at 96 dots per inch.
 QFont qtFont(const ui::FontDesc& font);
+
+// Text measured with the fonts the program draws with, for the controls'
+// geometry.
+class QtTextMeasure : public ui::TextMeasure {
+public:
+    ui::Size measure(const ui::FontDesc& font, std::string_view text) const override;
+};
 
 // The add-in's drawing surface on a QPainter: every call of the add-in's
 // drawing code and of the tree's own drawing lands here.

@@ -4,11 +4,15 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+
+#include "app/qt_dialog.h"
 
 namespace app {
 namespace {
@@ -77,10 +81,24 @@ bool QtDesktop::applicationActive() {
 sys::Answer QtDesktop::messageBox(const ui::Window*, std::string_view text,
                                   std::string_view caption, sys::Buttons buttons, sys::Icon icon) {
     QMessageBox box(boxIcon(icon), qtText(caption), qtText(text), standardButtons(buttons),
-                    dialogParent_);
+                    ownerWidget());
     // Escape answers Cancel where there is one, else the box's only or negative button.
     if (buttons == sys::Buttons::yesNo) box.setEscapeButton(QMessageBox::No);
     return answerOf(box.exec());
+}
+
+QWidget* QtDesktop::ownerWidget() const {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : dialogParent_;
+}
+
+int QtDesktop::modalDialog(int templateId, const ui::Window*, ui::DialogProc procedure,
+                           std::intptr_t parameter) {
+    const ui::DialogTemplate* source = ui::findDialogTemplate(templateId);
+    if (!source) return -1;
+    ui::Dialog model(*source, std::move(procedure), parameter);
+    QtDialog dialog(model, ownerWidget());
+    return dialog.run();
 }
 
 bool QtDesktop::keyDown(sys::Key key) {
@@ -174,6 +192,19 @@ std::optional<std::vector<std::string>> QtDesktop::openFileDialog(std::string_vi
     std::vector<std::string> paths;
     for (const QString& file : dialog.selectedFiles()) paths.push_back(file.toStdString());
     return paths;
+}
+
+std::optional<std::string> QtDesktop::passwordPrompt(std::string_view title) {
+    // The dialog stays a window of its own, so the add-in's timer sees it in front and may
+    // retitle it while it shows.
+    QInputDialog dialog(dialogParent_);
+    dialog.setWindowTitle(qtText(title));
+    dialog.setLabelText("Password:");
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::string password = dialog.textValue().toStdString();
+    dialog.setTextValue(QString());
+    return password;
 }
 
 QString qtFileFilter(std::string_view filter) {

@@ -46,6 +46,8 @@ public:
 
     sys::Answer messageBox(const ui::Window* owner, std::string_view text, std::string_view caption,
                            sys::Buttons buttons, sys::Icon icon) override;
+    int modalDialog(int templateId, const ui::Window* owner, ui::DialogProc procedure,
+                    std::intptr_t parameter = 0) override;
     bool keyDown(sys::Key key) override;
     sys::ScreenPoint cursorPos() override;
     sys::ForegroundWindow foreground() override;
@@ -61,8 +63,12 @@ public:
     std::optional<std::vector<std::string>> openFileDialog(std::string_view title,
                                                            std::string_view filter,
                                                            bool multiSelect) override;
+    std::optional<std::string> passwordPrompt(std::string_view title) override;
 
 private:
+    // Boxes and dialogs belong to the dialog in front, else to the program's window.
+    QWidget* ownerWidget() const;
+
     const sys::Clock& clock_;
     std::string userDataHome_;
     QWidget* dialogParent_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/after_script_desktop.h"
 #include "app/qt_desktop.h"
+#include "driver/host_prompts.h"
 #include "driver/runner.h"
 #include "host/addin.h"
 #include "platform/excel/error.h"
@@ -26,6 +27,7 @@ public:
           windows_(clock_) {
         application_ = spreadsheet::Application::create();
         if (options.version) application_->setVersion(*options.version);
+        driver::connectHostPrompts(*application_, desktop_);
         addin_ = std::make_unique<vellumax::Addin>(
             vellumax::Platform{windows_, desktop_, options.addinFilePath});
         addin_->onConnection(application_, vellumax::ConnectMode::startup);

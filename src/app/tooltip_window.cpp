@@ -85,8 +85,18 @@ TooltipWindow::~TooltipWindow() {
 void TooltipWindow::sync() {
     const ui::Rect r = model_.screenRect();
     const QRect wanted(toGlobal_({r.left, r.top}), QSize(r.width(), r.height()));
-    if (geometry() != wanted) setGeometry(wanted);
-    if (model_.isShown() != isVisible()) setVisible(model_.isShown());
+    if (geometry() != wanted) {
+        setGeometry(wanted);
+        dismissed_ = false;
+    }
+    if (!model_.isShown()) dismissed_ = false;
+    const bool shown = model_.isShown() && !dismissed_;
+    if (shown != isVisible()) setVisible(shown);
+}
+
+void TooltipWindow::dismiss() {
+    dismissed_ = true;
+    hide();
 }
 
 QPixmap& TooltipWindow::prepareSurface() {

@@ -30,6 +30,9 @@ public:
 
     // Takes the model's position, size and visibility.
     void sync();
+    // Hides the window until the model shows it again or moves it: the
+    // mouse left the pane, or a menu opened over it.
+    void dismiss();
     // What the add-in drew; null for a layered window.
     const QPixmap& surface() const { return surface_; }
 
@@ -46,6 +49,7 @@ private:
     std::function<QPoint(ui::Point)> toGlobal_;
     std::unique_ptr<KeptCanvas> canvas_;
     QPixmap surface_;
+    bool dismissed_ = false;
 };
 
 }  // namespace app

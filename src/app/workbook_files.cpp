@@ -20,11 +20,29 @@ constexpr const char* kWorkbookFilter =
 
 QString qtText(const std::string& text) { return QString::fromStdString(text); }
 
+// The engine's reason without the file it names first, which the sentence
+// names already; its general text when it gives no detail.
+QString reasonOf(const excel::Error& error, const QString& file) {
+    QString detail = qtText(error.detail());
+    for (const QString& name : {file, QFileInfo(file).fileName()}) {
+        if (detail.startsWith(name + ": ")) {
+            detail.remove(0, name.size() + 2);
+            break;
+        }
+        if (detail == name) detail.clear();
+    }
+    if (!detail.isEmpty()) return detail;
+    QString text = qtText(std::string(error.text()));
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    return text;
+}
+
 }  // namespace
 
-void MainWindow::showFailure(const QString& action, const QString& file, const QString& reason) {
+void MainWindow::showFailure(const QString& action, const QString& file, QString reason) {
+    while (reason.endsWith('.')) reason.chop(1);
     const QString text =
-        QString("Cannot %1 \"%2\".\n\n%3").arg(action, QFileInfo(file).fileName(), reason);
+        QString("Cannot %1 \"%2\": %3.").arg(action, QFileInfo(file).fileName(), reason);
     if (reportToConsole_) {
         std::cerr << "error: " << text.simplified().toStdString() << '\n';
         return;
@@ -37,7 +55,7 @@ bool MainWindow::openWorkbook(const QString& path) {
     try {
         session_.application().workbooks()->open(absolute.toStdString());
     } catch (const excel::Error& error) {
-        showFailure("open", absolute, qtText(error.what()));
+        showFailure("open", absolute, reasonOf(error, absolute));
         afterCommand();
         return false;
     }
@@ -59,7 +77,8 @@ bool MainWindow::save(const excel::WorkbookPtr& wb, spreadsheet::SaveCommand com
     try {
         return session_.application().saveFromUser(wb, command);
     } catch (const excel::Error& error) {
-        showFailure("save", lastSavePath_.value_or(qtText(wb->fullName())), qtText(error.what()));
+        const QString file = lastSavePath_.value_or(qtText(wb->fullName()));
+        showFailure("save", file, reasonOf(error, file));
         return false;
     }
 }
@@ -96,7 +115,7 @@ void MainWindow::closeActiveWorkbook() {
     try {
         wb->close(false);
     } catch (const excel::Error& error) {
-        showFailure("close", qtText(wb->fullName()), qtText(error.what()));
+        showFailure("close", qtText(wb->fullName()), reasonOf(error, qtText(wb->fullName())));
     }
     afterCommand();
 }

@@ -1,6 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <ostream>
 #include <string_view>
+
+#include "platform/sys/scripted_desktop.h"
+
+namespace spreadsheet {
+struct PopupMenu;
+}
 
 namespace driver {
 
@@ -20,12 +29,15 @@ void commandActivate(Runner&, CommandArgs&);
 void commandClose(Runner&, CommandArgs&);
 void commandOpen(Runner&, CommandArgs&);
 void commandSave(Runner&, CommandArgs&);
+// Queues the answer of the next file-open dialog.
+void commandFiles(Runner&, CommandArgs&);
 // The pane, the clock and the desktop.
 void commandTab(Runner&, CommandArgs&);
 void commandExpand(Runner&, CommandArgs&);
 void commandCollapse(Runner&, CommandArgs&);
 void commandTick(Runner&, CommandArgs&);
 void commandAnswer(Runner&, CommandArgs&);
+void commandPassword(Runner&, CommandArgs&);
 void commandShutdown(Runner&, CommandArgs&);
 // Mouse, keyboard and desktop input.
 void commandClick(Runner&, CommandArgs&);
@@ -37,6 +49,14 @@ void commandForeground(Runner&, CommandArgs&);
 void commandEditing(Runner&, CommandArgs&);
 void commandHold(Runner&, CommandArgs&);
 void commandMouse(Runner&, CommandArgs&);
+// Popup menus: the runner's host for them and its commands.
+std::optional<std::size_t> showPopupMenu(Runner&, const spreadsheet::PopupMenu& menu);
+void commandChoose(Runner&, CommandArgs&);
+void dumpMenu(Runner&);
+// The add-in's dialogs.
+void commandDialog(Runner&, CommandArgs&);
+// `dump dialogs` form of a dialog as it closed.
+void printDialog(std::ostream& out, const sys::ScriptedDesktop::ShownDialog& dialog);
 // What the pane and the workbooks hold.
 void commandDump(Runner&, CommandArgs&);
 

@@ -17,7 +17,9 @@ CommandHandler findCommand(std::string_view name) {
         {"key", commandKey},           {"foreground", commandForeground},
         {"editing", commandEditing},   {"hold", commandHold},
         {"mouse", commandMouse},       {"open", commandOpen},
-        {"save", commandSave},
+        {"save", commandSave},         {"dialog", commandDialog},
+        {"choose", commandChoose},     {"password", commandPassword},
+        {"files", commandFiles},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

@@ -96,7 +96,7 @@ ui::CustomDraw itemPrePaint(ui::TreeView& tree, ui::TreeItem* item, const ui::Re
 }  // namespace
 
 void printDraw(std::ostream& out, vellumax::Pane& pane, ui::TreeView& tree) {
-    if (!pane.paneMainWindow) return;
+    if (!pane.windows.paneMainWindow) return;
     for (ui::TreeItem* item : tree.visibleItems()) {
         const auto row = tree.itemRect(item, false);
         const auto label = tree.itemRect(item, true);
@@ -112,7 +112,7 @@ void printDraw(std::ostream& out, vellumax::Pane& pane, ui::TreeView& tree) {
         notify.from = &tree;
         notify.code = ui::NotifyCode::customDraw;
         notify.draw = &draw;
-        const ui::Result result = tree.system().send(*pane.paneMainWindow, notify);
+        const ui::Result result = tree.system().send(*pane.windows.paneMainWindow, notify);
 
         out << jsonString(tree.text(item)) << '\n';
         for (const std::string& line : recorder.lines()) out << "  " << line << '\n';

@@ -1,5 +1,6 @@
 // The dump commands: what the pane's trees, the workbooks, the message boxes
 // and the options hold, in a fixed text form.
+#include <algorithm>
 #include <iostream>
 
 #include "driver/command_args.h"
@@ -15,6 +16,7 @@
 #include "platform/excel/range.h"
 #include "platform/excel/sheet.h"
 #include "platform/excel/workbook.h"
+#include "platform/sys/files.h"
 #include "platform/sys/scripted_desktop.h"
 #include "spreadsheet/address.h"
 #include "spreadsheet/application.h"
@@ -27,23 +29,23 @@ namespace {
 
 struct NamedTree {
     std::string_view name;
-    ui::TreeView* vellumax::Pane::*tree;
+    ui::TreeView* vellumax::PaneWindows::*tree;
 };
 
 constexpr NamedTree kTrees[] = {
-    {"Home", &vellumax::Pane::hwndTree},
-    {"Sheets", &vellumax::Pane::hwndTreeSheets},
-    {"Favorites", &vellumax::Pane::hwndTreeFavs},
-    {"History", &vellumax::Pane::hwndTreeHistory},
-    {"HistoryComplete", &vellumax::Pane::hwndTreeHistoryComplete},
+    {"Home", &vellumax::PaneWindows::hwndTree},
+    {"Sheets", &vellumax::PaneWindows::hwndTreeSheets},
+    {"Favorites", &vellumax::PaneWindows::hwndTreeFavs},
+    {"History", &vellumax::PaneWindows::hwndTreeHistory},
+    {"HistoryComplete", &vellumax::PaneWindows::hwndTreeHistoryComplete},
 };
 
 // The tree a dump names, or the current tree; its name in `name`.
 ui::TreeView& namedTree(Runner& runner, std::optional<std::string>& name) {
     auto& pane = runner.addin().pane();
     for (const auto& named : kTrees) {
-        ui::TreeView* tree = pane.*(named.tree);
-        if (name ? named.name == *name : tree == pane.curTree) {
+        ui::TreeView* tree = pane.windows.*(named.tree);
+        if (name ? named.name == *name : tree == pane.windows.curTree) {
             name = std::string(named.name);
             return *tree;
         }
@@ -138,14 +140,36 @@ std::string_view answerWord(sys::Answer answer) {
     return "";
 }
 
-// Message boxes, then synthesized keystrokes, executed built-in controls and
-// shown built-in dialogs, each since the last dump.
+// Message boxes, the add-in's dialogs, password prompts and the runner's notes
+// (menus shown, sheets printed) in
+// the order they happened, then synthesized keystrokes, executed built-in
+// controls and shown built-in dialogs, each since the last dump.
 void dumpMessages(Runner& runner) {
     auto& out = runner.out();
+    std::vector<std::pair<std::uint64_t, std::string>> lines = runner.takeNotes();
     for (const auto& box : runner.desktop().takeBoxes()) {
-        out << "message caption=" << jsonString(box.caption) << " text=" << jsonString(box.text)
-            << " answer=" << answerWord(box.answer) << '\n';
+        lines.emplace_back(box.sequence, "message caption=" + jsonString(box.caption) +
+                                             " text=" + jsonString(box.text) +
+                                             " answer=" + std::string(answerWord(box.answer)));
     }
+    for (const auto& dialog : runner.desktop().takeFileDialogs()) {
+        lines.emplace_back(dialog.sequence,
+                           "files " + jsonString(dialog.title) + " -> " +
+                               (dialog.returned ? std::to_string(*dialog.returned) : "cancel"));
+    }
+    const auto& dialogs = runner.desktop().dialogs();
+    for (; runner.dialogsInMessages < dialogs.size(); ++runner.dialogsInMessages) {
+        const auto& dialog = dialogs[runner.dialogsInMessages];
+        lines.emplace_back(dialog.sequence, "modal " + std::to_string(dialog.templateId) + ' ' +
+                                                jsonString(dialog.title) + " -> " +
+                                                std::to_string(dialog.result));
+    }
+    // A prompt's password is never printed.
+    for (const auto& prompt : runner.desktop().takePrompts())
+        lines.emplace_back(prompt.sequence, "prompt " + jsonString(prompt.title) + " -> " +
+                                                (prompt.typed ? "typed" : "cancel"));
+    std::sort(lines.begin(), lines.end());
+    for (const auto& line : lines) out << line.second << '\n';
     auto strokes = runner.desktop().takeKeyStrokes();
     if (!strokes.empty()) out << "keys " << describeKeyStrokes(strokes) << '\n';
     auto& app = runner.application();
@@ -183,6 +207,34 @@ void dumpCells(Runner& runner, CommandArgs& args) {
     }
 }
 
+void dumpDialogs(Runner& runner) {
+    const auto& dialogs = runner.desktop().dialogs();
+    for (; runner.dialogsDumped < dialogs.size(); ++runner.dialogsDumped)
+        printDialog(runner.out(), dialogs[runner.dialogsDumped]);
+}
+
+// A data file's lines, each as a JSON string with its own line end.
+void dumpFile(Runner& runner, CommandArgs& args) {
+    std::string name = args.word("file name");
+    args.end();
+    if (name.find('/') != std::string::npos)
+        throw ScriptError("dump file: \"" + name + "\" is not a file of the data folder");
+    auto& out = runner.out();
+    auto bytes = sys::readFile(runner.addin().host().dataFolder + name);
+    if (!bytes) {
+        out << "file " << jsonString(name) << " missing\n";
+        return;
+    }
+    out << "file " << jsonString(name) << '\n';
+    std::string_view rest = *bytes;
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::size_t length = end == std::string_view::npos ? rest.size() : end + 1;
+        out << jsonString(rest.substr(0, length)) << '\n';
+        rest.remove_prefix(length);
+    }
+}
+
 void dumpOptions(Runner& runner) {
     for (auto [key, value] : runner.addin().options().entries())
         runner.out() << key << '=' << value << '\n';
@@ -195,10 +247,13 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "tree") return dumpTree(runner, args);
     if (what == "draw") return dumpDraw(runner, args);
     if (what == "cells") return dumpCells(runner, args);
+    if (what == "file") return dumpFile(runner, args);
     args.end();
     if (what == "excel") return dumpExcel(runner);
     if (what == "messages") return dumpMessages(runner);
     if (what == "options") return dumpOptions(runner);
+    if (what == "dialogs") return dumpDialogs(runner);
+    if (what == "menu") return dumpMenu(runner);
     throw ScriptError("dump: unknown \"" + what + "\"");
 }
 

@@ -20,7 +20,7 @@ constexpr std::uint32_t kOtherProcessId = 4242;
 
 // The screen point on the item's label where a user clicks it.
 ui::Point labelPoint(Runner& runner, CommandArgs& args, ui::TreeView*& tree) {
-    tree = runner.addin().pane().curTree;
+    tree = runner.addin().pane().windows.curTree;
     if (!tree) throw ScriptError("no tree is shown");
     auto* item = findItem(*tree, args.path());
     if (!tree->isVisibleInWalk(item)) throw ScriptError("the item is not visible");
@@ -99,7 +99,7 @@ void commandRightClick(Runner& runner, CommandArgs& args) {
 void commandToolbar(Runner& runner, CommandArgs& args) {
     int button = args.integer("button");
     args.end();
-    auto& toolbar = *runner.addin().pane().hwndToolbar;
+    auto& toolbar = *runner.addin().pane().windows.hwndToolbar;
     if (button < 0 || button >= toolbar.buttonCount())
         throw ScriptError("no toolbar button " + std::to_string(button));
     toolbar.press(button);
@@ -154,7 +154,7 @@ void commandMouse(Runner& runner, CommandArgs& args) {
     int x = args.integer("x");
     int y = args.integer("y");
     args.end();
-    ui::Point pt = runner.addin().pane().paneMainWindow->clientToScreen({x, y});
+    ui::Point pt = runner.addin().pane().windows.paneMainWindow->clientToScreen({x, y});
     runner.desktop().setCursorPos({pt.x, pt.y});
 }
 

@@ -14,7 +14,7 @@ namespace driver {
 namespace {
 
 ui::TreeItem* visibleItemAt(Runner& runner, CommandArgs& args, ui::TreeView*& tree) {
-    tree = runner.addin().pane().curTree;
+    tree = runner.addin().pane().windows.curTree;
     if (!tree) throw ScriptError("no tree is shown");
     auto* item = findItem(*tree, args.path());
     args.end();
@@ -44,7 +44,7 @@ sys::Answer answerNamed(const std::string& word) {
 void commandTab(Runner& runner, CommandArgs& args) {
     std::string name = args.word("tab name");
     args.end();
-    auto& tabs = *runner.addin().pane().hwndTab;
+    auto& tabs = *runner.addin().pane().windows.hwndTab;
     for (int i = 0; i < tabs.count(); ++i) {
         if (tabs.tabText(i) == name) {
             tabs.click(i);
@@ -68,6 +68,15 @@ void commandTick(Runner& runner, CommandArgs& args) {
 void commandAnswer(Runner& runner, CommandArgs& args) {
     if (args.atEnd()) throw ScriptError("answer: an answer is missing");
     while (!args.atEnd()) runner.desktop().queueAnswer(answerNamed(args.word("answer")));
+}
+
+void commandPassword(Runner& runner, CommandArgs& args) {
+    std::string answer = args.word("password, or cancel");
+    args.end();
+    if (answer == "cancel")
+        runner.desktop().queuePassword(std::nullopt);
+    else
+        runner.desktop().queuePassword(std::move(answer));
 }
 
 void commandShutdown(Runner& runner, CommandArgs& args) {

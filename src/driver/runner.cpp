@@ -2,7 +2,10 @@
 
 #include "driver/command_args.h"
 #include "driver/command_handlers.h"
+#include "driver/host_prompts.h"
+#include "driver/json_text.h"
 #include "host/addin.h"
+#include "pane/pane.h"
 #include "platform/excel/error.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/scripted_desktop.h"
@@ -31,9 +34,18 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
         startTime(options), options.dataDir ? *options.dataDir : sys::xdgDataHome());
     windows_ = std::make_unique<ui::WindowSystem>(desktop_->virtualClock());
     application_ = spreadsheet::Application::create();
+    application_->setPopupMenuHost(
+        [this](const spreadsheet::PopupMenu& menu) { return showPopupMenu(*this, menu); });
     if (options.version) application_->setVersion(*options.version);
     application_->setUserControl(!options.automation);
     sys::Desktop& addinDesktop = options.addinDesktop ? options.addinDesktop(*desktop_) : *desktop_;
+    connectHostPrompts(*application_, addinDesktop);
+    // The pane's timer keeps running while the application's prompt is open.
+    desktop_->setWhilePromptOpen(
+        [this] { windows_->advance(2 * vellumax::Pane::paneTimerPeriodMs); });
+    application_->setPrintListener([this](std::string_view book, std::string_view sheet) {
+        noteMessage("print " + jsonString(book) + " " + jsonString(sheet));
+    });
     addin_ = std::make_unique<vellumax::Addin>(
         vellumax::Platform{*windows_, addinDesktop, options.addinFilePath});
     addin_->onConnection(application_, vellumax::ConnectMode::startup);
@@ -68,6 +80,15 @@ void Runner::execute(const ScriptLine& line) {
     auto handler = findCommand(args.command());
     if (!handler) throw ScriptError("unknown command \"" + args.command() + "\"");
     handler(*this, args);
+    if (menuError) throw ScriptError(*std::exchange(menuError, std::nullopt));
+}
+
+void Runner::noteMessage(std::string line) {
+    notes_.emplace_back(desktop_->nextSequence(), std::move(line));
+}
+
+std::vector<std::pair<std::uint64_t, std::string>> Runner::takeNotes() {
+    return std::exchange(notes_, {});
 }
 
 void Runner::finish() {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "driver/script_reader.h"
 
@@ -20,7 +24,8 @@ class TreeView;
 }  // namespace ui
 namespace spreadsheet {
 class Application;
-}
+struct PopupMenu;
+}  // namespace spreadsheet
 namespace vellumax {
 class Addin;
 }
@@ -62,6 +67,20 @@ public:
     // The stand-in for the task pane's window and the application's main window.
     ui::Window& hostWindow() { return *hostWindow_; }
 
+    // A line for `dump messages`, which prints the lines noted and the message boxes and
+    // dialogs shown in the order they happened.
+    void noteMessage(std::string line);
+    std::vector<std::pair<std::uint64_t, std::string>> takeNotes();
+    // How many of the desktop's dialogs `dump messages` and `dump dialogs` have printed.
+    std::size_t dialogsInMessages = 0;
+    std::size_t dialogsDumped = 0;
+
+    // Popup menus: the captions `choose` queued (nullopt for `choose none`), the last menu shown
+    // for `dump menu`, and a choice that could not be made, reported at the end of its line.
+    std::deque<std::optional<std::string>> menuChoices;
+    std::shared_ptr<const spreadsheet::PopupMenu> lastMenu;
+    std::optional<std::string> menuError;
+
 private:
     void execute(const ScriptLine& line);
 
@@ -73,6 +92,7 @@ private:
     ui::Window* hostWindow_ = nullptr;
     std::unique_ptr<vellumax::Addin> addin_;
     bool shutDown_ = false;
+    std::vector<std::pair<std::uint64_t, std::string>> notes_;
 };
 
 }  // namespace driver

@@ -9,6 +9,7 @@
 #include "platform/excel/range.h"
 #include "platform/excel/sheet.h"
 #include "platform/excel/workbook.h"
+#include "platform/sys/scripted_desktop.h"
 #include "spreadsheet/application.h"
 
 namespace driver {
@@ -121,6 +122,24 @@ void commandClose(Runner& runner, CommandArgs& args) {
         wb->activate();
         wb->close(false);
     });
+}
+
+void commandFiles(Runner& runner, CommandArgs& args) {
+    auto& desktop = runner.desktop();
+    if (args.keyword("cancel")) {
+        args.end();
+        desktop.queueFileDialogAnswer(std::nullopt);
+        return;
+    }
+    std::vector<std::string> paths;
+    while (!args.atEnd()) paths.push_back(scriptPath(runner, args.word("path")));
+    if (paths.empty()) throw ScriptError("files: no path");
+    // The dialog returns one folder with the names chosen in it.
+    auto folder = std::filesystem::path(paths.front()).parent_path();
+    for (const auto& path : paths)
+        if (std::filesystem::path(path).parent_path() != folder)
+            throw ScriptError("files: \"" + path + "\" lies in another folder");
+    desktop.queueFileDialogAnswer(std::move(paths));
 }
 
 }  // namespace driver

@@ -1,6 +1,8 @@
 // The application events and the deferred work that follows them on the pane timer.
 #include "explorer/app_events_sink.h"
 #include "explorer/explorer.h"
+#include "explorer/tree_utilities.h"
+#include "favorites/favorites.h"
 #include "host/addin.h"
 #include "host/handler_edge.h"
 #include "pane/pane.h"
@@ -8,6 +10,7 @@
 #include "platform/excel/workbook.h"
 #include "platform/sys/desktop.h"
 #include "platform/sys/text.h"
+#include "platform/ui/tree_view.h"
 #include "store/options_store.h"
 
 namespace vellumax {
@@ -36,10 +39,15 @@ void AppEventsSink::sheetActivate(excel::SheetPtr) {
     atHandlerEdge([&] { addin_.explorer().onSheetActivate(); });
 }
 
-void Explorer::onWorkbookOpen(const excel::WorkbookPtr&) {
+void Explorer::onWorkbookOpen(const excel::WorkbookPtr& wb) {
     justOpened = true;
     updateDocs();
     updateDocLabels(false, false);
+    if (addin_.options().option(OptionKey::historyRecordOpen) == 1 && wb) {
+        std::string fullName = wb->fullName();
+        addin_.favorites().addHistoryItem(fullName, HistoryKind::opened);
+        addin_.favorites().addHistoryItemComplete(fullName, HistoryKind::opened);
+    }
 }
 
 void Explorer::onNewWorkbook(const excel::WorkbookPtr&) {
@@ -57,7 +65,12 @@ void Explorer::onWindowActivate(const excel::WorkbookPtr&) {
         host.wordAppSW->setShowWindowsInTaskbar(false);
         taskbarSettingDone = true;
     }
-    if (!host.workbooks || !absentOnError([&] { return host.wordAppSW->activeWorkbook(); })) return;
+    auto active = absentOnError([&] { return host.wordAppSW->activeWorkbook(); });
+    if (!host.workbooks || !active) return;
+    // As many workbooks as nodes: a switch between open workbooks, not an open or a close.
+    if (host.workbooks->count() == topLevelCount(addin_.pane().homeTree()) &&
+        addin_.options().option(OptionKey::historyRecordSwitch) == 1)
+        addin_.favorites().addHistoryItem(active->fullName(), HistoryKind::switchedTo);
     updateDocs();
     updateDocLabels(false, false);
     updateSheets();
@@ -65,11 +78,14 @@ void Explorer::onWindowActivate(const excel::WorkbookPtr&) {
 }
 
 void Explorer::onWorkbookBeforeSave(const excel::WorkbookPtr& wb, bool saveAsUI) {
-    if (addin_.options().option(28718) != 1 || !wb) return;
+    if (addin_.options().option(OptionKey::historyRecordSave) != 1 || !wb) return;
     std::string fullName = wb->fullName();
     if (saveAsUI) {
         pendingSaveName = sys::truncateChars(fullName, 255);
         justSaved = true;
+    } else {
+        addin_.favorites().addHistoryItem(fullName, HistoryKind::saved);
+        addin_.favorites().addHistoryItemComplete(fullName, HistoryKind::saved);
     }
 }
 
@@ -88,6 +104,15 @@ void Explorer::checkPendingSaveAs() {
     justSaved = false;
     updateDocLabels(false, false);
     updateSheetLabels(false);
+    // A save under a new name is recorded once the dialog has gone.
+    auto& host = addin_.host();
+    auto active =
+        host.wordAppSW ? absentOnError([&] { return host.wordAppSW->activeWorkbook(); }) : nullptr;
+    if (!active) return;
+    std::string fullName = active->fullName();
+    if (fullName == pendingSaveName) return;
+    addin_.favorites().addHistoryItem(fullName, HistoryKind::saved);
+    addin_.favorites().addHistoryItemComplete(fullName, HistoryKind::saved);
 }
 
 void Explorer::settleAfterOpen(int tickMs) {

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "explorer/categories.h"
+#include "explorer/category_enumeration.h"
 #include "explorer/explorer.h"
 #include "host/addin.h"
 #include "host/handler_edge.h"
@@ -29,22 +30,13 @@ std::int64_t countOf(Get get) {
                : 0;
 }
 
-// Shapes that stand for other categories (charts, comments) and drop-down
-// form controls are not counted as shapes.
 std::int64_t countShapes(excel::Worksheet& ws) {
     auto shapes = absentOnError([&] { return ws.shapes(); });
     if (!shapes) return 0;
     std::int64_t n = 0;
     for (int i = 1, count = shapes->count(); i <= count; ++i) {
         auto shape = absentOnError([&] { return shapes->item(i); });
-        if (!shape) continue;
-        int type = shape->type();
-        if (type == excel::shapeType::chart || type == excel::shapeType::comment) continue;
-        if (type == excel::shapeType::formControl && absentOnError([&] {
-                                                         return shape->formControlType();
-                                                     }) == excel::formControlType::dropDown)
-            continue;
-        ++n;
+        if (shape && isListedShape(*shape)) ++n;
     }
     return n;
 }
@@ -60,9 +52,9 @@ void countWorksheet(excel::Worksheet& ws, int excelVersion, Counters& counter) {
     counter[LBLCHARTS] += countOf([&] { return ws.chartObjects(); });
     counter[LBLSHAPES] += countShapes(ws);
     counter[LBLPIVOTTABLES] += countOf([&] { return ws.pivotTables(); });
-    if (excelVersion == 11 || excelVersion == 12)
+    if (categoryAvailable(LBLLISTS, excelVersion))
         counter[LBLLISTS] += countOf([&] { return ws.listObjects(); });
-    if (excelVersion >= 10 && excelVersion <= 12)
+    if (categoryAvailable(LBLSMARTTAGS, excelVersion))
         counter[LBLSMARTTAGS] += countOf([&] { return ws.smartTags(); });
     if (auto formulas = specialCellsFromA1(ws, excel::cellType::formulas, excel::valueType::all))
         counter[LBLFORMULAE] += formulas->count();
@@ -73,6 +65,22 @@ void countWorksheet(excel::Worksheet& ws, int excelVersion, Counters& counter) {
     }
     if (auto filter = absentOnError([&] { return ws.autoFilter(); }))
         counter[LBLAUTOFILTERS] += countOf([&] { return filter->filters(); });
+}
+
+// Counting must not make the workbook look changed.
+Counters countCategories(excel::Workbook& wb, int excelVersion) {
+    KeepSavedFlag keepSaved(wb);
+    Counters counter{};
+    counter[LBLNAMES] = countOf([&] { return wb.names(); });
+    counter[LBLCHARTS] = countOf([&] { return wb.charts(); });
+    auto worksheets = absentOnError([&] { return wb.worksheets(); });
+    int sheetCount = worksheets ? worksheets->count() : 0;
+    for (int w = 1; w <= sheetCount; ++w) {
+        if (auto ws = absentOnError([&] { return worksheets->item(w); }))
+            countWorksheet(*ws, excelVersion, counter);
+    }
+    counter[LBLSHEETS] = sheetCount;
+    return counter;
 }
 
 }  // namespace
@@ -88,23 +96,9 @@ void Explorer::update2ndLevelNodes(ui::TreeItem* workbookNode, int workbookIndex
         updateDocLabels(false, false);
         return;
     }
-    bool wasSaved = wb->saved();
+    const Counters counter = countCategories(*wb, addin_.host().excelVersion);
 
-    Counters counter{};
-    counter[LBLNAMES] = countOf([&] { return wb->names(); });
-    counter[LBLCHARTS] = countOf([&] { return wb->charts(); });
-    auto worksheets = absentOnError([&] { return wb->worksheets(); });
-    int sheetCount = worksheets ? worksheets->count() : 0;
-    for (int w = 1; w <= sheetCount; ++w) {
-        if (auto ws = absentOnError([&] { return worksheets->item(w); }))
-            countWorksheet(*ws, addin_.host().excelVersion, counter);
-    }
-    counter[LBLSHEETS] = sheetCount;
-
-    // Counting must not make the workbook look changed.
-    if (wasSaved) wb->setSaved(true);
-
-    auto& tree = *addin_.pane().hwndTree;
+    auto& tree = addin_.pane().homeTree();
     int code = 0;
     for (auto* category = tree.firstChild(workbookNode); category && code < categoryCount;
          category = tree.nextSibling(category), ++code) {

@@ -23,8 +23,8 @@ std::string nodeText(const ui::TreeView& tree, ui::TreeItem* item) {
 }  // namespace
 
 void Explorer::updateDocs() {
-    if (activatedByClicking || addin_.options().option(9004) != 0) return;
-    auto& tree = *addin_.pane().hwndTree;
+    if (activatedByClicking || addin_.options().option(OptionKey::currentTab) != 0) return;
+    auto& tree = addin_.pane().homeTree();
     const auto& workbooks = addin_.host().workbooks;
     int n = workbooks ? workbooks->count() : 0;
     int t = topLevelCount(tree);
@@ -62,8 +62,8 @@ void Explorer::updateDocs() {
 
 void Explorer::updateDocLabels(bool collapseCurrent, bool forceRelabel) {
     if (activatedByClicking) return;
-    if (!collapseCurrent && addin_.options().option(9004) != 0) return;
-    auto& tree = *addin_.pane().hwndTree;
+    if (!collapseCurrent && addin_.options().option(OptionKey::currentTab) != 0) return;
+    auto& tree = addin_.pane().homeTree();
     const auto& workbooks = addin_.host().workbooks;
     if (!workbooks) return;
     int n = workbooks->count();
@@ -92,7 +92,7 @@ void Explorer::updateDocLabels(bool collapseCurrent, bool forceRelabel) {
 }
 
 void Explorer::refreshAll() {
-    auto& tree = *addin_.pane().hwndTree;
+    auto& tree = addin_.pane().homeTree();
     auto* node = upToTwoLevels(tree, tree.caret());
     if (!node || !tree.isExpanded(node)) return;
 

@@ -43,7 +43,7 @@ void navigateToChart(Addin& addin, excel::Workbook& wb, excel::WorksheetPtr shee
     sheet->activate();
     auto objects = sheet->chartObjects();
     if (objects->count() < high(v)) {
-        desktop.messageBox(addin.pane().paneMainWindow,
+        desktop.messageBox(addin.pane().mainWindow(),
                            "Changes have been made to the charts. Please refresh this node.",
                            "Vellumax", sys::Buttons::ok, sys::Icon::none);
         return;
@@ -62,7 +62,7 @@ void navigateToChart(Addin& addin, excel::Workbook& wb, excel::WorksheetPtr shee
 
 void Explorer::navigateHome(ui::TreeItem* item) {
     auto& host = addin_.host();
-    auto& tree = *addin_.pane().hwndTree;
+    auto& tree = addin_.pane().homeTree();
     if (!item || !tree.contains(item) || !host.workbooks) return;
     ui::TreeItem* workbookItem = item;
     while (tree.parent(workbookItem)) workbookItem = tree.parent(workbookItem);
@@ -152,7 +152,7 @@ void Explorer::navigateHome(ui::TreeItem* item) {
 void Explorer::navigateSheets(ui::TreeItem* item, bool byMouse) {
     auto& host = addin_.host();
     auto& pane = addin_.pane();
-    auto& tree = *pane.hwndTreeSheets;
+    auto& tree = pane.sheetsTree();
     std::string info;
     if (byMouse && !pane.excelIsEditing() && item && tree.contains(item) && host.workbooks) {
         atHandlerEdge([&] {
@@ -188,9 +188,7 @@ void Explorer::navigateSheets(ui::TreeItem* item, bool byMouse) {
                 addin_.windows().releaseCapture();
         });
     }
-    pane.infoArea->setText(pane.infoItem, info);
-    pane.infoArea->invalidate();
-    pane.paneLayout();
+    pane.showInfo(info);
 }
 
 }  // namespace vellumax

@@ -1,7 +1,7 @@
 // The scratch-sheet walk: validations or conditional formats of each worksheet
 // are pasted onto a scratch worksheet, where each group of cells sharing one
 // rule set is found, listed and deleted until none is left.
-#include "explorer/category_listing.h"
+#include "explorer/category_enumeration.h"
 #include "explorer/enumeration_labels.h"
 #include "explorer/object_labels.h"
 #include "host/addin.h"

@@ -38,13 +38,13 @@ std::string sheetItemText(const excel::Sheet& sheet, bool isChart) {
 
 bool Explorer::sheetsTreeBusy() const {
     auto& pane = addin_.pane();
-    return activatedByClicking || pane.curTree != pane.hwndTreeSheets || pane.isDragging ||
+    return activatedByClicking || !pane.sheetsTreeIsCurrent() || pane.isDragging() ||
            sheetOpInProgress;
 }
 
 void Explorer::updateSheets() {
     if (sheetsTreeBusy()) return;
-    auto& tree = *addin_.pane().hwndTreeSheets;
+    auto& tree = addin_.pane().sheetsTree();
     const auto& workbooks = addin_.host().workbooks;
     int n = workbooks ? workbooks->count() : 0;
     int t = topLevelCount(tree);
@@ -72,7 +72,7 @@ void Explorer::updateSheetLabels(bool activeOnly) {
     if (!workbooks) return;
     auto active = absentOnError([&] { return addin_.host().wordAppSW->activeWorkbook(); });
     if (!active) return;
-    auto& tree = *addin_.pane().hwndTreeSheets;
+    auto& tree = addin_.pane().sheetsTree();
     int n = workbooks->count();
     std::string activeName = active->name();
 

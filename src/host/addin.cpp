@@ -2,6 +2,7 @@
 
 #include "explorer/app_events_sink.h"
 #include "explorer/explorer.h"
+#include "favorites/favorites.h"
 #include "host/handler_edge.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
@@ -32,6 +33,7 @@ Addin::Addin(Platform platform)
       options_(std::make_unique<OptionsStore>(platform_.desktop)),
       pane_(std::make_unique<Pane>(*this)),
       explorer_(std::make_unique<Explorer>(*this)),
+      favorites_(std::make_unique<Favorites>(*this)),
       appEventsSink_(std::make_unique<AppEventsSink>(*this)) {}
 
 Addin::~Addin() {
@@ -55,7 +57,7 @@ HResult Addin::onStartupComplete() {
     readOrCreateOptions();
     pane_->createPaneWindows();
     pane_->createTooltipWindows();
-    options_->option(9009) = 0;
+    options_->option(OptionKey::running) = 0;
     findBuiltinControls();
     host_.startupDone = true;
     return HResult::ok;
@@ -87,7 +89,8 @@ void Addin::readOrCreateOptions() {
                                          sys::Buttons::ok, sys::Icon::none);
         } else if (host_.excelVersion != 12) {
             // Remembered so that uninstalling can give the application its own setting back.
-            options_->option(8001) = host_.wordAppSW->showWindowsInTaskbar() ? -1 : 0;
+            options_->option(OptionKey::taskbarSetting) =
+                host_.wordAppSW->showWindowsInTaskbar() ? -1 : 0;
         }
         options_->writeOptions();
     }
@@ -107,6 +110,7 @@ HResult Addin::onBeginShutdown() {
     host_.shutdownRequested = true;
     if (host_.userControl) {
         options_->writeOptions();
+        favorites_->writeHistory();
         unregisterHotKeys();
     }
     return HResult::ok;

@@ -19,6 +19,7 @@ namespace vellumax {
 class OptionsStore;
 class Pane;
 class Explorer;
+class Favorites;
 class AppEventsSink;
 
 // How the host application loads the add-in.
@@ -61,13 +62,14 @@ public:
     // The pane's system-wide hot keys.
     void registerHotKeys();
     void unregisterHotKeys();
-    // Hides or shows the pane, flipping option 9011.
+    // Hides or shows the pane, flipping OptionKey::paneShown.
     void toggleHideShow();
 
     HostState& host() { return host_; }
     OptionsStore& options() { return *options_; }
     Pane& pane() { return *pane_; }
     Explorer& explorer() { return *explorer_; }
+    Favorites& favorites() { return *favorites_; }
     ui::WindowSystem& windows() { return platform_.windows; }
     sys::Desktop& desktop() { return platform_.desktop; }
 
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<OptionsStore> options_;
     std::unique_ptr<Pane> pane_;
     std::unique_ptr<Explorer> explorer_;
+    std::unique_ptr<Favorites> favorites_;
     std::unique_ptr<AppEventsSink> appEventsSink_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/excel/fwd.h"
+#include "platform/office/command_bars.h"
 #include "platform/office/fwd.h"
 
 namespace ui {
@@ -42,7 +43,13 @@ struct HostState {
     bool hotKeysPending = false;
 
     // Built-in controls for the double-click edit actions, in lookup order.
-    static constexpr std::array<int, 6> builtinControlIds{956, 848, 3058, 2034, 1604, 1577};
+    static constexpr std::array<int, 6> builtinControlIds{
+        office::builtinControlId::defineName,
+        office::builtinControlId::formatSheet,
+        office::builtinControlId::conditionalFormatting,
+        office::builtinControlId::validation,
+        office::builtinControlId::pivotTableReport,
+        office::builtinControlId::hyperlink};
     std::array<office::CommandBarControlPtr, 6> builtinEditControls;
 };
 

@@ -6,13 +6,11 @@
 #include "pane/tree_drawing.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/tree_view.h"
+#include "store/entry_labels.h"
 #include "store/options_store.h"
 
 namespace vellumax::drawing {
 namespace {
-
-// "yyyyMMddHHmm".
-constexpr std::size_t favoritePrefixChars = 12;
 
 struct Band {
     Bitmap bitmap;
@@ -55,21 +53,13 @@ ui::Result drawFavorite(const ItemDraw& d) {
 
     ui::Canvas& canvas = d.canvas;
     canvas.selectFont(d.pane.fonts.bold8);
-    ui::Color text = itemText;
-    ui::Color background = white;
-    if (d.tree.isSelected(d.draw.item)) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = hotItemText;
-    setColors(canvas, text, background);
+    setItemColors(d, d.tree.isSelected(d.draw.item), {itemText, white, hotItemText});
 
     const int left = d.draw.textRect.left;
     const int top = d.draw.textRect.top;
     drawBitmap(canvas, d.draw.hot ? hotFavoriteBitmap : favoriteBitmap, left - 15, top);
-    const std::string_view path = afterChars(label, favoritePrefixChars);
-    d.pane.drawHighlightedText(canvas, left, top,
-                               d.options.option(28713) == 1 ? path : fileNameOf(path));
+    drawEntryPath(d, parseFavorite(label).path,
+                  d.options.option(OptionKey::favoritesFullPath) == 1);
     return ui::customDrawSkipDefault;
 }
 
@@ -78,18 +68,18 @@ ui::Result drawFavorite(const ItemDraw& d) {
 ui::Result drawFavoritesItem(const ItemDraw& d) {
     Pane& pane = d.pane;
     ui::TreeItem* item = d.draw.item;
-    if (item == pane.favoritesSpacer || item == pane.itemFavs)
-        return drawBand(d, pane.favoritesSpacer, favoritesBand,
-                        pane.favoritesBandHighlighted ? countText : black);
-    if (item == pane.groupsSpacer || item == pane.itemGroups)
-        return drawBand(d, pane.groupsSpacer, groupsBand, black);
+    if (item == pane.items.favoritesSpacer || item == pane.items.itemFavs)
+        return drawBand(d, pane.items.favoritesSpacer, favoritesBand,
+                        pane.drag.favoritesBandHighlighted ? countText : black);
+    if (item == pane.items.groupsSpacer || item == pane.items.itemGroups)
+        return drawBand(d, pane.items.groupsSpacer, groupsBand, black);
 
     ui::TreeItem* parent = d.tree.parent(item);
     if (!parent) {
         d.canvas.selectFont(pane.fonts.bold8);
         return ui::customDrawNewFont;
     }
-    if (parent == pane.itemGroups) return drawGroup(d);
+    if (parent == pane.items.itemGroups) return drawGroup(d);
     if (d.draw.level <= 2) return drawFavorite(d);
     return ui::customDrawDefault;
 }

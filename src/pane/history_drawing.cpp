@@ -4,23 +4,14 @@
 #include "pane/tree_drawing.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/tree_view.h"
+#include "store/entry_labels.h"
 #include "store/options_store.h"
 
 namespace vellumax::drawing {
 namespace {
 
-// "yyyyMMddHHmmss" and the kind character.
-constexpr std::size_t entryPrefixChars = 15;
-
 ui::Result drawBucket(const ItemDraw& d, bool selectedOrFocused) {
-    ui::Color text = black;
-    ui::Color background = historyBackground;
-    if (selectedOrFocused) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = bucketHotText;
-    setColors(d.canvas, text, background);
+    setItemColors(d, selectedOrFocused, {black, historyBackground, bucketHotText});
     d.canvas.selectFont(d.pane.fonts.bold9);
     return ui::customDrawDefault;
 }
@@ -31,22 +22,14 @@ ui::Result drawEntry(const ItemDraw& d, bool selectedOrFocused) {
 
     ui::Canvas& canvas = d.canvas;
     canvas.selectFont(d.pane.fonts.bold8);
-    ui::Color text = itemText;
-    ui::Color background = historyBackground;
-    if (selectedOrFocused) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = hotItemText;
-    setColors(canvas, text, background);
+    setItemColors(d, selectedOrFocused, {itemText, historyBackground, hotItemText});
 
     const int left = d.draw.textRect.left;
     const int top = d.draw.textRect.top;
     drawBitmap(canvas, selectedOrFocused ? selectedHistoryEntryBitmap : historyEntryBitmap,
                left - 17, top);
-    const std::string_view path = afterChars(label, entryPrefixChars);
-    d.pane.drawHighlightedText(canvas, left, top,
-                               d.options.option(28701) == 1 ? path : fileNameOf(path));
+    drawEntryPath(d, parseHistoryEntry(label).path,
+                  d.options.option(OptionKey::historyFullPath) == 1);
     return ui::customDrawSkipDefault;
 }
 

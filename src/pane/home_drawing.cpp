@@ -23,20 +23,13 @@ bool hasHiddenKey(int code) { return code >= LBLFORMULAE && code <= LBLCONDFORMA
 
 ui::Result drawWorkbookItem(const ItemDraw& d, bool selectedOrFocused) {
     d.canvas.selectFont(d.pane.fonts.bold9);
-    ui::Color text = black;
-    ui::Color background = lightBackground;
-    if (selectedOrFocused) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = workbookHotText;
-    setColors(d.canvas, text, background);
+    setItemColors(d, selectedOrFocused, {black, lightBackground, workbookHotText});
     return ui::customDrawNewFont;
 }
 
 ui::Result drawCategoryItem(const ItemDraw& d, bool selectedOrFocused) {
     ui::TreeItem* item = d.draw.item;
-    if (d.options.option(28706) == 1 && d.tree.hasChildren(item)) {
+    if (d.options.option(OptionKey::homeCounts) == 1 && d.tree.hasChildren(item)) {
         const int code = positionAmongSiblings(d.tree, item);
         // These two are counted per sheet, not per object, so only their presence is shown.
         const std::string count = code == LBLVALIDATIONS || code == LBLCONDFORMATS
@@ -45,36 +38,22 @@ ui::Result drawCategoryItem(const ItemDraw& d, bool selectedOrFocused) {
         drawCount(d, count, d.draw.textRect.right + 1, d.draw.textRect.top);
     }
     d.canvas.selectFont(d.pane.fonts.bold8);
-    ui::Color text = hotItemText;
-    ui::Color background = lightBackground;
-    if (selectedOrFocused) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = itemText;
-    setColors(d.canvas, text, background);
+    setItemColors(d, selectedOrFocused, {hotItemText, lightBackground, itemText});
     return ui::customDrawNewFont;
 }
 
 void drawObjectLook(const ItemDraw& d, bool selectedOrFocused) {
     ui::Canvas& canvas = d.canvas;
-    ui::Color text = objectText;
-    ui::Color background = white;
-    if (selectedOrFocused) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = hotObjectText;
-    setColors(canvas, text, background);
+    setItemColors(d, selectedOrFocused, {objectText, white, hotObjectText});
 
-    if (d.options.option(28705) != 1) return;
+    if (d.options.option(OptionKey::homeIcons) != 1) return;
     const int left = d.draw.textRect.left;
     const int top = d.draw.textRect.top;
     if (selectedOrFocused) drawBitmap(canvas, activeObjectBitmap, left - 14, top);
     if (d.draw.hot) {
         // With animation on, the icon steps one pixel right under the mouse.
-        drawBitmap(canvas, activeObjectBitmap, d.options.option(28707) == 1 ? left - 14 : left - 15,
-                   top);
+        drawBitmap(canvas, activeObjectBitmap,
+                   d.options.option(OptionKey::homeAnimation) == 1 ? left - 14 : left - 15, top);
     } else if (!d.draw.selected) {
         drawBitmap(canvas, objectBitmap, left - 15, top);
     }

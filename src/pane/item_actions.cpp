@@ -1,4 +1,5 @@
-// Double-clicks and right-clicks on tree items.
+// Double-clicks on tree items: the edit action of a Home object, opening a
+// favorite or history entry.
 #include <array>
 
 #include "explorer/categories.h"
@@ -7,9 +8,11 @@
 #include "host/handler_edge.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
+#include "platform/excel/constants.h"
 #include "platform/office/command_bars.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/tree_view.h"
+#include "store/entry_labels.h"
 #include "store/options_store.h"
 
 namespace vellumax {
@@ -17,6 +20,7 @@ namespace {
 
 using sys::KeyStroke;
 namespace keys = sys::keys;
+namespace builtinControlId = office::builtinControlId;
 
 std::vector<KeyStroke> press(std::initializer_list<int> modifiers, int key) {
     std::vector<KeyStroke> strokes;
@@ -40,14 +44,14 @@ EditAction editActionOf(int category) {
         case LBLCOMMENTS:
             return {press({keys::shift}, keys::f2)};
         case LBLHYPERLINKS:
-            return {{}, 1577};
+            return {{}, builtinControlId::hyperlink};
         case LBLSHAPES:
         case LBLCHARTS:
             return {press({keys::control}, keys::digit1)};
         case LBLNAMES:
-            return {{}, 0, 61};
+            return {{}, 0, excel::dialogId::defineName};
         case LBLFORMULAE:
-            return {{}, 0, 709};
+            return {{}, 0, excel::dialogId::insertFunction};
         case LBLSMARTTAGS: {
             auto strokes = press({}, keys::right);
             auto left = press({}, keys::left);
@@ -57,13 +61,13 @@ EditAction editActionOf(int category) {
             return {strokes};
         }
         case LBLVALIDATIONS:
-            return {{}, 2034};
+            return {{}, builtinControlId::validation};
         case LBLCONDFORMATS:
-            return {{}, 3058};
+            return {{}, builtinControlId::conditionalFormatting};
         case LBLPIVOTTABLES:
-            return {{}, 1604};
+            return {{}, builtinControlId::pivotTableReport};
         case LBLSHEETS:
-            return {{}, 848};
+            return {{}, builtinControlId::formatSheet};
         default:
             return {};
     }
@@ -81,7 +85,7 @@ void Pane::onDoubleClick(const ui::Notify& notify) {
     if (!caret) return;
     auto* parent = tree->parent(caret);
 
-    if (tree == hwndTree) {
+    if (tree == windows.hwndTree) {
         if (!parent || !tree->parent(parent)) return;
         EditAction action = editActionOf(positionAmongSiblings(*tree, parent));
         if (!action.keystrokes.empty()) addin_.desktop().sendKeys(action.keystrokes);
@@ -96,29 +100,19 @@ void Pane::onDoubleClick(const ui::Notify& notify) {
             if (auto dialogs = absentOnError([&] { return host.wordAppSW->dialogs(); }))
                 dialogs->item(action.dialogId)->show();
         }
-    } else if (tree == hwndTreeFavs) {
-        if (options.option(28704) == 1 && addin_.desktop().keyDown(sys::Key::control))
+    } else if (tree == windows.hwndTreeFavs) {
+        if (options.option(OptionKey::multiSelect) == 1 &&
+            addin_.desktop().keyDown(sys::Key::control))
             tree->setSelected(caret, !tree->isSelected(caret));
-        if (options.option(28715) == 1 && parent != itemGroups && tree->text(caret).size() > 12)
-            host.workbooks->open(tree->text(caret).substr(12));
-    } else if (parent && (tree == hwndTreeHistory || tree == hwndTreeHistoryComplete)) {
-        if (tree->text(caret).size() > 15) host.workbooks->open(tree->text(caret).substr(15));
+        const std::string_view path = parseFavorite(tree->text(caret)).path;
+        if (options.option(OptionKey::favoritesOpenOnDoubleClick) == 1 &&
+            parent != items.itemGroups && !path.empty())
+            host.workbooks->open(std::string(path));
+    } else if (parent &&
+               (tree == windows.hwndTreeHistory || tree == windows.hwndTreeHistoryComplete)) {
+        const std::string_view path = parseHistoryEntry(tree->text(caret)).path;
+        if (!path.empty()) host.workbooks->open(std::string(path));
     }
-}
-
-void Pane::onRightClick(const ui::Notify& notify) {
-    if (excelIsEditing()) return;
-    auto* tree = treeOf(notify.from);
-    if (!tree) return;
-    isDragging = false;
-    dragStartPoint = {};
-    auto* item = tree->dropHighlight();
-    if (!item) return;
-    if (!tree->isSelected(item)) {
-        tree->selectCaret(item);
-        resetSelectionToCaret(*tree);
-    }
-    if (tree == hwndTree || tree == hwndTreeSheets) postSelectionChanged(*tree, tree->caret(), 10);
 }
 
 }  // namespace vellumax

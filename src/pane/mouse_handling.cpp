@@ -1,7 +1,5 @@
 // Mouse input of the pane: clicks with the multi-selection of the Sheets and
 // Favorites trees, drag detection, and resizing the pane's inner edge.
-#include <cstdlib>
-
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/sys/desktop.h"
@@ -13,14 +11,9 @@
 namespace vellumax {
 namespace {
 
-// A move this far from where the button went down starts a drag.
-constexpr int kDragThreshold = 8;
-
 ui::Point convert(const ui::Window& from, const ui::Window& to, ui::Point pt) {
     return to.screenToClient(from.clientToScreen(pt));
 }
-
-bool isNone(ui::Point pt) { return pt.x == 0 && pt.y == 0; }
 
 // Moves the caret to the item as a click does, keeping the previous item's
 // selected state, which the move would take away.
@@ -47,60 +40,57 @@ void selectRange(ui::TreeView& tree, ui::TreeItem* from, ui::TreeItem* to) {
 void Pane::onMouseMove(ui::Point pt) {
     auto& options = addin_.options();
     bool olderVersion = addin_.host().excelVersion != 12;
-    if (olderVersion && paneResizing) {
+    if (olderVersion && layout.paneResizing) {
         paneLayout();
-        hwndToolbar->redraw();
+        windows.hwndToolbar->redraw();
     }
-    if (!curTree) return;
+    if (!windows.curTree) return;
 
-    ui::Point inTree = convert(*paneMainWindow, *curTree, pt);
-    if (!isNone(dragStartPoint) && (std::abs(inTree.x - dragStartPoint.x) > kDragThreshold ||
-                                    std::abs(inTree.y - dragStartPoint.y) > kDragThreshold))
-        isDragging = true;
-    if (!paneMainWindow->clientRect().contains(pt)) {
-        clearDragState();
-        if (!paneResizing) {
+    ui::Point inTree = convert(*windows.paneMainWindow, *windows.curTree, pt);
+    drag.follow(inTree);
+    if (!windows.paneMainWindow->clientRect().contains(pt)) {
+        drag.clear();
+        if (!layout.paneResizing) {
             addin_.windows().releaseCapture();
-            curTree->invalidate();
+            windows.curTree->invalidate();
             paneLayout();
         }
     }
-    int tab = options.option(9004);
-    if (tab == tabHome || tab == tabHistory) clearDragState();
+    int tab = options.option(OptionKey::currentTab);
+    if (tab == tabHome || tab == tabHistory) drag.clear();
 }
 
 void Pane::onLButtonDown(ui::Point pt) {
-    if (addin_.host().excelVersion == 12 || pt.y <= tabHeight) return;
-    paneResizing = true;
-    addin_.windows().setCapture(paneMainWindow);
+    if (addin_.host().excelVersion == 12 || pt.y <= layout.tabHeight) return;
+    layout.paneResizing = true;
+    addin_.windows().setCapture(windows.paneMainWindow);
 }
 
 void Pane::onLButtonUp() {
-    auto& windows = addin_.windows();
-    if (paneResizing) {
-        paneMainWindow->invalidate();
-        hwndToolbar->redraw();
-        paneResizing = false;
-        windows.releaseCapture();
+    auto& windowSystem = addin_.windows();
+    if (layout.paneResizing) {
+        windows.paneMainWindow->invalidate();
+        windows.hwndToolbar->redraw();
+        layout.paneResizing = false;
+        windowSystem.releaseCapture();
         return;
     }
-    dragStartPoint = {};
-    isDragging = false;
-    if (curTree) {
-        if (pendingSelectionReset) resetSelectionToCaret(*curTree);
-        if (pendingDeselectItem && curTree->contains(pendingDeselectItem))
-            curTree->setSelected(pendingDeselectItem, false);
+    drag.clear();
+    if (windows.curTree) {
+        if (selection.pendingSelectionReset) resetSelectionToCaret(*windows.curTree);
+        if (selection.pendingDeselectItem &&
+            windows.curTree->contains(selection.pendingDeselectItem))
+            windows.curTree->setSelected(selection.pendingDeselectItem, false);
     }
-    pendingSelectionReset = false;
-    pendingDeselectItem = nullptr;
-    windows.releaseCapture();
+    selection.pendingSelectionReset = false;
+    selection.pendingDeselectItem = nullptr;
+    windowSystem.releaseCapture();
 }
 
 void Pane::onCaptureLost() {
-    if (!isDragging) return;
-    dragStartPoint = {};
-    paneResizing = false;
-    isDragging = false;
+    if (!drag.isDragging) return;
+    drag.clear();
+    layout.paneResizing = false;
     paneLayout();
 }
 
@@ -109,57 +99,58 @@ void Pane::onClick(const ui::Notify& notify) {
     if (!tree) return;
     auto& options = addin_.options();
     auto& desktop = addin_.desktop();
-    pendingDeselectItem = nullptr;
-    pendingSelectionReset = false;
-    bool multiSelect = options.option(28704) == 1;
+    selection.pendingDeselectItem = nullptr;
+    selection.pendingSelectionReset = false;
+    bool multiSelect = options.option(OptionKey::multiSelect) == 1;
     bool ctrlDown = multiSelect && desktop.keyDown(sys::Key::control);
     bool shiftDown = multiSelect && desktop.keyDown(sys::Key::shift);
 
     auto hit = tree->hitTest(notify.pt);
-    dragStartPoint = hit.item ? notify.pt : ui::Point{};
+    drag.dragStartPoint = hit.item ? notify.pt : ui::Point{};
     bool onItem = hit.item && (hit.where == ui::TreeView::HitTest::onIcon ||
                                hit.where == ui::TreeView::HitTest::onLabel ||
                                hit.where == ui::TreeView::HitTest::onStateIcon);
     if (!onItem) {
-        dragStartPoint = {};
+        drag.dragStartPoint = {};
         return;
     }
 
     auto* item = hit.item;
-    ui::TreeItem* previous =
-        selectionAnchor && tree->contains(selectionAnchor) ? selectionAnchor : nullptr;
-    selectionAnchor = item;
-    if (tree == curTree && isMultiSelectTree(tree)) {
+    ui::TreeItem* previous = selection.selectionAnchor && tree->contains(selection.selectionAnchor)
+                                 ? selection.selectionAnchor
+                                 : nullptr;
+    selection.selectionAnchor = item;
+    if (tree == windows.curTree && isMultiSelectTree(tree)) {
         if (!ctrlDown) {
             if (tree->isSelected(item)) {
                 // Kept until the button comes up, so that the selected group can be dragged.
-                pendingSelectionReset = true;
+                selection.pendingSelectionReset = true;
                 moveCaretKeeping(*tree, item, previous);
             } else {
                 resetSelectionToCaret(*tree);
             }
         } else {
-            pendingSelectionReset = false;
+            selection.pendingSelectionReset = false;
             bool wasSelected = tree->isSelected(item);
             moveCaretKeeping(*tree, item, previous);
             if (wasSelected)
-                pendingDeselectItem = item;
+                selection.pendingDeselectItem = item;
             else
                 tree->setSelected(item, true);
         }
         if (shiftDown) {
             moveCaretKeeping(*tree, item, previous);
             selectRange(*tree, previous, item);
-            pendingSelectionReset = false;
+            selection.pendingSelectionReset = false;
         }
         auto* parent = tree->parent(item);
-        if (!parent || parent == itemGroups) dragStartPoint = {};
-        addin_.windows().setCapture(paneMainWindow);
+        if (!parent || parent == items.itemGroups) drag.dragStartPoint = {};
+        addin_.windows().setCapture(windows.paneMainWindow);
     } else {
-        dragStartPoint = {};
+        drag.dragStartPoint = {};
     }
     // A second click on the current item navigates to it again.
-    if (item == previous) postSelectionChanged(*tree, item, 10);
+    if (item == previous) postSelectionChanged(*tree, item);
 }
 
 }  // namespace vellumax

@@ -12,31 +12,29 @@
 
 namespace vellumax {
 
-void Pane::clearDragState() {
-    isDragging = false;
-    dragStartPoint = {};
-}
-
 void Pane::paneLayout() {
     auto& options = addin_.options();
     auto& host = addin_.host();
-    if (curTree != hwndTreeSheets && curTree != hwndTreeFavs) clearDragState();
-    if (isDragging) return;
-    if (options.option(28714) == 0 || options.option(28700) == 0) infoPanelHeight = 1;
+    if (windows.curTree != windows.hwndTreeSheets && windows.curTree != windows.hwndTreeFavs)
+        drag.clear();
+    if (drag.isDragging) return;
+    if (options.option(OptionKey::favoritesShowDetails) == 0 ||
+        options.option(OptionKey::historyShowDetails) == 0)
+        layout.infoPanelHeight = 1;
 
     int leftInset = 0;
     int bottomReserve = 0;
     if (host.excelVersion != 12) {
-        leftInset = options.option(9001) == 1 ? 3 : 0;
+        leftInset = options.option(OptionKey::paneSide) == 1 ? 3 : 0;
         bottomReserve = 39;
     }
-    if (curTree == hwndTree) {
-        headerHeight = options.option(28708) != 0 ? 33 : 0;
-        infoPanelHeight = 0;
-        searchBoxHeight = 0;
+    if (windows.curTree == windows.hwndTree) {
+        layout.headerHeight = options.option(OptionKey::homeHeader) != 0 ? 33 : 0;
+        layout.infoPanelHeight = 0;
+        layout.searchBoxHeight = 0;
     } else {
-        headerHeight = 33;
-        searchBoxHeight = 21;
+        layout.headerHeight = 33;
+        layout.searchBoxHeight = 21;
     }
 
     ui::Rect hostRect = host.ctpHostWindow ? host.ctpHostWindow->clientRect() : ui::Rect{};
@@ -45,21 +43,24 @@ void Pane::paneLayout() {
     if (host.excelVersion == 12) width = hostRect.right;
 
     int bottom = hostRect.bottom - bottomReserve;
-    paneMainWindow->move(left, 0, width + 1, bottom);
-    paneMainWindow->show(true);
-    hwndToolbar->move(width - 79, -4, hwndToolbar->rect().width(), hwndToolbar->rect().height());
-    hwndToolbar->show(true);
-    titleStrip->move(leftInset, tabHeight, width - 3, headerHeight);
-    if (curTree) {
-        curTree->move(leftInset, tabHeight + headerHeight, width - 3,
-                      bottom - tabHeight - headerHeight - infoPanelHeight - searchBoxHeight);
+    windows.paneMainWindow->move(left, 0, width + 1, bottom);
+    windows.paneMainWindow->show(true);
+    windows.hwndToolbar->move(width - 79, -4, windows.hwndToolbar->rect().width(),
+                              windows.hwndToolbar->rect().height());
+    windows.hwndToolbar->show(true);
+    windows.titleStrip->move(leftInset, layout.tabHeight, width - 3, layout.headerHeight);
+    if (windows.curTree) {
+        windows.curTree->move(leftInset, layout.tabHeight + layout.headerHeight, width - 3,
+                              bottom - layout.tabHeight - layout.headerHeight -
+                                  layout.infoPanelHeight - layout.searchBoxHeight);
     }
-    infoArea->move(leftInset, bottom - infoPanelHeight - searchBoxHeight, width, infoPanelHeight);
-    hwndTab->move(0, 0, std::max(width - 75, 10), tabHeight);
-    hwndTab->show(true);
-    hwndTab->setItemSize({(width - 70) / 4 - 2, tabHeight});
-    hwndSearchBox->move(0, bottom - searchBoxHeight, width, searchBoxHeight);
-    paneWidth = width + 1;
+    windows.infoArea->move(leftInset, bottom - layout.infoPanelHeight - layout.searchBoxHeight,
+                           width, layout.infoPanelHeight);
+    windows.hwndTab->move(0, 0, std::max(width - 75, 10), layout.tabHeight);
+    windows.hwndTab->show(true);
+    windows.hwndTab->setItemSize({(width - 70) / 4 - 2, layout.tabHeight});
+    windows.hwndSearchBox->move(0, bottom - layout.searchBoxHeight, width, layout.searchBoxHeight);
+    layout.paneWidth = width + 1;
 }
 
 }  // namespace vellumax

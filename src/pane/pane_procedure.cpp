@@ -34,14 +34,14 @@ ui::Result Pane::procedure(const ui::Message& message) {
                     } else if constexpr (std::is_same_v<M, ui::TimerTick>) {
                         onTimer(m.id);
                     } else if constexpr (std::is_same_v<M, ui::Command>) {
-                        if (m.from == hwndToolbar) onToolbarCommand(m.id);
+                        if (m.from == windows.hwndToolbar) onToolbarCommand(m.id);
                     } else if constexpr (std::is_same_v<M, ui::CtlColorEdit>) {
-                        if (m.edit != hwndSearchBox || !m.canvas) return 0;
+                        if (m.edit != windows.hwndSearchBox || !m.canvas) return 0;
                         m.canvas->setTextColor(ui::rgb(137, 137, 137));
                         m.canvas->setTransparentBackground(true);
-                        return whiteBrush;
+                        return resources.whiteBrush;
                     } else {
-                        return ui::Window::defaultProcedure(*paneMainWindow, m);
+                        return ui::Window::defaultProcedure(*windows.paneMainWindow, m);
                     }
                     return 0;
                 },
@@ -69,7 +69,7 @@ ui::Result Pane::onNotify(const ui::Notify& notify) {
             onDoubleClick(notify);
             return 0;
         case ui::NotifyCode::rightClick:
-            onRightClick(notify);
+            if (auto* tree = treeOf(notify.from)) menus.onRightClick(*tree);
             return 0;
         case ui::NotifyCode::customDraw:
             return onCustomDraw(notify);
@@ -79,35 +79,36 @@ ui::Result Pane::onNotify(const ui::Notify& notify) {
 }
 
 ui::TreeView* Pane::treeOf(const ui::Window* window) const {
-    for (auto* tree :
-         {hwndTree, hwndTreeSheets, hwndTreeFavs, hwndTreeHistory, hwndTreeHistoryComplete})
+    for (auto* tree : {windows.hwndTree, windows.hwndTreeSheets, windows.hwndTreeFavs,
+                       windows.hwndTreeHistory, windows.hwndTreeHistoryComplete})
         if (tree == window) return tree;
     return nullptr;
 }
 
 bool Pane::isMultiSelectTree(const ui::TreeView* tree) const {
-    return tree == hwndTreeSheets || tree == hwndTreeFavs;
+    return tree == windows.hwndTreeSheets || tree == windows.hwndTreeFavs;
 }
 
 ui::Result Pane::onSelectionChanging(const ui::Notify& notify) {
     // The fixed items and the strips' items can never become the selection.
     auto* item = notify.newItem;
-    bool fixed = item && (item == favoritesSpacer || item == itemFavs || item == groupsSpacer ||
-                          item == itemGroups || item == titleItem || item == infoItem);
-    return (fixed || isDragging) ? 1 : 0;
+    bool fixed = item && (item == items.favoritesSpacer || item == items.itemFavs ||
+                          item == items.groupsSpacer || item == items.itemGroups ||
+                          item == items.titleItem || item == items.infoItem);
+    return (fixed || drag.isDragging) ? 1 : 0;
 }
 
 ui::Result Pane::onItemExpanding(const ui::Notify& notify) {
     if (notify.expandAction != ui::ExpandAction::expand) return 0;
-    if (notify.from == hwndTreeSheets) {
+    if (notify.from == windows.hwndTreeSheets) {
         addin_.explorer().updateSheetLabels(false);
-    } else if (notify.from == hwndTree && !excelIsEditing()) {
+    } else if (notify.from == windows.hwndTree && !excelIsEditing()) {
         auto* item = notify.newItem;
         if (!item) return 0;
-        auto* parent = hwndTree->parent(item);
+        auto* parent = windows.hwndTree->parent(item);
         if (!parent)
-            addin_.explorer().update2ndLevelNodes(item, hwndTree->value(item) + 1);
-        else if (!hwndTree->parent(parent))
+            addin_.explorer().update2ndLevelNodes(item, windows.hwndTree->value(item) + 1);
+        else if (!windows.hwndTree->parent(parent))
             addin_.explorer().listCategory(item);
     }
     return 0;
@@ -115,20 +116,25 @@ ui::Result Pane::onItemExpanding(const ui::Notify& notify) {
 
 bool Pane::excelIsEditing() const { return addin_.desktop().hostIsEditing(); }
 
+void Pane::showInfo(const std::string& text) {
+    windows.infoArea->setText(items.infoItem, text);
+    windows.infoArea->invalidate();
+    paneLayout();
+}
+
 void Pane::resetSelectionToCaret(ui::TreeView& tree) {
     auto* caret = tree.caret();
     for (auto* item : tree.visibleItems()) tree.setSelected(item, item == caret);
 }
 
-void Pane::postSelectionChanged(ui::TreeView& tree, ui::TreeItem* item, std::intptr_t wParam) {
+void Pane::postSelectionChanged(ui::TreeView& tree, ui::TreeItem* item) {
     ui::Notify notify;
     notify.from = &tree;
     notify.code = ui::NotifyCode::treeSelChanged;
     notify.newItem = item;
     notify.newItemValue = item ? tree.value(item) : 0;
     notify.action = ui::SelAction::byMouse;
-    notify.wParam = wParam;
-    addin_.windows().post(*paneMainWindow, notify);
+    addin_.windows().post(*windows.paneMainWindow, notify);
 }
 
 }  // namespace vellumax

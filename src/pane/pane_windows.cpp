@@ -1,8 +1,11 @@
 // Creating the pane's windows, image lists, fonts and fixed items, and its tooltip.
 #include <initializer_list>
 
+#include "favorites/favorites.h"
 #include "host/addin.h"
+#include "pane/bitmap_ids.h"
 #include "pane/pane.h"
+#include "pane/pane_commands.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/tab_control.h"
@@ -46,101 +49,119 @@ void showAsExpandedContainer(ui::TreeView& tree, ui::TreeItem* item) {
 
 }  // namespace
 
-Pane::Pane(Addin& addin) : addin_(addin) {}
+Pane::Pane(Addin& addin) : menus(*this), addin_(addin) {}
 Pane::~Pane() = default;
 
 void Pane::createPaneWindows() {
-    auto& windows = addin_.windows();
+    using namespace bitmapId;
+    auto& windowSystem = addin_.windows();
     auto& options = addin_.options();
 
-    whiteBrush = windows.createBrush(ui::rgb(255, 255, 255));
-    lightYellowBrush = windows.createBrush(ui::rgb(254, 254, 165));
+    resources.whiteBrush = windowSystem.createBrush(ui::rgb(255, 255, 255));
+    resources.lightYellowBrush = windowSystem.createBrush(ui::rgb(254, 254, 165));
 
-    paneMainWindow = &windows.createWindow("x000MainQuorbix", "Main", nullptr, {30, 30, 230, 230},
-                                           ui::wsClipChildren, ui::wsExToolWindow);
-    paneMainWindow->setProcedure(
+    windows.paneMainWindow =
+        &windowSystem.createWindow("x000MainQuorbix", "Main", nullptr, {30, 30, 230, 230},
+                                   ui::wsClipChildren, ui::wsExToolWindow);
+    windows.paneMainWindow->setProcedure(
         [this](ui::Window&, const ui::Message& message) { return procedure(message); });
-    hwndTree = &windows.createTreeView(paneMainWindow, kTabTreeStyle);
-    hwndTreeFavs = &windows.createTreeView(paneMainWindow, kTabTreeStyle & ~ui::tvsLinesAtRoot);
-    hwndTreeHistory = &windows.createTreeView(paneMainWindow, kTabTreeStyle);
-    hwndTreeHistoryComplete = &windows.createTreeView(paneMainWindow, kTabTreeStyle);
-    hwndTreeSheets = &windows.createTreeView(paneMainWindow, kTabTreeStyle);
-    titleStrip = &windows.createTreeView(paneMainWindow, kStripStyle | ui::wsVisible);
-    infoArea = &windows.createTreeView(paneMainWindow, kStripStyle);
-    hwndTab = &windows.createTabControl(
-        paneMainWindow, ui::wsChild | ui::wsVisible | ui::wsClipSiblings, {0, 0, 100, 20});
-    hwndToolbar = &windows.createToolbar(
-        paneMainWindow, ui::wsChild | ui::wsVisible | ui::wsClipSiblings, {90, 0, 104, 16});
-    hwndSearchBox =
-        &windows.createEdit(paneMainWindow, "Instant Search...", ui::wsChild | ui::wsVisible,
-                            ui::wsExClientEdge | ui::wsExWindowEdge, {10, 0, 210, 200});
-    hwndSortScratch = &windows.createTreeView(paneMainWindow, 0);
+    windows.hwndTree = &windowSystem.createTreeView(windows.paneMainWindow, kTabTreeStyle);
+    windows.hwndTreeFavs =
+        &windowSystem.createTreeView(windows.paneMainWindow, kTabTreeStyle & ~ui::tvsLinesAtRoot);
+    windows.hwndTreeHistory = &windowSystem.createTreeView(windows.paneMainWindow, kTabTreeStyle);
+    windows.hwndTreeHistoryComplete =
+        &windowSystem.createTreeView(windows.paneMainWindow, kTabTreeStyle);
+    windows.hwndTreeSheets = &windowSystem.createTreeView(windows.paneMainWindow, kTabTreeStyle);
+    windows.titleStrip =
+        &windowSystem.createTreeView(windows.paneMainWindow, kStripStyle | ui::wsVisible);
+    windows.infoArea = &windowSystem.createTreeView(windows.paneMainWindow, kStripStyle);
+    windows.hwndTab = &windowSystem.createTabControl(
+        windows.paneMainWindow, ui::wsChild | ui::wsVisible | ui::wsClipSiblings, {0, 0, 100, 20});
+    windows.hwndToolbar = &windowSystem.createToolbar(
+        windows.paneMainWindow, ui::wsChild | ui::wsVisible | ui::wsClipSiblings, {90, 0, 104, 16});
+    windows.hwndSearchBox = &windowSystem.createEdit(
+        windows.paneMainWindow, "Instant Search...", ui::wsChild | ui::wsVisible,
+        ui::wsExClientEdge | ui::wsExWindowEdge, {10, 0, 210, 200});
+    windows.hwndSortScratch = &windowSystem.createTreeView(windows.paneMainWindow, 0);
 
-    toolbarImages[tabHome] = imageList(14, 16, {24417, 24418, 24413, 24406});
-    toolbarImages[tabSheets] = imageList(14, 16, {24417, 24419, 24412, 24428});
-    toolbarImages[tabFavorites] = imageList(14, 16, {24417, 24420, 24408, 24409});
-    toolbarImages[tabHistory] = imageList(14, 16, {24417, 24421, 24413, 24409, 24422});
-    if (options.option(9012) == 1) toolbarImages[tabHistory]->replace(1, 24422);
-    hwndToolbar->setImageList(toolbarImages[tabHome].get());
-    hwndToolbar->setButtonSize({14, 16});
-    for (int i = 0; i < 4; ++i) hwndToolbar->addButton(i, i);
-    hwndToolbar->show(true);
+    resources.toolbarImages[tabHome] =
+        imageList(14, 16, {extractText, summaryReport, addToFavorites, refreshTree});
+    resources.toolbarImages[tabSheets] =
+        imageList(14, 16, {extractText, indexSheet, sortSheets, moreActions});
+    resources.toolbarImages[tabFavorites] =
+        imageList(14, 16, {extractText, newGroup, addFavoritesDialog, removeEntries});
+    resources.toolbarImages[tabHistory] = imageList(
+        14, 16,
+        {extractText, historyCompleteOff, addToFavorites, removeEntries, historyCompleteOn});
+    if (options.option(OptionKey::historyComplete) == 1)
+        resources.toolbarImages[tabHistory]->replace(1, historyCompleteOn);
+    windows.hwndToolbar->setImageList(resources.toolbarImages[tabHome].get());
+    windows.hwndToolbar->setButtonSize({14, 16});
+    for (int i = 0; i < toolbarButtonCount; ++i) windows.hwndToolbar->addButton(i, i);
+    windows.hwndToolbar->show(true);
 
-    homeImages = imageList(16, 15,
-                           {24383, 24293, 24296, 24297, 24299, 24393, 24392, 24387, 24391, 24394,
-                            24388, 24381, 24389, 24390, 24305});
-    favoritesImages = imageList(15, 16, {24277});
-    historyImages = imageList(16, 15, {24318});
-    sheetsImages = imageList(16, 15, {24383, 24390});
-    titleStrip->setItemHeight(100);
-    infoArea->setItemHeight(150);
+    resources.homeImages = imageList(
+        16, 15,
+        {workbook, comments, hyperlinks, lists, shapes, names, formulae, smartTags, autoFilters,
+         validations, condFormats, pivotTables, chartSheet, worksheet, activeObject});
+    resources.favoritesImages = imageList(15, 16, {favoritesItem});
+    resources.historyImages = imageList(16, 15, {historyItem});
+    resources.sheetsImages = imageList(16, 15, {workbook, worksheet});
+    windows.titleStrip->setItemHeight(100);
+    windows.infoArea->setItemHeight(150);
 
-    if (options.option(28705) == 1) hwndTree->setImageList(homeImages.get());
-    hwndTreeFavs->setImageList(favoritesImages.get());
-    hwndTreeHistory->setImageList(historyImages.get());
-    hwndTreeHistoryComplete->setImageList(historyImages.get());
-    hwndTreeSheets->setImageList(sheetsImages.get());
+    if (options.option(OptionKey::homeIcons) == 1)
+        windows.hwndTree->setImageList(resources.homeImages.get());
+    windows.hwndTreeFavs->setImageList(resources.favoritesImages.get());
+    windows.hwndTreeHistory->setImageList(resources.historyImages.get());
+    windows.hwndTreeHistoryComplete->setImageList(resources.historyImages.get());
+    windows.hwndTreeSheets->setImageList(resources.sheetsImages.get());
 
     for (int i = 0; i < static_cast<int>(kTabTexts.size()); ++i)
-        hwndTab->insertTab(i, std::string(kTabTexts[i]));
+        windows.hwndTab->insertTab(i, std::string(kTabTexts[i]));
 
     addin_.host().ctpHostWindow = nullptr;
 
-    for (auto* tree : {hwndTree, hwndTreeFavs, titleStrip})
+    for (auto* tree : {windows.hwndTree, windows.hwndTreeFavs, windows.titleStrip})
         tree->setBackgroundColor(ui::rgb(253, 253, 253));
-    infoArea->setBackgroundColor(ui::rgb(252, 231, 142));
+    windows.infoArea->setBackgroundColor(ui::rgb(252, 231, 142));
 
-    hwndTab->setFont(fonts.tab);
-    hwndSearchBox->setFont(fonts.regular8);
+    windows.hwndTab->setFont(fonts.tab);
+    windows.hwndSearchBox->setFont(fonts.regular8);
 
     auto last = ui::TreeView::InsertPos::last();
-    favoritesSpacer = hwndTreeFavs->insertItem(nullptr, last, "");
-    itemFavs = hwndTreeFavs->insertItem(nullptr, last, "");
-    groupsSpacer = hwndTreeFavs->insertItem(nullptr, last, "");
-    itemGroups = hwndTreeFavs->insertItem(nullptr, last, "");
-    showAsExpandedContainer(*hwndTreeFavs, itemFavs);
-    showAsExpandedContainer(*hwndTreeFavs, itemGroups);
-    titleItem = titleStrip->insertItem(nullptr, last, "");
-    infoItem = infoArea->insertItem(nullptr, last, "");
+    items.favoritesSpacer = windows.hwndTreeFavs->insertItem(nullptr, last, "");
+    items.itemFavs = windows.hwndTreeFavs->insertItem(nullptr, last, "");
+    items.groupsSpacer = windows.hwndTreeFavs->insertItem(nullptr, last, "");
+    items.itemGroups = windows.hwndTreeFavs->insertItem(nullptr, last, "");
+    showAsExpandedContainer(*windows.hwndTreeFavs, items.itemFavs);
+    showAsExpandedContainer(*windows.hwndTreeFavs, items.itemGroups);
+    items.titleItem = windows.titleStrip->insertItem(nullptr, last, "");
+    items.infoItem = windows.infoArea->insertItem(nullptr, last, "");
     for (std::size_t i = 0; i < kHistoryBuckets.size(); ++i) {
-        historyBuckets[i] =
-            hwndTreeHistory->insertItem(nullptr, last, std::string(kHistoryBuckets[i]));
-        historyCompleteBuckets[i] =
-            hwndTreeHistoryComplete->insertItem(nullptr, last, std::string(kHistoryBuckets[i]));
+        items.historyBuckets[i] =
+            windows.hwndTreeHistory->insertItem(nullptr, last, std::string(kHistoryBuckets[i]));
+        items.historyCompleteBuckets[i] = windows.hwndTreeHistoryComplete->insertItem(
+            nullptr, last, std::string(kHistoryBuckets[i]));
     }
 
-    windows.setTimer(*paneMainWindow, paneTimerId, paneTimerPeriodMs);
+    auto& favorites = addin_.favorites();
+    favorites.readSessionFiles();
+    favorites.readHistory();
+    favorites.readHistoryComplete();
+
+    windowSystem.setTimer(*windows.paneMainWindow, paneTimerId, paneTimerPeriodMs);
 }
 
 void Pane::createTooltipWindows() {
-    auto& windows = addin_.windows();
-    hwndTooltip = &windows.createWindow("tooltipClassNew", "", nullptr, {0, 0, 150, 45}, 0,
-                                        ui::wsExTopmost | ui::wsExToolWindow);
-    hwndTooltipShadow =
-        &windows.createWindow("tooltipClassNew", "", nullptr, {0, 0, 150, 165}, 0,
-                              ui::wsExLayered | ui::wsExTopmost | ui::wsExToolWindow);
-    hwndTooltipShadow->setBackgroundColor(ui::rgb(0, 0, 0));
-    hwndTooltip->setFont(fonts.regular8);
+    auto& windowSystem = addin_.windows();
+    tooltips.hwndTooltip = &windowSystem.createWindow(
+        "tooltipClassNew", "", nullptr, {0, 0, 150, 45}, 0, ui::wsExTopmost | ui::wsExToolWindow);
+    tooltips.hwndTooltipShadow =
+        &windowSystem.createWindow("tooltipClassNew", "", nullptr, {0, 0, 150, 165}, 0,
+                                   ui::wsExLayered | ui::wsExTopmost | ui::wsExToolWindow);
+    tooltips.hwndTooltipShadow->setBackgroundColor(ui::rgb(0, 0, 0));
+    tooltips.hwndTooltip->setFont(fonts.regular8);
 }
 
 void Pane::showTooltip(int x, int y, std::string_view text) {
@@ -148,13 +169,14 @@ void Pane::showTooltip(int x, int y, std::string_view text) {
     int width = extent.cx + 7;
     int height = extent.cy + 5;
     if (x + width > addin_.windows().screenSize().cx) x = x - width + 7;
-    hwndTooltipShadow->move(x + 3, y + 3, width, height);
-    hwndTooltip->move(x, y, width, height);
-    hwndTooltipShadow->show(true);
-    hwndTooltip->show(true);
-    hwndTooltip->setText(std::string(text));
-    if (auto* canvas = hwndTooltip->canvas()) {
-        canvas->drawBitmap(24427, 0, 0, width, height, ui::rgb(255, 255, 255));
+    tooltips.hwndTooltipShadow->move(x + 3, y + 3, width, height);
+    tooltips.hwndTooltip->move(x, y, width, height);
+    tooltips.hwndTooltipShadow->show(true);
+    tooltips.hwndTooltip->show(true);
+    tooltips.hwndTooltip->setText(std::string(text));
+    if (auto* canvas = tooltips.hwndTooltip->canvas()) {
+        canvas->drawBitmap(bitmapId::tooltipBackground, 0, 0, width, height,
+                           ui::rgb(255, 255, 255));
         canvas->selectFont(fonts.regular8);
         canvas->setTransparentBackground(true);
         canvas->textOut(5, 3, text);

@@ -35,18 +35,11 @@ ui::Result drawSheetItem(const ItemDraw& d) {
 
     ui::Canvas& canvas = d.canvas;
     canvas.selectFont(d.pane.fonts.bold8);
-    ui::Color text = itemText;
-    ui::Color background = white;
-    if (d.tree.isSelected(d.draw.item)) {
-        text = selectionText;
-        background = selectionBackground;
-    }
-    if (d.draw.hot && !d.draw.selected) text = hotItemText;
-    setColors(canvas, text, background);
+    setItemColors(d, d.tree.isSelected(d.draw.item), {itemText, white, hotItemText});
 
     const int left = d.draw.textRect.left;
     const int top = d.draw.textRect.top;
-    d.pane.drawHighlightedText(canvas, left + 7, top, name);
+    d.pane.search.drawHighlightedText(canvas, left + 7, top, name);
     drawBitmap(canvas, status.isChart ? chartSheetBitmap : worksheetBitmap, left - 10, top);
 
     const int markX = left + 10 + canvas.textExtent(name).cx;

@@ -26,17 +26,20 @@ ui::Result drawTitleStrip(const ItemDraw& d) {
     ui::Canvas& canvas = d.canvas;
     canvas.selectFont(pane.fonts.bold14);
     canvas.setTransparentBackground(true);
-    const ui::TreeView* current = pane.curTree;
+    const ui::TreeView* current = pane.windows.curTree;
     if (!current) return ui::customDrawSkipDefault;
-    if (current == pane.hwndTree) {
-        if (d.options.option(28708) == 1) drawTitle(canvas, homeTitleBitmap, 31, "Home");
-    } else if (current == pane.hwndTreeSheets) {
+    if (current == pane.windows.hwndTree) {
+        if (d.options.option(OptionKey::homeHeader) == 1)
+            drawTitle(canvas, homeTitleBitmap, 31, "Home");
+    } else if (current == pane.windows.hwndTreeSheets) {
         drawTitle(canvas, sheetsTitleBitmap, 37, "Sheets Organizer");
-    } else if (current == pane.hwndTreeFavs) {
+    } else if (current == pane.windows.hwndTreeFavs) {
         drawTitle(canvas, favoritesTitleBitmap, 39, "Favorites");
-    } else if (current == pane.hwndTreeHistory || current == pane.hwndTreeHistoryComplete) {
+    } else if (current == pane.windows.hwndTreeHistory ||
+               current == pane.windows.hwndTreeHistoryComplete) {
         drawTitle(canvas, historyTitleBitmap, 39, "History");
-        if (current == pane.hwndTreeHistoryComplete) canvas.textOut(39, 5, "History Complete");
+        if (current == pane.windows.hwndTreeHistoryComplete)
+            canvas.textOut(39, 5, "History Complete");
     }
     return ui::customDrawSkipDefault;
 }
@@ -48,7 +51,7 @@ ui::Result drawInfoArea(const ItemDraw& d) {
     const std::string_view text = label;
     const auto lineBreak = text.find("\r\n");
 
-    ui::Rect area{5, 2, pane.paneWidth - 1, 200};
+    ui::Rect area{5, 2, pane.layout.paneWidth - 1, 200};
     canvas.selectFont(pane.fonts.infoBold10);
     const int firstHeight = canvas.drawTextWrapped(area, text.substr(0, lineBreak));
     int secondHeight = 0;
@@ -58,7 +61,7 @@ ui::Result drawInfoArea(const ItemDraw& d) {
         secondHeight = canvas.drawTextWrapped(area, text.substr(lineBreak + 2));
     }
     // The layout sizes the information area from what was drawn here.
-    pane.infoPanelHeight = firstHeight + secondHeight + 5;
+    pane.layout.infoPanelHeight = firstHeight + secondHeight + 5;
     return ui::customDrawSkipDefault;
 }
 

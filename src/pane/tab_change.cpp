@@ -13,74 +13,76 @@ namespace vellumax {
 void Pane::onTabChange() {
     auto& options = addin_.options();
     auto& explorer = addin_.explorer();
-    clearDragState();
+    drag.clear();
 
-    int tab = hwndTab->curSel();
-    const std::string& text = hwndTab->tabText(tab);
+    int tab = windows.hwndTab->curSel();
+    const std::string& text = windows.hwndTab->tabText(tab);
     if (text == "Home")
-        curTree = hwndTree;
+        windows.curTree = windows.hwndTree;
     else if (text == "Sheets")
-        curTree = hwndTreeSheets;
+        windows.curTree = windows.hwndTreeSheets;
     else if (text == "Favorites")
-        curTree = hwndTreeFavs;
+        windows.curTree = windows.hwndTreeFavs;
     else if (text == "History")
-        curTree = options.option(9012) == 1 ? hwndTreeHistoryComplete : hwndTreeHistory;
-    options.option(9004) = tab;
-    titleStrip->invalidate();
-    searchText.clear();
+        windows.curTree = options.option(OptionKey::historyComplete) == 1
+                              ? windows.hwndTreeHistoryComplete
+                              : windows.hwndTreeHistory;
+    options.option(OptionKey::currentTab) = tab;
+    windows.titleStrip->invalidate();
+    search.searchText.clear();
 
     auto showOnly = [&](ui::TreeView* shown) {
-        for (auto* tree :
-             {hwndTree, hwndTreeSheets, hwndTreeFavs, hwndTreeHistory, hwndTreeHistoryComplete})
+        for (auto* tree : {windows.hwndTree, windows.hwndTreeSheets, windows.hwndTreeFavs,
+                           windows.hwndTreeHistory, windows.hwndTreeHistoryComplete})
             tree->show(tree == shown);
     };
-    if (tab >= 0 && tab < static_cast<int>(toolbarImages.size()))
-        hwndToolbar->setImageList(toolbarImages[tab].get());
+    if (tab >= 0 && tab < static_cast<int>(resources.toolbarImages.size()))
+        windows.hwndToolbar->setImageList(resources.toolbarImages[tab].get());
     switch (tab) {
         case tabHome:
             explorer.updateDocs();
             explorer.updateDocLabels(false, false);
-            showOnly(hwndTree);
-            infoArea->show(false);
-            hwndSearchBox->show(false);
+            showOnly(windows.hwndTree);
+            windows.infoArea->show(false);
+            windows.hwndSearchBox->show(false);
             // A Home item deleted while another tab was shown is not selected again.
-            if (savedHomeCaret && hwndTree->contains(savedHomeCaret))
-                hwndTree->selectCaret(savedHomeCaret);
-            savedHomeCaret = nullptr;
+            if (selection.savedHomeCaret && windows.hwndTree->contains(selection.savedHomeCaret))
+                windows.hwndTree->selectCaret(selection.savedHomeCaret);
+            selection.savedHomeCaret = nullptr;
             break;
         case tabSheets:
-            resetSelectionToCaret(*hwndTreeSheets);
-            savedHomeCaret = hwndTree->caret();
+            resetSelectionToCaret(*windows.hwndTreeSheets);
+            selection.savedHomeCaret = windows.hwndTree->caret();
             explorer.updateSheets();
             explorer.updateSheetLabels(false);
-            showOnly(hwndTreeSheets);
-            infoArea->show(true);
-            hwndSearchBox->show(true);
+            showOnly(windows.hwndTreeSheets);
+            windows.infoArea->show(true);
+            windows.hwndSearchBox->show(true);
             break;
         case tabFavorites:
-            resetSelectionToCaret(*hwndTreeFavs);
-            savedHomeCaret = hwndTree->caret();
-            showOnly(hwndTreeFavs);
-            infoArea->show(true);
-            hwndSearchBox->show(true);
+            resetSelectionToCaret(*windows.hwndTreeFavs);
+            selection.savedHomeCaret = windows.hwndTree->caret();
+            showOnly(windows.hwndTreeFavs);
+            windows.infoArea->show(true);
+            windows.hwndSearchBox->show(true);
             break;
         case tabHistory:
-            savedHomeCaret = nullptr;
-            showOnly(curTree);
-            infoArea->show(true);
-            hwndSearchBox->show(true);
+            selection.savedHomeCaret = nullptr;
+            showOnly(windows.curTree);
+            windows.infoArea->show(true);
+            windows.hwndSearchBox->show(true);
             break;
         default:
             break;
     }
 
     // Selecting the caret again runs the selection handlers, renewing the information area.
-    if (curTree) {
-        auto* caret = curTree->caret();
-        curTree->selectCaret(nullptr);
-        curTree->selectCaret(caret);
+    if (windows.curTree) {
+        auto* caret = windows.curTree->caret();
+        windows.curTree->selectCaret(nullptr);
+        windows.curTree->selectCaret(caret);
     }
-    hwndToolbar->redraw();
+    windows.hwndToolbar->redraw();
     paneLayout();
 }
 

@@ -1,9 +1,8 @@
 // The work the 25 ms pane timer carries, in the order of each tick.
-#include <array>
-
 #include "explorer/explorer.h"
 #include "host/addin.h"
 #include "pane/pane.h"
+#include "pane/pane_commands.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
@@ -17,19 +16,6 @@ namespace {
 constexpr int kTooltipStillTicks = 40;
 constexpr int kLayoutEveryTicks = 10;
 
-using TooltipRow = std::array<std::string_view, 4>;
-constexpr std::array<TooltipRow, 4> kToolbarTooltips{{
-    {"Extract all displayed text from the tree", "Create a summary report of key objects",
-     "Add currently selected document to favorites",
-     "Refresh the tree to reflect newest conditions"},
-    {"Extract all displayed text from the tree", "Make an Index Sheet for quick navigation",
-     "Sort sheets in currently selected workbook", "Click for more actions..."},
-    {"Extract all displayed text from the tree", "Create a new group",
-     "Add favorites through a dialog interface", "Remove the selected favorites and groups"},
-    {"Extract all displayed text from the tree", "Toggle Complete History On/Off",
-     "Add currently selected document to favorites", "Delete currently selected history entry"},
-}};
-
 }  // namespace
 
 void Pane::onTimer(int id) {
@@ -40,8 +26,8 @@ void Pane::onTimer(int id) {
     showToolbarTooltips();
     retitleUnprotectPrompt();
     explorer.checkPendingSaveAs();
-    if (++layoutTicks >= kLayoutEveryTicks) {
-        layoutTicks = 0;
+    if (++timer.layoutTicks >= kLayoutEveryTicks) {
+        timer.layoutTicks = 0;
         paneLayout();
     }
     explorer.settleAfterOpen(paneTimerPeriodMs);
@@ -53,7 +39,7 @@ void Pane::claimHotKeysWithForeground() {
         host.hotKeysActive = true;
         if (host.hotKeysPending) {
             host.hotKeysPending = false;
-            if (addin_.options().option(28703) == 1) addin_.registerHotKeys();
+            if (addin_.options().option(OptionKey::hotKeysEnabled) == 1) addin_.registerHotKeys();
         }
     } else {
         host.hotKeysPending = true;
@@ -65,15 +51,15 @@ void Pane::claimHotKeysWithForeground() {
 }
 
 void Pane::focusFollowsMouse() {
-    auto& windows = addin_.windows();
+    auto& windowSystem = addin_.windows();
     auto cursor = addin_.desktop().cursorPos();
-    bool inside = paneMainWindow->screenRect().contains({cursor.x, cursor.y});
+    bool inside = windows.paneMainWindow->screenRect().contains({cursor.x, cursor.y});
     auto* mainWindow = addin_.host().excelMainWindow;
     if (inside) {
-        if (curTree && mainWindow && addin_.desktop().foreground().window == mainWindow)
-            windows.setFocus(curTree);
-    } else if (treeOf(windows.focus()) && mainWindow) {
-        windows.setFocus(mainWindow);
+        if (windows.curTree && mainWindow && addin_.desktop().foreground().window == mainWindow)
+            windowSystem.setFocus(windows.curTree);
+    } else if (treeOf(windowSystem.focus()) && mainWindow) {
+        windowSystem.setFocus(mainWindow);
     }
 }
 
@@ -82,38 +68,38 @@ void Pane::showToolbarTooltips() {
     if (desktop.foreground().processId != addin_.host().excelProcessId) return;
     auto screen = desktop.cursorPos();
     ui::Point cursor{screen.x, screen.y};
-    if (cursor == lastCursor) {
-        if (tooltipStillTicks < kTooltipStillTicks) ++tooltipStillTicks;
+    if (cursor == timer.lastCursor) {
+        if (timer.tooltipStillTicks < kTooltipStillTicks) ++timer.tooltipStillTicks;
     } else {
-        tooltipStillTicks = 0;
-        lastCursor = cursor;
+        timer.tooltipStillTicks = 0;
+        timer.lastCursor = cursor;
     }
-    if (tooltipStillTicks < kTooltipStillTicks) return;
+    if (timer.tooltipStillTicks < kTooltipStillTicks) return;
 
-    int button = hwndToolbar->hitTest(hwndToolbar->screenToClient(cursor));
+    int button = windows.hwndToolbar->hitTest(windows.hwndToolbar->screenToClient(cursor));
     if (button < 0) {
-        hwndTooltip->show(false);
-        hwndTooltipShadow->show(false);
-        tooltipStillTicks = 0;
-        lastTooltipButton = -1;
+        tooltips.hwndTooltip->show(false);
+        tooltips.hwndTooltipShadow->show(false);
+        timer.tooltipStillTicks = 0;
+        timer.lastTooltipButton = -1;
         return;
     }
-    if (button == lastTooltipButton) return;
-    lastTooltipButton = button;
-    int tab = addin_.options().option(9004);
-    if (tab < 0 || tab > 3 || button > 3) return;
-    auto rect = hwndToolbar->buttonRect(button);
+    if (button == timer.lastTooltipButton) return;
+    timer.lastTooltipButton = button;
+    auto command = toolbarCommand(addin_.options().option(OptionKey::currentTab), button);
+    if (!command) return;
+    auto rect = windows.hwndToolbar->buttonRect(button);
     if (!rect) return;
-    ui::Point corner = hwndToolbar->clientToScreen({rect->left, rect->top});
-    showTooltip(corner.x, corner.y - 27, kToolbarTooltips[tab][button]);
+    ui::Point corner = windows.hwndToolbar->clientToScreen({rect->left, rect->top});
+    showTooltip(corner.x, corner.y - 27, paneCommand(*command).tooltip);
 }
 
 void Pane::retitleUnprotectPrompt() {
-    if (!unprotectTitleRequested) return;
+    if (!unprotect.unprotectTitleRequested) return;
     auto& desktop = addin_.desktop();
     if (desktop.foreground().title != "Unprotect Sheet") return;
-    desktop.retitleForeground(unprotectTitle);
-    unprotectTitleRequested = false;
+    desktop.retitleForeground(unprotect.unprotectTitle);
+    unprotect.unprotectTitleRequested = false;
 }
 
 }  // namespace vellumax

@@ -8,7 +8,6 @@
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/tree_view.h"
 #include "store/options_store.h"
@@ -24,13 +23,13 @@ ui::Result Pane::onCustomDraw(const ui::Notify& notify) {
 
     using Drawer = ui::Result (*)(const drawing::ItemDraw&);
     const std::pair<ui::TreeView*, Drawer> drawers[] = {
-        {hwndTreeSheets, drawing::drawSheetsItem},
-        {titleStrip, drawing::drawTitleStrip},
-        {infoArea, drawing::drawInfoArea},
-        {hwndTreeHistory, drawing::drawHistoryItem},
-        {hwndTreeHistoryComplete, drawing::drawHistoryItem},
-        {hwndTree, drawing::drawHomeItem},
-        {hwndTreeFavs, drawing::drawFavoritesItem},
+        {windows.hwndTreeSheets, drawing::drawSheetsItem},
+        {windows.titleStrip, drawing::drawTitleStrip},
+        {windows.infoArea, drawing::drawInfoArea},
+        {windows.hwndTreeHistory, drawing::drawHistoryItem},
+        {windows.hwndTreeHistoryComplete, drawing::drawHistoryItem},
+        {windows.hwndTree, drawing::drawHomeItem},
+        {windows.hwndTreeFavs, drawing::drawFavoritesItem},
     };
     for (auto [tree, drawer] : drawers) {
         if (tree && notify.from == tree)
@@ -50,6 +49,18 @@ void setColors(ui::Canvas& canvas, ui::Color text, ui::Color background) {
     canvas.setBackgroundColor(background);
 }
 
+void setItemColors(const ItemDraw& d, bool selected, const ItemColors& colors) {
+    ui::Color text = selected ? selectionText : colors.text;
+    const ui::Color background = selected ? selectionBackground : colors.background;
+    if (d.draw.hot && !d.draw.selected) text = colors.hotText;
+    setColors(d.canvas, text, background);
+}
+
+void drawEntryPath(const ItemDraw& d, std::string_view path, bool fullPath) {
+    d.pane.search.drawHighlightedText(d.canvas, d.draw.textRect.left, d.draw.textRect.top,
+                                      fullPath ? path : sys::fileNamePart(path));
+}
+
 void drawCount(const ItemDraw& d, std::string_view count, int x, int y) {
     d.canvas.selectFont(d.pane.fonts.regular8);
     setColors(d.canvas, countText, lightBackground);
@@ -57,15 +68,6 @@ void drawCount(const ItemDraw& d, std::string_view count, int x, int y) {
     text += count;
     text += ')';
     d.canvas.textOut(x, y, text);
-}
-
-std::string_view fileNameOf(std::string_view path) {
-    const auto separator = path.rfind(sys::pathSeparator);
-    return separator == std::string_view::npos ? path : path.substr(separator + 1);
-}
-
-std::string_view afterChars(std::string_view text, std::size_t n) {
-    return text.substr(sys::truncateChars(text, n).size());
 }
 
 bool hasSeparator(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "pane/bitmap_ids.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/messages.h"
 
@@ -60,32 +61,39 @@ struct Bitmap {
     int height;
 };
 
-inline constexpr Bitmap homeTitleBitmap{24344, 24, 23};
-inline constexpr Bitmap sheetsTitleBitmap{24384, 32, 32};
-inline constexpr Bitmap favoritesTitleBitmap{24400, 32, 32};
-inline constexpr Bitmap historyTitleBitmap{24307, 32, 32};
-inline constexpr Bitmap favoritesBandBitmap{24306, 24, 24};
-inline constexpr Bitmap groupsBandBitmap{24310, 29, 22};
-inline constexpr Bitmap favoriteBitmap{24308, 13, 14};
-inline constexpr Bitmap hotFavoriteBitmap{24313, 13, 14};
-inline constexpr Bitmap historyEntryBitmap{24383, 15, 16};
-inline constexpr Bitmap selectedHistoryEntryBitmap{24382, 15, 16};
-inline constexpr Bitmap objectBitmap{24316, 15, 15};
-inline constexpr Bitmap activeObjectBitmap{24305, 15, 15};
-inline constexpr Bitmap worksheetBitmap{24390, 16, 15};
-inline constexpr Bitmap chartSheetBitmap{24389, 16, 15};
-inline constexpr Bitmap hiddenSheetMark{24416, 15, 16};
-inline constexpr Bitmap veryHiddenSheetMark{24415, 15, 16};
-inline constexpr Bitmap protectedSheetMark{24414, 15, 16};
+inline constexpr Bitmap homeTitleBitmap{bitmapId::homeTitle, 24, 23};
+inline constexpr Bitmap sheetsTitleBitmap{bitmapId::sheetsTitle, 32, 32};
+inline constexpr Bitmap favoritesTitleBitmap{bitmapId::favoritesTitle, 32, 32};
+inline constexpr Bitmap historyTitleBitmap{bitmapId::historyTitle, 32, 32};
+inline constexpr Bitmap favoritesBandBitmap{bitmapId::favoritesBand, 24, 24};
+inline constexpr Bitmap groupsBandBitmap{bitmapId::groupsBand, 29, 22};
+inline constexpr Bitmap favoriteBitmap{bitmapId::favorite, 13, 14};
+inline constexpr Bitmap hotFavoriteBitmap{bitmapId::hotFavorite, 13, 14};
+inline constexpr Bitmap historyEntryBitmap{bitmapId::workbook, 15, 16};
+inline constexpr Bitmap selectedHistoryEntryBitmap{bitmapId::selectedHistoryEntry, 15, 16};
+inline constexpr Bitmap objectBitmap{bitmapId::object, 15, 15};
+inline constexpr Bitmap activeObjectBitmap{bitmapId::activeObject, 15, 15};
+inline constexpr Bitmap worksheetBitmap{bitmapId::worksheet, 16, 15};
+inline constexpr Bitmap chartSheetBitmap{bitmapId::chartSheet, 16, 15};
+inline constexpr Bitmap hiddenSheetMark{bitmapId::hiddenSheet, 15, 16};
+inline constexpr Bitmap veryHiddenSheetMark{bitmapId::veryHiddenSheet, 15, 16};
+inline constexpr Bitmap protectedSheetMark{bitmapId::protectedSheet, 15, 16};
 
 void drawBitmap(ui::Canvas& canvas, const Bitmap& bitmap, int x, int y);
 void setColors(ui::Canvas& canvas, ui::Color text, ui::Color background);
+// An item's own colours, with the selection's when selected, and the hot text under the mouse
+// while the item is not selected.
+struct ItemColors {
+    ui::Color text;
+    ui::Color background;
+    ui::Color hotText;
+};
+void setItemColors(const ItemDraw& d, bool selected, const ItemColors& colors);
+// A favorite's or history entry's path at the item's text position, whole or
+// as its file name, with the search text picked out.
+void drawEntryPath(const ItemDraw& d, std::string_view path, bool fullPath);
 // A count after a label in the count colours: "(" + count + ")".
 void drawCount(const ItemDraw& d, std::string_view count, int x, int y);
-// The part of a path after its last separator (the whole text without one).
-std::string_view fileNameOf(std::string_view path);
-// The text after its first n characters (empty when it is shorter).
-std::string_view afterChars(std::string_view text, std::size_t n);
 bool hasSeparator(std::string_view text);
 
 }  // namespace drawing

@@ -181,7 +181,7 @@ office::CommandBarsPtr Application::commandBars() {
 }
 excel::DialogsPtr Application::dialogs() { return detail::makeDialogs(engine_); }
 bool Application::screenUpdating() const { return engine_->screenUpdating; }
-void Application::setScreenUpdating(bool on) { engine_->screenUpdating = on; }
+void Application::setScreenUpdating(bool on) { engine_->setScreenUpdating(on); }
 bool Application::displayAlerts() const { return engine_->displayAlerts; }
 void Application::setDisplayAlerts(bool on) { engine_->displayAlerts = on; }
 void Application::setCutCopyMode(bool mode) {
@@ -197,8 +197,15 @@ void Application::setUserControl(bool userControl) { engine_->userControl = user
 void Application::setHasCommandBars(bool has) { engine_->hasCommandBars = has; }
 void Application::setUserName(std::string name) { engine_->userName = std::move(name); }
 const std::string& Application::userName() const { return engine_->userName; }
+void Application::setPopupMenuHost(PopupMenuHost host) { engine_->popupMenuHost = std::move(host); }
+const PopupMenuHost& Application::popupMenuHost() const { return engine_->popupMenuHost; }
+
 void Application::setPasswordPrompt(PasswordPrompt prompt) {
     engine_->passwordPrompt = std::move(prompt);
+}
+void Application::setAlertPrompt(AlertPrompt prompt) { engine_->alertPrompt = std::move(prompt); }
+void Application::setPrintListener(PrintListener listener) {
+    engine_->printListener = std::move(listener);
 }
 void Application::setSaveAsPrompt(SaveAsPrompt prompt) {
     engine_->saveAsPrompt = std::move(prompt);

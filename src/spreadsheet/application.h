@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/excel/application.h"
+#include "platform/sys/picture.h"
 #include "spreadsheet/model.h"
 
 namespace spreadsheet {
@@ -23,10 +24,34 @@ class ChartSheet;
 // Answers the application's password prompt (for example "Unprotect Sheet");
 // nullopt when the user cancels.
 using PasswordPrompt = std::function<std::optional<std::string>(std::string_view title)>;
+// Answers the application's own warning before something is lost (deleting a
+// sheet that holds data); true goes ahead.
+using AlertPrompt = std::function<bool(std::string_view text)>;
+// Told of every sheet printed, as it is printed.
+using PrintListener = std::function<void(std::string_view book, std::string_view sheet)>;
 // Answers the application's Save As dialog with the path to save to; nullopt
 // when the user cancels. It is given the workbook's full name (its name when
 // it was never saved).
 using SaveAsPrompt = std::function<std::optional<std::string>(std::string_view suggestedName)>;
+// A popup command bar as the host shows it: every control of the bar in
+// order, hidden ones too, with what the menu draws.
+struct PopupMenu {
+    struct Item {
+        std::string caption;
+        bool visible = true;
+        bool beginGroup = false;
+        int faceId = 0;
+        sys::PicturePtr picture;
+        sys::PicturePtr mask;
+    };
+    std::string barName;
+    // The screen point of its top left corner; at the mouse when absent.
+    std::optional<int> x, y;
+    std::vector<Item> items;
+};
+// Shows a popup menu until the user chooses an item (its index in items) or
+// closes it (nullopt).
+using PopupMenuHost = std::function<std::optional<std::size_t>(const PopupMenu& menu)>;
 // Which File command the user chose.
 enum class SaveCommand { save, saveAs };
 // Reads a workbook file into a model; throws excel::Error(CannotOpen) when it
@@ -71,6 +96,12 @@ public:
     void setUserName(std::string name);
     const std::string& userName() const;
     void setPasswordPrompt(PasswordPrompt prompt);
+    // Without one, a popup closes at once without a choice.
+    void setPopupMenuHost(PopupMenuHost host);
+    const PopupMenuHost& popupMenuHost() const;
+    // Without one, the application goes ahead without asking.
+    void setAlertPrompt(AlertPrompt prompt);
+    void setPrintListener(PrintListener listener);
     void setSaveAsPrompt(SaveAsPrompt prompt);
     void setWorkbookReader(WorkbookReader reader);
     void setWorkbookWriter(WorkbookWriter writer);

@@ -27,16 +27,24 @@ struct RuleIndex;
 // pointers so that object-model handles (weak pointers) notice deletion.
 namespace spreadsheet::model {
 
-// A sheet-protection or structure-protection password, as the legacy 16-bit
-// hash that files store; 0 when there is no password.
-std::uint16_t passwordHash(std::string_view password);
+// A protection password as files keep it, never the password itself: the
+// legacy 16-bit hash, or a digest (algorithmName "SHA-512") over a salt and the
+// password, spun spinCount times, in base64. Empty when there is no password.
+struct PasswordHash {
+    std::uint16_t legacy = 0;
+    std::string algorithmName, hashValue, saltValue;
+    std::uint32_t spinCount = 0;
+
+    bool empty() const { return legacy == 0 && hashValue.empty(); }
+    bool operator==(const PasswordHash&) const = default;
+};
 
 struct SheetProtection {
     bool contents = false;
     bool drawingObjects = false;
     bool scenarios = false;
     bool userInterfaceOnly = false;
-    std::uint16_t passwordHash = 0;
+    PasswordHash password;
     // The permissions, in the order of excel::ProtectArgs.
     bool allowFormattingCells = false;
     bool allowFormattingColumns = false;
@@ -247,7 +255,7 @@ struct Workbook {
     bool saved = true;
     bool protectStructure = false;
     bool protectWindows = false;
-    std::uint16_t passwordHash = 0;
+    std::uint16_t passwordHash = 0;  // the legacy hash of the structure password
     std::shared_ptr<StringPool> strings = std::make_shared<StringPool>();
     std::vector<std::shared_ptr<Sheet>> sheets;  // tab order
     std::vector<std::shared_ptr<Name>> names;

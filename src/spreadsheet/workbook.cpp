@@ -7,6 +7,7 @@
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/text.h"
+#include "spreadsheet/password_hash.h"
 #include "spreadsheet/worksheet.h"
 
 namespace spreadsheet {
@@ -65,7 +66,7 @@ void Workbook::protect(std::optional<std::string> password, std::optional<bool> 
     // With neither given, the structure is protected.
     book->protectStructure = structure.value_or(!windows.has_value());
     book->protectWindows = windows.value_or(false);
-    book->passwordHash = password ? model::passwordHash(*password) : 0;
+    book->passwordHash = password ? legacyPasswordHash(*password) : 0;
     book->saved = false;
 }
 
@@ -73,7 +74,7 @@ void Workbook::unprotect(std::optional<std::string> password) {
     auto book = lockModel();
     if (book->passwordHash != 0) {
         if (!password) password = engine_->askPassword("Unprotect Workbook");
-        if (!password || model::passwordHash(*password) != book->passwordHash)
+        if (!password || legacyPasswordHash(*password) != book->passwordHash)
             throw Error(ErrorCode::WrongPassword);
     }
     book->protectStructure = false;
@@ -188,9 +189,10 @@ public:
 
 protected:
     std::shared_ptr<Item> addSheet(model::SheetKind kind, std::optional<excel::SheetPtr> before,
-                                   std::optional<excel::SheetPtr> after) {
+                                   std::optional<excel::SheetPtr> after, std::optional<int> count) {
         auto b = book();
-        auto sheet = engine_->addSheet(b, kind, std::move(before), std::move(after));
+        auto sheet =
+            engine_->addSheet(b, kind, std::move(before), std::move(after), count.value_or(1));
         for (const auto& candidate : engine_->books)
             if (sheetIndex(*candidate, *sheet) > 0)
                 return std::dynamic_pointer_cast<Item>(engine_->sheetHandle(candidate, sheet));
@@ -214,9 +216,9 @@ class SheetsImpl final : public SheetCollection<excel::Sheets, excel::Sheet> {
 public:
     SheetsImpl(std::shared_ptr<Engine> engine, std::weak_ptr<model::Workbook> book)
         : SheetCollection(std::move(engine), std::move(book), std::nullopt, "Sheets") {}
-    excel::SheetPtr add(std::optional<excel::SheetPtr> before,
-                        std::optional<excel::SheetPtr> after) override {
-        return addSheet(model::SheetKind::Worksheet, std::move(before), std::move(after));
+    excel::SheetPtr add(std::optional<excel::SheetPtr> before, std::optional<excel::SheetPtr> after,
+                        std::optional<int> count) override {
+        return addSheet(model::SheetKind::Worksheet, std::move(before), std::move(after), count);
     }
 };
 
@@ -226,8 +228,9 @@ public:
         : SheetCollection(std::move(engine), std::move(book), model::SheetKind::Worksheet,
                           "Worksheets") {}
     excel::WorksheetPtr add(std::optional<excel::SheetPtr> before,
-                            std::optional<excel::SheetPtr> after) override {
-        return addSheet(model::SheetKind::Worksheet, std::move(before), std::move(after));
+                            std::optional<excel::SheetPtr> after,
+                            std::optional<int> count) override {
+        return addSheet(model::SheetKind::Worksheet, std::move(before), std::move(after), count);
     }
 };
 
@@ -235,9 +238,9 @@ class ChartsImpl final : public SheetCollection<excel::Charts, excel::Chart> {
 public:
     ChartsImpl(std::shared_ptr<Engine> engine, std::weak_ptr<model::Workbook> book)
         : SheetCollection(std::move(engine), std::move(book), model::SheetKind::Chart, "Charts") {}
-    excel::ChartPtr add(std::optional<excel::SheetPtr> before,
-                        std::optional<excel::SheetPtr> after) override {
-        return addSheet(model::SheetKind::Chart, std::move(before), std::move(after));
+    excel::ChartPtr add(std::optional<excel::SheetPtr> before, std::optional<excel::SheetPtr> after,
+                        std::optional<int> count) override {
+        return addSheet(model::SheetKind::Chart, std::move(before), std::move(after), count);
     }
 };
 

@@ -405,7 +405,7 @@ void Worksheet::protectSheet(std::string_view password) {
     excel::ProtectArgs args;
     if (!password.empty()) args.password = std::string(password);
     auto ref = core_.lock();
-    ref.sheet->protection.passwordHash = 0;
+    ref.sheet->protection.password = {};
     ref.sheet->protection.contents = false;
     ref.sheet->protection.drawingObjects = false;
     ref.sheet->protection.scenarios = false;
@@ -416,7 +416,7 @@ void Worksheet::unprotectSheet() {
     auto ref = core_.lock();
     auto& p = ref.sheet->protection;
     p.contents = p.drawingObjects = p.scenarios = p.userInterfaceOnly = false;
-    p.passwordHash = 0;
+    p.password = {};
     ref.book->saved = false;
 }
 

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "store/option_keys.h"
+
 namespace sys {
 class Desktop;
 }
@@ -30,6 +32,7 @@ public:
 
     // The value of key, inserted as 0 when absent; for reading and writing.
     std::int32_t& option(std::int32_t key) { return map_[key]; }
+    std::int32_t& option(OptionKey key) { return map_[static_cast<std::int32_t>(key)]; }
 
     const std::map<std::int32_t, std::int32_t>& entries() const { return map_; }
 

@@ -66,7 +66,7 @@ protected:
 
     // A click on the named tab of the pane, as the user makes it.
     void clickTab(const std::string& name) {
-        auto& tabs = *pane().hwndTab;
+        auto& tabs = *pane().windows.hwndTab;
         for (int i = 0; i < tabs.count(); ++i) {
             if (tabs.tabText(i) != name) continue;
             const ui::Size item = tabs.itemSize();

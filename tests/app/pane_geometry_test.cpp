@@ -10,34 +10,60 @@ TEST_F(AppTest, PaneWindowsLieWhereTheLayoutPutsThem) {
     for (const std::string tab : {"Home", "Sheets", "Favorites", "History"}) {
         SCOPED_TRACE(tab);
         clickTab(tab);
-        auto& p = pane();
+        auto& pane = this->pane();
         const int width = paneWidget().width();
         const int height = paneWidget().height();
         const bool home = tab == "Home";
-        const int header = home && session_->addin().options().option(28708) == 0 ? 0 : 33;
+        const int header =
+            home && session_->addin().options().option(vellumax::OptionKey::homeHeader) == 0 ? 0
+                                                                                             : 33;
         const int search = home ? 0 : 21;
-        const int info = home ? 0 : p.infoPanelHeight;
+        const int info = home ? 0 : pane.layout.infoPanelHeight;
 
         EXPECT_EQ(paneWidget().widgetRect(session_->hostWindow()), QRect(0, 0, width, height));
-        EXPECT_EQ(paneWidget().widgetRect(*p.paneMainWindow), QRect(0, 0, width + 1, height));
-        EXPECT_EQ(paneWidget().widgetRect(*p.hwndTab), QRect(0, 0, std::max(width - 75, 10), 17));
-        EXPECT_EQ(p.hwndTab->itemSize().cx, (width - 70) / 4 - 2);
-        EXPECT_EQ(paneWidget().widgetRect(*p.hwndToolbar).topLeft(), QPoint(width - 79, -4));
-        EXPECT_EQ(paneWidget().widgetRect(*p.titleStrip), QRect(0, 17, width - 3, header));
-        ASSERT_TRUE(p.curTree);
-        EXPECT_EQ(paneWidget().widgetRect(*p.curTree),
+        EXPECT_EQ(paneWidget().widgetRect(*pane.windows.paneMainWindow),
+                  QRect(0, 0, width + 1, height));
+        EXPECT_EQ(paneWidget().widgetRect(*pane.windows.hwndTab),
+                  QRect(0, 0, std::max(width - 75, 10), 17));
+        EXPECT_EQ(pane.windows.hwndTab->itemSize().cx, (width - 70) / 4 - 2);
+        EXPECT_EQ(paneWidget().widgetRect(*pane.windows.hwndToolbar).topLeft(),
+                  QPoint(width - 79, -4));
+        EXPECT_EQ(paneWidget().widgetRect(*pane.windows.titleStrip),
+                  QRect(0, 17, width - 3, header));
+        ASSERT_TRUE(pane.windows.curTree);
+        EXPECT_EQ(paneWidget().widgetRect(*pane.windows.curTree),
                   QRect(0, 17 + header, width - 3, height - 17 - header - info - search));
-        EXPECT_EQ(paneWidget().widgetRect(*p.hwndSearchBox),
+        EXPECT_EQ(paneWidget().widgetRect(*pane.windows.hwndSearchBox),
                   QRect(0, height - search, width, search));
+    }
+}
+
+// Every toolbar image shows whole, beside the tabs, at every window size.
+TEST_F(AppTest, ToolbarImagesShowWholeAtEveryWindowSize) {
+    auto& toolbar = *pane().windows.hwndToolbar;
+    for (const QSize size : {QSize(1100, 720), QSize(640, 420), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        window_->resize(size);
+        QApplication::processEvents();
+        const QRect shown = paneWidget().visibleRegion().boundingRect();
+        const QPoint origin = paneWidget().widgetRect(toolbar).topLeft();
+        const QRect tabs = paneWidget().widgetRect(*pane().windows.hwndTab);
+        for (int i = 0; i < toolbar.buttonCount(); ++i) {
+            const ui::Rect image = *toolbar.imageRect(i);
+            const QRect drawn(origin + QPoint(image.left, image.top),
+                              QSize(image.width(), image.height()));
+            EXPECT_TRUE(shown.contains(drawn)) << "image " << i << " is cut off";
+            EXPECT_GE(drawn.left(), tabs.right()) << "image " << i << " lies over the tabs";
+        }
     }
 }
 
 TEST_F(AppTest, ResizingTheDockLaysThePaneOutAgain) {
     paneWidget().resize(300, 500);
-    EXPECT_EQ(paneWidget().widgetRect(*pane().hwndTab).width(), 300 - 75);
-    EXPECT_EQ(paneWidget().widgetRect(*pane().curTree).width(), 300 - 3);
+    EXPECT_EQ(paneWidget().widgetRect(*pane().windows.hwndTab).width(), 300 - 75);
+    EXPECT_EQ(paneWidget().widgetRect(*pane().windows.curTree).width(), 300 - 3);
     paneWidget().resize(60, 500);
-    EXPECT_EQ(paneWidget().widgetRect(*pane().hwndTab).width(), 10)
+    EXPECT_EQ(paneWidget().widgetRect(*pane().windows.hwndTab).width(), 10)
         << "a narrow host keeps a 10 pixel tab strip";
 }
 

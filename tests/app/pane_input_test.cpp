@@ -8,15 +8,15 @@
 namespace {
 
 TEST_F(AppTest, ClickingTreeItemsActivatesWorkbookAndSheet) {
-    auto& home = *pane().hwndTree;
-    ASSERT_EQ(pane().curTree, &home);
+    auto& home = *pane().windows.hwndTree;
+    ASSERT_EQ(pane().windows.curTree, &home);
     QTest::mouseClick(&paneWidget(), Qt::LeftButton, Qt::NoModifier,
                       labelPoint(home, childNamed(home, nullptr, "Book2")));
     EXPECT_EQ(application().activeWorkbook()->name(), "Book2");
 
     clickTab("Sheets");
-    auto& sheets = *pane().hwndTreeSheets;
-    ASSERT_EQ(pane().curTree, &sheets);
+    auto& sheets = *pane().windows.hwndTreeSheets;
+    ASSERT_EQ(pane().windows.curTree, &sheets);
     auto* book1 = childNamed(sheets, nullptr, "Book1");
     if (!sheets.isExpanded(book1)) sheets.clickButton(book1);
     QTest::mouseClick(&paneWidget(), Qt::LeftButton, Qt::NoModifier,
@@ -26,7 +26,7 @@ TEST_F(AppTest, ClickingTreeItemsActivatesWorkbookAndSheet) {
 }
 
 TEST_F(AppTest, ShortcutReachesPaneOnlyWhileProgramIsActive) {
-    auto& home = *pane().hwndTree;
+    auto& home = *pane().windows.hwndTree;
     auto* book1 = childNamed(home, nullptr, "Book1");
     auto* book2 = childNamed(home, nullptr, "Book2");
     home.selectCaret(book1);

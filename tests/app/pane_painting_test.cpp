@@ -44,7 +44,7 @@ TEST_F(AppTest, TreePaintingShowsEveryCallOfTheRecordingCanvas) {
     for (const std::string tab : {"Home", "Sheets"}) {
         SCOPED_TRACE(tab);
         clickTab(tab);
-        auto& tree = *pane().curTree;
+        auto& tree = *pane().windows.curTree;
         for (auto* item = tree.root(); item; item = tree.nextSibling(item))
             if (!tree.isExpanded(item) && tree.hasChildren(item)) tree.clickButton(item);
         const QImage image = paneWidget().grab().toImage();

@@ -39,7 +39,7 @@ TEST_F(AppTest, RenderedPaneMatchesReferencePerTab) {
         SCOPED_TRACE(tab);
         clickTab(tab);
         if (tab == "Sheets") {
-            auto& sheets = *pane().hwndTreeSheets;
+            auto& sheets = *pane().windows.hwndTreeSheets;
             for (auto* item = sheets.root(); item; item = sheets.nextSibling(item))
                 if (!sheets.isExpanded(item)) sheets.clickButton(item);
         }

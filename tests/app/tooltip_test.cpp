@@ -2,6 +2,8 @@
 // program shows as a frameless window with a translucent shadow.
 #include <QCursor>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "app/tooltip_window.h"
 #include "app_fixture.h"
@@ -14,7 +16,7 @@ TEST_F(AppTest, RestingOnAToolbarButtonShowsTheDrawnTooltipWithItsShadow) {
     ASSERT_EQ(tooltips.size(), 2u);
     app::TooltipWindow& shadow = *tooltips[0];
     app::TooltipWindow& tooltip = *tooltips[1];
-    auto& toolbar = *pane().hwndToolbar;
+    auto& toolbar = *pane().windows.hwndToolbar;
     const ui::Rect button = *toolbar.buttonRect(0);
     const ui::Point onButton = toolbar.clientToScreen(
         {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
@@ -22,10 +24,10 @@ TEST_F(AppTest, RestingOnAToolbarButtonShowsTheDrawnTooltipWithItsShadow) {
     // The add-in waits for the mouse to rest for a second.
     QTest::qWait(1300);
 
-    ASSERT_TRUE(pane().hwndTooltip->isShown());
+    ASSERT_TRUE(pane().tooltips.hwndTooltip->isShown());
     EXPECT_TRUE(tooltip.isVisible());
     EXPECT_TRUE(shadow.isVisible());
-    const ui::Rect model = pane().hwndTooltip->screenRect();
+    const ui::Rect model = pane().tooltips.hwndTooltip->screenRect();
     EXPECT_EQ(tooltip.geometry(),
               QRect(paneWidget().mapToGlobal(paneWidget().toWidget({model.left, model.top})),
                     QSize(model.width(), model.height())));
@@ -51,6 +53,36 @@ TEST_F(AppTest, RestingOnAToolbarButtonShowsTheDrawnTooltipWithItsShadow) {
     QTest::qWait(1300);
     EXPECT_FALSE(tooltip.isVisible());
     EXPECT_FALSE(shadow.isVisible());
+}
+
+// The tooltip goes with the mouse: when it leaves the pane, and when a menu opens over it.
+TEST_F(AppTest, TheToolbarTooltipLeavesWithTheMouseAndForAMenu) {
+    auto& toolbar = *pane().windows.hwndToolbar;
+    const app::TooltipWindow& tooltip = *window_->tooltips()[1];
+    const auto restOnButton = [&](int index) {
+        const ui::Rect button = *toolbar.buttonRect(index);
+        const QPoint onButton = paneWidget().toWidget(toolbar.clientToScreen(
+            {(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
+        QCursor::setPos(paneWidget().mapToGlobal(onButton));
+        QTest::mouseMove(&paneWidget(), onButton);
+        QTest::qWait(1300);
+        ASSERT_TRUE(tooltip.isVisible());
+    };
+
+    restOnButton(0);
+    QCursor::setPos(window_->grid().mapToGlobal(QPoint(100, 100)));
+    QTest::mouseMove(&window_->grid(), QPoint(100, 100));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&paneWidget(), &leave);
+    QTest::qWait(100);
+    EXPECT_FALSE(tooltip.isVisible()) << "the tooltip stayed after the mouse left the pane";
+
+    restOnButton(1);
+    QMenu* file = window_->menuBar()->actions().front()->menu();
+    file->popup(window_->mapToGlobal(QPoint(0, 0)));
+    QTest::qWait(100);
+    EXPECT_FALSE(tooltip.isVisible()) << "the tooltip stayed over the open menu";
+    file->close();
 }
 
 }  // namespace

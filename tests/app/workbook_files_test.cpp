@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "app_fixture.h"
@@ -33,8 +34,12 @@ TEST_F(WorkbookFilesTest, UnreadableFileIsNamedWithItsReasonAndChangesNothing) {
     file.close();
     const QString text =
         withBoxAnswered(QMessageBox::Ok, [&] { EXPECT_FALSE(window_->openWorkbook(path)); });
-    EXPECT_TRUE(text.contains("Broken.xlsx")) << text.toStdString();
-    EXPECT_GT(text.size(), QString("Cannot open \"Broken.xlsx\".").size()) << "no reason given";
+    // One sentence: the file, then the reason, with no nested brackets.
+    EXPECT_TRUE(text.startsWith("Cannot open \"Broken.xlsx\": not a zip package"))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(".")) << text.toStdString();
+    EXPECT_EQ(text.count('.'), 2) << text.toStdString();  // the extension and the full stop
+    EXPECT_FALSE(text.contains(QRegularExpression(R"(\([^)]*\()"))) << text.toStdString();
     EXPECT_EQ(application().workbooks()->count(), 2);
     EXPECT_EQ(application().activeWorkbook()->name(), "Book1");
 }

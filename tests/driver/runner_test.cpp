@@ -3,6 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "driver/script_reader.h"
+#include "host/addin.h"
+#include "pane/pane.h"
+#include "platform/excel/error.h"
+#include "platform/office/command_bars.h"
+#include "platform/sys/scripted_desktop.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/worksheet.h"
 #include "support/runner_fixture.h"
 
 namespace driver {
@@ -30,6 +38,8 @@ TEST(Runner, LinesThatCannotBeCarriedOutNameTheirLine) {
         {"sheet Book1\n", "line 1: no such workbook \"Book1\""},
         {"cell \"unterminated\n", "line 1: unterminated string"},
         {"key alt+banana\n", "line 1: unknown keys \"alt+banana\""},
+        {"dialog 31680 wiggle 28767\n", "line 1: dialog: unknown action \"wiggle\""},
+        {"dialog 31680 check 28767 maybe\n", "line 1: dialog check: \"maybe\" is neither"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -55,6 +65,104 @@ TEST(Runner, PathsTakeQuotedLabelsAndChildNumbers) {
     EXPECT_NE(out.find("sheet \"Sheet2\" worksheet visible=-1 protected=0 active"),
               std::string::npos)
         << out;
+}
+
+// The application's password prompt is answered from the script's queue while
+// the pane's timer runs (and may retitle it); prompts and printing join the
+// message boxes in the order they happened, and no password is printed.
+TEST(Runner, PromptsAndPrintingJoinTheMessagesInOrder) {
+    RunnerFixture f;
+    f.run("new\npassword secret\npassword cancel\n");
+    auto wb = f.runner().application().workbook("Book1");
+    excel::ProtectArgs args;
+    args.password = "secret";
+    wb->worksheet(1)->protect(args);
+    auto& pane = f.runner().addin().pane();
+    pane.unprotect.unprotectTitle = "Unprotect Jan";
+    pane.unprotect.unprotectTitleRequested = true;
+    wb->worksheet(2)->printOut();
+    wb->worksheet(1)->unprotect(std::nullopt);
+    wb->worksheet(1)->protect(args);
+    EXPECT_THROW(wb->worksheet(1)->unprotect(std::nullopt), excel::Error);
+    wb->worksheet(3)->printOut();
+    EXPECT_EQ(f.run("dump messages\n"),
+              "print \"Book1\" \"Sheet2\"\n"
+              "prompt \"Unprotect Jan\" -> typed\n"
+              "prompt \"Unprotect Sheet\" -> cancel\n"
+              "print \"Book1\" \"Sheet3\"\n");
+    EXPECT_TRUE(wb->worksheet(1)->protectContents());
+}
+
+TEST(Runner, DialogsAreDrivenByTheirQueueAndPrintedAsTheyClosed) {
+    RunnerFixture f;
+    f.run(
+        "dialog 31680 check 28767 on\ndialog 31680 set 28768 \"top secret\"\n"
+        "dialog 31680 press 28741\n");
+    auto& desktop = f.runner().desktop();
+    desktop.messageBox(nullptr, "before", "Vellumax", sys::Buttons::ok, sys::Icon::none);
+    int result = desktop.modalDialog(31680, nullptr, [](ui::Dialog& d, const ui::DialogMessage& m) {
+        auto* command = std::get_if<ui::DialogCommand>(&m);
+        if (command && command->controlId == 28741) d.end(1);
+    });
+    EXPECT_EQ(result, 1);
+    f.runner().noteMessage("menu \"VellumaxPopup\" -> none");
+    EXPECT_EQ(f.run("dump messages\n"),
+              "message caption=\"Vellumax\" text=\"before\" answer=OK\n"
+              "modal 31680 \"Protect selected sheets\" -> 1\n"
+              "menu \"VellumaxPopup\" -> none\n");
+    std::string dialogs = f.run("dump dialogs\n");
+    EXPECT_EQ(dialogs.substr(0, dialogs.find('\n', dialogs.find("28767"))),
+              "dialog 31680 \"Protect selected sheets\" -> 1\n"
+              "  control -1 group \"Password (optional)\"\n"
+              "  control 28767 check \"Protect with password\" checked");
+    // The password never shows.
+    EXPECT_NE(dialogs.find("  control 28768 masked \"***\"\n"), std::string::npos) << dialogs;
+    EXPECT_EQ(dialogs.find("secret"), std::string::npos);
+    EXPECT_EQ(f.run("dump dialogs\ndump messages\n"), "");
+}
+
+TEST(Runner, PopupMenusTakeTheQueuedChoiceAndAreNotedAndDumped) {
+    RunnerFixture f;
+    auto bar = f.runner().application().commandBars()->add(std::string("VellumaxPopupSort"),
+                                                           office::barPosition::popup);
+    struct Sink : office::ButtonClickSink {
+        std::vector<std::string> clicked;
+        void click(office::CommandBarButtonPtr c, bool&) override {
+            clicked.push_back(c->caption());
+        }
+    } sink;
+    for (const char* caption : {"A-Z &Alphabetical", "Hidden", "Pictured"}) {
+        auto button = std::dynamic_pointer_cast<office::CommandBarButton>(
+            bar->controls()->add(office::controlType::button));
+        button->setCaption(caption);
+        button->connectClick(&sink);
+    }
+    auto controls = bar->controls();
+    std::dynamic_pointer_cast<office::CommandBarButton>(controls->item(1))->setFaceId(3157);
+    controls->item(2)->setVisible(false);
+    controls->item(3)->setBeginGroup(true);
+    std::dynamic_pointer_cast<office::CommandBarButton>(controls->item(3))
+        ->setPicture(sys::loadPicture(f.runner().addin().host().addinFolder + "/show.bmp"));
+
+    f.run("choose \"A-Z Alphabetical\"\nchoose none\n");
+    bar->showPopup();
+    bar->showPopup();
+    bar->showPopup();  // nothing queued
+    EXPECT_EQ(sink.clicked, std::vector<std::string>{"A-Z &Alphabetical"});
+    EXPECT_EQ(f.run("dump messages\ndump menu\n"),
+              "menu \"VellumaxPopupSort\" -> \"A-Z &Alphabetical\"\n"
+              "menu \"VellumaxPopupSort\" -> none\n"
+              "menu \"VellumaxPopupSort\" -> none\n"
+              "item \"A-Z &Alphabetical\" visible face=3157\n"
+              "item \"Hidden\" hidden icon=none\n"
+              "item \"Pictured\" visible group picture=\"show.bmp\"\n");
+
+    // A hidden item cannot be chosen: the line that showed the menu fails.
+    f.run("choose Hidden\n");
+    bar->showPopup();
+    EXPECT_EQ(
+        f.runner().menuError,
+        std::optional<std::string>("choose: no visible item \"Hidden\" in \"VellumaxPopupSort\""));
 }
 
 }  // namespace

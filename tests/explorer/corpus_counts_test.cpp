@@ -41,7 +41,7 @@ TEST_P(CorpusCounts, TheTreesShowWhatTheIndependentReaderFound) {
     testing_support::RunnerFixture f;
     f.run("open \"" + path.string() + "\"\n");
     auto& pane = f.runner().addin().pane();
-    auto& home = *pane.hwndTree;
+    auto& home = *pane.windows.hwndTree;
     auto* node = home.root();
     ASSERT_NE(node, nullptr);
     f.runner().addin().explorer().update2ndLevelNodes(node, 1);
@@ -51,7 +51,7 @@ TEST_P(CorpusCounts, TheTreesShowWhatTheIndependentReaderFound) {
         EXPECT_EQ(home.value(category), expected.counts[code]) << kCategoryNames[code];
 
     f.run("tab Sheets\n");
-    auto& sheets = *pane.hwndTreeSheets;
+    auto& sheets = *pane.windows.hwndTreeSheets;
     std::vector<std::string> labels;
     for (auto* item = sheets.firstChild(sheets.root()); item; item = sheets.nextSibling(item))
         labels.push_back(sheets.text(item));

@@ -16,7 +16,7 @@ using testing_support::RunnerFixture;
 
 // The workbook nodes of the Home tree: label and stored index.
 std::string workbookNodes(RunnerFixture& f) {
-    auto& tree = *f.runner().addin().pane().hwndTree;
+    auto& tree = *f.runner().addin().pane().windows.hwndTree;
     std::string out;
     for (auto* node = tree.root(); node; node = tree.nextSibling(node))
         out += tree.text(node) + "=" + std::to_string(tree.value(node)) +
@@ -120,8 +120,8 @@ TEST(HomeTree, OlderVersionsCountNoListsOrSmartTags) {
         sheet->addSmartTag("C1", "urn:schemas:contacts#Person");
         // Without the older versions' command bar the pane has no width to click in.
         auto& explorer = f.runner().addin().explorer();
-        explorer.update2ndLevelNodes(f.runner().addin().pane().hwndTree->root(), 1);
-        auto& tree = *f.runner().addin().pane().hwndTree;
+        explorer.update2ndLevelNodes(f.runner().addin().pane().windows.hwndTree->root(), 1);
+        auto& tree = *f.runner().addin().pane().windows.hwndTree;
         auto* lists = tree.firstChild(tree.firstChild(nullptr));
         for (int i = 0; i < 2; ++i) lists = tree.nextSibling(lists);
         auto* tags = lists;

@@ -35,7 +35,7 @@ TEST(AddinConnection, StartupRunsOnceInsideOnConnection) {
     Connection c;
     EXPECT_EQ(c.addin.onConnection(c.app, ConnectMode::startup), HResult::ok);
     EXPECT_TRUE(c.addin.host().startupDone);
-    EXPECT_NE(c.addin.pane().paneMainWindow, nullptr);
+    EXPECT_NE(c.addin.pane().windows.paneMainWindow, nullptr);
     EXPECT_EQ(c.addin.onStartupComplete(), HResult::falseResult);
     EXPECT_EQ(c.addin.host().helpFilePath, "/opt/vellumax/VellumaxHelp.chm");
     EXPECT_EQ(c.addin.host().fileHistoryComplete,
@@ -73,7 +73,7 @@ TEST(AddinConnection, FirstRunWritesDefaultsAndReadsThemBack) {
     EXPECT_EQ(settings.substr(0, 8), "8001=0\r\n");
     EXPECT_NE(settings.find("9005=100\r\n"), std::string::npos);
     EXPECT_TRUE(c.desktop.boxes().empty());
-    EXPECT_EQ(c.addin.options().option(9009), 0);
+    EXPECT_EQ(c.addin.options().option(OptionKey::running), 0);
 
     // Older versions remember the application's own taskbar setting on the first run.
     Connection older;
@@ -91,7 +91,7 @@ TEST(AddinConnection, AnUnusableDataFolderIsReportedAndTheAddinRunsInMemory) {
     EXPECT_EQ(c.desktop.boxes()[0].text, "Could not write options file.");
     EXPECT_EQ(c.desktop.boxes()[1].text, "fileOptions could not be found.");
     EXPECT_TRUE(c.addin.host().startupDone);
-    EXPECT_EQ(c.addin.options().option(9005), 100);
+    EXPECT_EQ(c.addin.options().option(OptionKey::paneWidth), 100);
 }
 
 TEST(AddinConnection, BuiltinControlsAreLookedUpWhenCommandBarsExist) {
@@ -114,7 +114,7 @@ TEST(AddinShutdown, WritesOptionsOnlyUnderUserControl) {
     automation.automation = true;
     RunnerFixture automated(automation);
     automated.run("shutdown\n");
-    EXPECT_EQ(automated.runner().addin().pane().curTree, nullptr)
+    EXPECT_EQ(automated.runner().addin().pane().windows.curTree, nullptr)
         << "the pane is not shown under automation";
     EXPECT_NE(readAll(automated.settingsFile()).find("9004=0\r\n"), std::string::npos);
 }
@@ -126,8 +126,8 @@ TEST(AddinShutdown, TheStoredTabIsShownAtTheNextStart) {
     again.dataDir = first.data().path();
     std::ostringstream out;
     driver::Runner second(again, out);
-    EXPECT_EQ(second.addin().pane().curTree, second.addin().pane().hwndTreeFavs);
-    EXPECT_EQ(second.addin().pane().hwndTab->curSel(), 2);
+    EXPECT_EQ(second.addin().pane().windows.curTree, second.addin().pane().windows.hwndTreeFavs);
+    EXPECT_EQ(second.addin().pane().windows.hwndTab->curSel(), 2);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using testing_support::RunnerFixture;
 
 // The selected sheet items of Book1 in the Sheets tree, as "Name:VPT" labels.
 std::string selectedSheets(RunnerFixture& f) {
-    auto& tree = *f.runner().addin().pane().hwndTreeSheets;
+    auto& tree = *f.runner().addin().pane().windows.hwndTreeSheets;
     std::string out;
     for (auto* item : tree.visibleItems())
         if (tree.isSelected(item)) out += tree.text(item) + (tree.caret() == item ? "* " : " ");
@@ -59,7 +59,7 @@ TEST_F(SheetsSelection, CtrlAndShiftClicksBuildASelection) {
 }
 
 TEST_F(SheetsSelection, WithoutMultiSelectCtrlAndShiftDoNothing) {
-    f.runner().addin().options().option(28704) = 0;
+    f.runner().addin().options().option(OptionKey::multiSelect) = 0;
     f.run("click Book1>Sheet2:000\nclick Book1>Sheet4:000 ctrl\nclick Book1>Sheet5:000 shift\n");
     EXPECT_EQ(selectedSheets(f), "Sheet5:000* ");
 }
@@ -67,13 +67,13 @@ TEST_F(SheetsSelection, WithoutMultiSelectCtrlAndShiftDoNothing) {
 TEST_F(SheetsSelection, APlainClickOnOneOfSeveralKeepsThemUntilRelease) {
     f.run("click Book1>Sheet2:000\nclick Book1>Sheet3:000 ctrl\n");
     auto& pane = f.runner().addin().pane();
-    auto& tree = *pane.hwndTreeSheets;
+    auto& tree = *pane.windows.hwndTreeSheets;
     auto* sheet2 = tree.nextSibling(tree.firstChild(tree.root()));
     auto pt = tree.clientToScreen(
         {tree.itemRect(sheet2, true)->left + 1, tree.itemRect(sheet2, true)->top + 2});
     tree.mouseDown(tree.screenToClient(pt), ui::keyLeftButton);
     EXPECT_EQ(selectedSheets(f), "Sheet2:000* Sheet3:000 ") << "kept for a drag";
-    f.runner().windows().send(*pane.paneMainWindow, ui::LButtonUp{});
+    f.runner().windows().send(*pane.windows.paneMainWindow, ui::LButtonUp{});
     EXPECT_EQ(selectedSheets(f), "Sheet2:000* ");
 }
 
@@ -127,7 +127,7 @@ TEST(PaneInput, HotKeysWorkOnlyWhileTheHostIsInTheForeground) {
     RunnerFixture f;
     f.run("new\nnew\nnew\n");
     auto& pane = f.runner().addin().pane();
-    auto& tree = *pane.hwndTree;
+    auto& tree = *pane.windows.hwndTree;
     // Claimed only after the host came back to the foreground once.
     f.run("tick 25\nkey alt+shift+down\n");
     EXPECT_EQ(tree.text(tree.caret()), "Book3");
@@ -137,14 +137,14 @@ TEST(PaneInput, HotKeysWorkOnlyWhileTheHostIsInTheForeground) {
     f.run("key alt+shift+up\n");
     EXPECT_EQ(tree.text(tree.caret()), "Book3");
     f.run("key alt+shift+left\n");
-    EXPECT_EQ(pane.curTree, pane.hwndTreeHistory) << "from Home to the last tab";
+    EXPECT_EQ(pane.windows.curTree, pane.windows.hwndTreeHistory) << "from Home to the last tab";
     f.run("foreground other\ntick 25\nkey alt+shift+right\n");
-    EXPECT_EQ(pane.curTree, pane.hwndTreeHistory)
+    EXPECT_EQ(pane.windows.curTree, pane.windows.hwndTreeHistory)
         << "released while another application is in front";
 
-    f.runner().addin().options().option(28703) = 0;
+    f.runner().addin().options().option(OptionKey::hotKeysEnabled) = 0;
     f.run("foreground host\ntick 25\nkey alt+shift+right\n");
-    EXPECT_EQ(pane.curTree, pane.hwndTreeHistory) << "shortcuts switched off";
+    EXPECT_EQ(pane.windows.curTree, pane.windows.hwndTreeHistory) << "shortcuts switched off";
 }
 
 TEST(PaneInput, AltSTogglesThePaneAndAltUpDownWalkTheTree) {
@@ -153,13 +153,13 @@ TEST(PaneInput, AltSTogglesThePaneAndAltUpDownWalkTheTree) {
     auto& pane = f.runner().addin().pane();
     // The toggle starts unset, so its first use shows the pane that is already shown.
     f.run("key alt+s\n");
-    EXPECT_TRUE(pane.paneMainWindow->isVisible());
+    EXPECT_TRUE(pane.windows.paneMainWindow->isVisible());
     f.run("key alt+s\n");
-    EXPECT_FALSE(pane.paneMainWindow->isVisible());
+    EXPECT_FALSE(pane.windows.paneMainWindow->isVisible());
     f.run("key alt+s\n");
-    EXPECT_TRUE(pane.paneMainWindow->isVisible());
+    EXPECT_TRUE(pane.windows.paneMainWindow->isVisible());
 
-    auto& tree = *pane.hwndTree;
+    auto& tree = *pane.windows.hwndTree;
     f.run("key alt+right\nkey alt+right\nkey alt+down\n");
     EXPECT_EQ(tree.text(tree.caret()), "Hyperlinks");
     f.run("key alt+up\nkey alt+left\n");
@@ -179,15 +179,15 @@ TEST(PaneInput, TheOpenSettlesAfterFiveHundredMilliseconds) {
 TEST(PaneInput, ToolbarTooltipAfterOneSecondOfStillness) {
     RunnerFixture f;
     auto& pane = f.runner().addin().pane();
-    auto button = pane.hwndToolbar->buttonRect(3);
+    auto button = pane.windows.hwndToolbar->buttonRect(3);
     ASSERT_TRUE(button);
-    ui::Point inPane = pane.paneMainWindow->screenToClient(
-        pane.hwndToolbar->clientToScreen({button->left + 2, 5}));
+    ui::Point inPane = pane.windows.paneMainWindow->screenToClient(
+        pane.windows.hwndToolbar->clientToScreen({button->left + 2, 5}));
     f.run("mouse " + std::to_string(inPane.x) + " " + std::to_string(inPane.y) + "\ntick 1000\n");
-    EXPECT_FALSE(pane.hwndTooltip->isVisible()) << "the first tick sees the cursor arrive";
+    EXPECT_FALSE(pane.tooltips.hwndTooltip->isVisible()) << "the first tick sees the cursor arrive";
     f.run("tick 25\n");
-    EXPECT_TRUE(pane.hwndTooltip->isVisible());
-    EXPECT_EQ(pane.hwndTooltip->text(), "Refresh the tree to reflect newest conditions");
+    EXPECT_TRUE(pane.tooltips.hwndTooltip->isVisible());
+    EXPECT_EQ(pane.tooltips.hwndTooltip->text(), "Refresh the tree to reflect newest conditions");
 }
 
 TEST(PaneInput, TheFocusFollowsTheMouseAndThePromptIsRetitled) {
@@ -195,52 +195,52 @@ TEST(PaneInput, TheFocusFollowsTheMouseAndThePromptIsRetitled) {
     auto& pane = f.runner().addin().pane();
     auto& windows = f.runner().windows();
     f.run("mouse 40 200\ntick 25\n");
-    EXPECT_EQ(windows.focus(), pane.curTree);
+    EXPECT_EQ(windows.focus(), pane.windows.curTree);
     f.run("mouse 400 200\ntick 25\n");
     EXPECT_EQ(windows.focus(), f.runner().addin().host().excelMainWindow);
 
-    pane.unprotectTitleRequested = true;
-    pane.unprotectTitle = "Unprotect Budget";
+    pane.unprotect.unprotectTitleRequested = true;
+    pane.unprotect.unprotectTitle = "Unprotect Budget";
     f.run("tick 25\nforeground host \"Unprotect Sheet\"\ntick 25\n");
     EXPECT_EQ(f.runner().desktop().foreground().title, "Unprotect Budget");
-    EXPECT_FALSE(pane.unprotectTitleRequested);
+    EXPECT_FALSE(pane.unprotect.unprotectTitleRequested);
 }
 
 TEST(PaneInput, HistoryEntriesCannotBeDeletedInTheCompleteView) {
     RunnerFixture f;
     auto& pane = f.runner().addin().pane();
-    auto* entry = pane.hwndTreeHistoryComplete->insertItem(pane.historyCompleteBuckets[8],
-                                                           ui::TreeView::InsertPos::last(),
-                                                           "202612010900000/data/Budget.xlsx");
+    auto* entry = pane.windows.hwndTreeHistoryComplete->insertItem(
+        pane.items.historyCompleteBuckets[8], ui::TreeView::InsertPos::last(),
+        "202612010900000/data/Budget.xlsx");
     f.run("tab History\ntoolbar 1\n");
-    EXPECT_EQ(pane.curTree, pane.hwndTreeHistoryComplete);
-    pane.curTree->selectCaret(entry);
+    EXPECT_EQ(pane.windows.curTree, pane.windows.hwndTreeHistoryComplete);
+    pane.windows.curTree->selectCaret(entry);
     EXPECT_EQ(f.run("toolbar 3\ndump messages\n"),
               "message caption=\"Vellumax\" text=\"Currently, it is not possible to delete entries "
               "in History "
               "Complete.\" answer=OK\n");
     f.run("toolbar 1\n");
-    auto* kept =
-        pane.hwndTreeHistory->insertItem(pane.historyBuckets[8], ui::TreeView::InsertPos::last(),
-                                         "202612010900000/data/Budget.xlsx");
-    pane.curTree->selectCaret(kept);
+    auto* kept = pane.windows.hwndTreeHistory->insertItem(pane.items.historyBuckets[8],
+                                                          ui::TreeView::InsertPos::last(),
+                                                          "202612010900000/data/Budget.xlsx");
+    pane.windows.curTree->selectCaret(kept);
     EXPECT_EQ(f.run("answer No\ntoolbar 3\ndump messages\n"),
               "message caption=\"\" text=\"Are you sure you want to remove this history entry?\" "
               "answer=No\n");
-    EXPECT_TRUE(pane.hwndTreeHistory->contains(kept));
+    EXPECT_TRUE(pane.windows.hwndTreeHistory->contains(kept));
     f.run("toolbar 3\n");
-    EXPECT_FALSE(pane.hwndTreeHistory->contains(kept));
+    EXPECT_FALSE(pane.windows.hwndTreeHistory->contains(kept));
 }
 
 TEST(PaneInput, SelectingAHistoryEntryFillsTheInformationArea) {
     RunnerFixture f;
     auto& pane = f.runner().addin().pane();
-    auto* entry =
-        pane.hwndTreeHistory->insertItem(pane.historyBuckets[8], ui::TreeView::InsertPos::last(),
-                                         "200701051545301/data/Budget.xlsx");
+    auto* entry = pane.windows.hwndTreeHistory->insertItem(pane.items.historyBuckets[8],
+                                                           ui::TreeView::InsertPos::last(),
+                                                           "200701051545301/data/Budget.xlsx");
     f.run("tab History\n");
-    pane.hwndTreeHistory->selectCaret(entry);
-    EXPECT_EQ(pane.infoArea->text(pane.infoItem),
+    pane.windows.hwndTreeHistory->selectCaret(entry);
+    EXPECT_EQ(pane.windows.infoArea->text(pane.items.infoItem),
               "Saved on Fri, January 05, 2007  at  03:45 PM\r\n/data/");
 }
 
@@ -248,19 +248,19 @@ TEST(PaneInput, StrayInputBreaksNothing) {
     RunnerFixture f;
     f.run("new\ntab History\n");
     auto& pane = f.runner().addin().pane();
-    auto& history = *pane.hwndTreeHistory;
+    auto& history = *pane.windows.hwndTreeHistory;
     // A click below the last item, a double-click on a bucket, a shortcut without a caret.
     history.mouseDown({5, 590}, ui::keyLeftButton);
-    f.runner().windows().send(*pane.paneMainWindow, ui::LButtonUp{});
+    f.runner().windows().send(*pane.windows.paneMainWindow, ui::LButtonUp{});
     f.run("foreground other\ntick 25\nforeground host\ntick 25\nkey alt+down\n");
-    EXPECT_EQ(history.caret(), pane.historyBuckets[1])
+    EXPECT_EQ(history.caret(), pane.items.historyBuckets[1])
         << "the shortcut started from the oldest bucket";
     f.run("dblclick \"Today\"\n");
     // A tab change while a drag is under way abandons the drag.
     f.run("tab Sheets\n");
-    pane.isDragging = true;
+    pane.drag.isDragging = true;
     f.run("tab Home\n");
-    EXPECT_FALSE(pane.isDragging);
+    EXPECT_FALSE(pane.drag.isDragging);
     EXPECT_EQ(f.run("dump messages\n"), "");
 }
 

@@ -56,7 +56,7 @@ struct TreeDrawingTest : ::testing::Test {
         pane.createPaneWindows();
     }
 
-    std::int32_t& option(int key) { return addin.options().option(key); }
+    std::int32_t& option(OptionKey key) { return addin.options().option(key); }
 
     Drawn draw(ui::TreeView& tree, ui::TreeItem* item, ItemState state = {}) {
         tree.setSelected(item, state.selected);
@@ -80,7 +80,7 @@ struct TreeDrawingTest : ::testing::Test {
         notify.from = &tree;
         notify.code = ui::NotifyCode::customDraw;
         notify.draw = &custom;
-        return windows.send(*pane.paneMainWindow, notify);
+        return windows.send(*pane.windows.paneMainWindow, notify);
     }
 
     ui::TreeItem* add(ui::TreeView& tree, ui::TreeItem* parent, std::string label,
@@ -90,29 +90,30 @@ struct TreeDrawingTest : ::testing::Test {
 
     // A Home tree workbook with its thirteen categories, indexed by code.
     std::vector<ui::TreeItem*> addHomeWorkbook() {
-        auto* book = add(*pane.hwndTree, nullptr, "Book1.xlsx");
+        auto* book = add(*pane.windows.hwndTree, nullptr, "Book1.xlsx");
         std::vector<ui::TreeItem*> categories;
         for (auto label : categoryLabels)
-            categories.push_back(add(*pane.hwndTree, book, std::string(label)));
+            categories.push_back(add(*pane.windows.hwndTree, book, std::string(label)));
         return categories;
     }
 };
 
 TEST_F(TreeDrawingTest, EveryControlAsksForItemDrawingAndUnknownTreesDrawThemselves) {
     for (ui::TreeView* tree :
-         {pane.hwndTree, pane.hwndTreeSheets, pane.hwndTreeFavs, pane.hwndTreeHistory,
-          pane.hwndTreeHistoryComplete, pane.titleStrip, pane.infoArea, pane.hwndSortScratch}) {
+         {pane.windows.hwndTree, pane.windows.hwndTreeSheets, pane.windows.hwndTreeFavs,
+          pane.windows.hwndTreeHistory, pane.windows.hwndTreeHistoryComplete,
+          pane.windows.titleStrip, pane.windows.infoArea, pane.windows.hwndSortScratch}) {
         ui::RecordingCanvas canvas;
         ui::CustomDraw pre;
         pre.canvas = &canvas;
         EXPECT_EQ(send(*tree, pre), ui::customDrawNotifyItemDraw);
     }
-    auto* item = add(*pane.hwndSortScratch, nullptr, "Data:110");
-    EXPECT_EQ(draw(*pane.hwndSortScratch, item).result, ui::customDrawDefault);
+    auto* item = add(*pane.windows.hwndSortScratch, nullptr, "Data:110");
+    EXPECT_EQ(draw(*pane.windows.hwndSortScratch, item).result, ui::customDrawDefault);
 }
 
 TEST_F(TreeDrawingTest, PaintingATreeRunsThePanesItemDrawing) {
-    auto& tree = *pane.hwndTreeSheets;
+    auto& tree = *pane.windows.hwndTreeSheets;
     tree.move(0, 0, 200, 100);
     auto* book = add(tree, nullptr, "Book1.xlsx");
     add(tree, book, "Data:110");
@@ -127,7 +128,7 @@ TEST_F(TreeDrawingTest, PaintingATreeRunsThePanesItemDrawing) {
 }
 
 TEST_F(TreeDrawingTest, SheetItemShowsNameAndStatusIcons) {
-    auto& tree = *pane.hwndTreeSheets;
+    auto& tree = *pane.windows.hwndTreeSheets;
     auto* book = add(tree, nullptr, "Book1.xlsx");
     const Drawn data = draw(tree, add(tree, book, "Data:110"));
     EXPECT_EQ(data.lines, (Lines{
@@ -159,7 +160,7 @@ TEST_F(TreeDrawingTest, SheetItemShowsNameAndStatusIcons) {
 }
 
 TEST_F(TreeDrawingTest, SheetsTreeColoursFollowSelectionAndHotState) {
-    auto& tree = *pane.hwndTreeSheets;
+    auto& tree = *pane.windows.hwndTreeSheets;
     auto* book = add(tree, nullptr, "Book1.xlsx");
     auto* sheet = add(tree, book, "Data:000");
     struct Case {
@@ -217,18 +218,18 @@ TEST_F(TreeDrawingTest, SearchTextIsHighlightedInTheLabelsOwnCase) {
           "background 255 255 255", "text 12 0 \"mir\""}},
     };
     for (const auto& c : cases) {
-        pane.searchText = c.search;
+        pane.search.searchText = c.search;
         ui::RecordingCanvas canvas;
-        pane.drawHighlightedText(canvas, 0, 0, c.label);
+        pane.search.drawHighlightedText(canvas, 0, 0, c.label);
         EXPECT_EQ(canvas.lines(), c.lines) << c.search << " in " << c.label;
     }
 }
 
 TEST_F(TreeDrawingTest, HighlightingKeepsATransparentBackgroundAroundTheMatch) {
-    pane.searchText = "a";
+    pane.search.searchText = "a";
     ui::RecordingCanvas canvas;
     canvas.resetState(pane.fonts.bold8, ui::rgb(1, 2, 3), ui::rgb(4, 5, 6), true);
-    pane.drawHighlightedText(canvas, 10, 0, "Data");
+    pane.search.drawHighlightedText(canvas, 10, 0, "Data");
     EXPECT_EQ(canvas.lines(), (Lines{"text 10 0 \"D\"", "transparent 0", "background 254 255 11",
                                      "color 255 0 0", "text 16 0 \"a\"", "color 1 2 3",
                                      "background 4 5 6", "transparent 1", "text 22 0 \"ta\""}));
@@ -236,24 +237,24 @@ TEST_F(TreeDrawingTest, HighlightingKeepsATransparentBackgroundAroundTheMatch) {
 
 TEST_F(TreeDrawingTest, TitleStripShowsTheCurrentTreesTitle) {
     struct Case {
-        ui::TreeView* Pane::*tree;
+        ui::TreeView* PaneWindows::*tree;
         int showHomeHeader;
         Lines drawn;
     };
     const Case cases[] = {
-        {&Pane::hwndTree, 1, {"bitmap 24344 5 2", "text 31 5 \"Home\""}},
-        {&Pane::hwndTree, 0, {}},
-        {&Pane::hwndTreeSheets, 1, {"bitmap 24384 5 2", "text 37 5 \"Sheets Organizer\""}},
-        {&Pane::hwndTreeFavs, 1, {"bitmap 24400 5 2", "text 39 5 \"Favorites\""}},
-        {&Pane::hwndTreeHistory, 1, {"bitmap 24307 5 2", "text 39 5 \"History\""}},
-        {&Pane::hwndTreeHistoryComplete,
+        {&PaneWindows::hwndTree, 1, {"bitmap 24344 5 2", "text 31 5 \"Home\""}},
+        {&PaneWindows::hwndTree, 0, {}},
+        {&PaneWindows::hwndTreeSheets, 1, {"bitmap 24384 5 2", "text 37 5 \"Sheets Organizer\""}},
+        {&PaneWindows::hwndTreeFavs, 1, {"bitmap 24400 5 2", "text 39 5 \"Favorites\""}},
+        {&PaneWindows::hwndTreeHistory, 1, {"bitmap 24307 5 2", "text 39 5 \"History\""}},
+        {&PaneWindows::hwndTreeHistoryComplete,
          1,
          {"bitmap 24307 5 2", "text 39 5 \"History\"", "text 39 5 \"History Complete\""}},
     };
     for (const auto& c : cases) {
-        pane.curTree = pane.*c.tree;
-        option(28708) = c.showHomeHeader;
-        const Drawn title = draw(*pane.titleStrip, pane.titleItem);
+        pane.windows.curTree = pane.windows.*c.tree;
+        option(OptionKey::homeHeader) = c.showHomeHeader;
+        const Drawn title = draw(*pane.windows.titleStrip, pane.items.titleItem);
         Lines expected{"font \"Arial Bold\" 14", "transparent 1"};
         expected.insert(expected.end(), c.drawn.begin(), c.drawn.end());
         EXPECT_EQ(title.lines, expected);
@@ -262,11 +263,11 @@ TEST_F(TreeDrawingTest, TitleStripShowsTheCurrentTreesTitle) {
 }
 
 TEST_F(TreeDrawingTest, InformationAreaHeightFollowsTheWrappedText) {
-    auto& area = *pane.infoArea;
+    auto& area = *pane.windows.infoArea;
     // 95 pixels wide: thirteen characters of the bold font (7 pixels, 13 high) per line.
-    pane.paneWidth = 101;
-    area.setText(pane.infoItem, "Budget Plans Quarterly Report.xlsx\r\nAdded on Monday");
-    const Drawn drawn = draw(area, pane.infoItem);
+    pane.layout.paneWidth = 101;
+    area.setText(pane.items.infoItem, "Budget Plans Quarterly Report.xlsx\r\nAdded on Monday");
+    const Drawn drawn = draw(area, pane.items.infoItem);
     EXPECT_EQ(drawn.lines, (Lines{
                                "font \"Verdana\" 10 weight 700",
                                "wrapped 5 2 100 200 \"Budget Plans Quarterly Report.xlsx\" 39",
@@ -274,19 +275,20 @@ TEST_F(TreeDrawingTest, InformationAreaHeightFollowsTheWrappedText) {
                                "wrapped 5 41 100 200 \"Added on Monday\" 11",
                            }));
     EXPECT_EQ(drawn.result, ui::customDrawSkipDefault);
-    EXPECT_EQ(pane.infoPanelHeight, 39 + 11 + 5);
+    EXPECT_EQ(pane.layout.infoPanelHeight, 39 + 11 + 5);
 
-    pane.paneWidth = 301;
-    draw(area, pane.infoItem);
-    EXPECT_EQ(pane.infoPanelHeight, 13 + 11 + 5);
+    pane.layout.paneWidth = 301;
+    draw(area, pane.items.infoItem);
+    EXPECT_EQ(pane.layout.infoPanelHeight, 13 + 11 + 5);
 
-    area.setText(pane.infoItem, "Report.xlsx");
-    EXPECT_EQ(draw(area, pane.infoItem).lines.size(), 2u);
-    EXPECT_EQ(pane.infoPanelHeight, 13 + 5);
+    area.setText(pane.items.infoItem, "Report.xlsx");
+    EXPECT_EQ(draw(area, pane.items.infoItem).lines.size(), 2u);
+    EXPECT_EQ(pane.layout.infoPanelHeight, 13 + 5);
 }
 
 TEST_F(TreeDrawingTest, HistoryEntryHidesItsPrefixAndShowsTheFileName) {
-    for (ui::TreeView* tree : {pane.hwndTreeHistory, pane.hwndTreeHistoryComplete}) {
+    for (ui::TreeView* tree :
+         {pane.windows.hwndTreeHistory, pane.windows.hwndTreeHistoryComplete}) {
         auto* entry = add(*tree, tree->root(), "202401020304051/home/anna/Budget.xlsx");
         struct Case {
             int fullPath;
@@ -312,7 +314,7 @@ TEST_F(TreeDrawingTest, HistoryEntryHidesItsPrefixAndShowsTheFileName) {
               "bitmap 24383 83 50", "text 100 50 \"Budget.xlsx\""}},
         };
         for (const auto& c : cases) {
-            option(28701) = c.fullPath;
+            option(OptionKey::historyFullPath) = c.fullPath;
             const Drawn drawn = draw(*tree, entry, c.state);
             EXPECT_EQ(drawn.lines, c.lines);
             EXPECT_EQ(drawn.result, ui::customDrawSkipDefault);
@@ -322,22 +324,22 @@ TEST_F(TreeDrawingTest, HistoryEntryHidesItsPrefixAndShowsTheFileName) {
 }
 
 TEST_F(TreeDrawingTest, HistoryBucketSetsItsLookButDrawsByDefault) {
-    auto* bucket = pane.historyBuckets[8];
-    const Drawn plain = draw(*pane.hwndTreeHistory, bucket);
+    auto* bucket = pane.items.historyBuckets[8];
+    const Drawn plain = draw(*pane.windows.hwndTreeHistory, bucket);
     EXPECT_EQ(plain.lines,
               (Lines{"color 0 0 0", "background 253 253 253", "font \"Arial Bold\" 9"}));
     EXPECT_EQ(plain.result, ui::customDrawDefault);
-    EXPECT_EQ(only(draw(*pane.hwndTreeHistory, bucket, {.hot = true}).lines, {"color"}),
+    EXPECT_EQ(only(draw(*pane.windows.hwndTreeHistory, bucket, {.hot = true}).lines, {"color"}),
               Lines{"color 110 110 180"});
 }
 
 TEST_F(TreeDrawingTest, HomeWorkbookItemUsesItsFontAndHotColour) {
-    auto* book = pane.hwndTree->parent(addHomeWorkbook()[0]);
-    const Drawn plain = draw(*pane.hwndTree, book);
+    auto* book = pane.windows.hwndTree->parent(addHomeWorkbook()[0]);
+    const Drawn plain = draw(*pane.windows.hwndTree, book);
     EXPECT_EQ(plain.lines,
               (Lines{"font \"Arial Bold\" 9", "color 0 0 0", "background 255 255 253"}));
     EXPECT_EQ(plain.result, ui::customDrawNewFont);
-    EXPECT_EQ(only(draw(*pane.hwndTree, book, {.hot = true}).lines, {"color"}),
+    EXPECT_EQ(only(draw(*pane.windows.hwndTree, book, {.hot = true}).lines, {"color"}),
               Lines{"color 99 99 99"});
 }
 
@@ -356,12 +358,12 @@ TEST_F(TreeDrawingTest, CategoryCountsShowOnlyForCategoriesWithChildren) {
         {LBLFORMULAE, 7, true, 0, ""},
     };
     for (const auto& c : cases) {
-        pane.hwndTree->deleteAllItems();
+        pane.windows.hwndTree->deleteAllItems();
         auto* category = addHomeWorkbook()[c.code];
-        pane.hwndTree->setValue(category, c.count);
-        if (c.hasChild) add(*pane.hwndTree, category, "");
-        option(28706) = c.showNumbers;
-        const Drawn drawn = draw(*pane.hwndTree, category);
+        pane.windows.hwndTree->setValue(category, c.count);
+        if (c.hasChild) add(*pane.windows.hwndTree, category, "");
+        option(OptionKey::homeCounts) = c.showNumbers;
+        const Drawn drawn = draw(*pane.windows.hwndTree, category);
         Lines expected;
         if (!c.countText.empty())
             expected = {"font \"Arial\" 8", "color 15 45 234", "background 255 255 253",
@@ -371,7 +373,7 @@ TEST_F(TreeDrawingTest, CategoryCountsShowOnlyForCategoriesWithChildren) {
         EXPECT_EQ(drawn.result, ui::customDrawNewFont);
     }
     auto* category = addHomeWorkbook()[LBLNAMES];
-    EXPECT_EQ(only(draw(*pane.hwndTree, category, {.hot = true}).lines, {"color"}),
+    EXPECT_EQ(only(draw(*pane.windows.hwndTree, category, {.hot = true}).lines, {"color"}),
               Lines{"color 197 102 16"});
 }
 
@@ -410,9 +412,9 @@ TEST_F(TreeDrawingTest, ObjectItemIsDrawnInThreeRunsWithoutItsHiddenKey) {
          {bold, "text 100 50 \"1. Total\"", small, "text 148 52 \"=Sheet1!$A$1\""}},
     };
     for (const auto& c : cases) {
-        pane.hwndTree->deleteAllItems();
-        auto* object = add(*pane.hwndTree, addHomeWorkbook()[c.code], c.label);
-        const Drawn drawn = draw(*pane.hwndTree, object);
+        pane.windows.hwndTree->deleteAllItems();
+        auto* object = add(*pane.windows.hwndTree, addHomeWorkbook()[c.code], c.label);
+        const Drawn drawn = draw(*pane.windows.hwndTree, object);
         EXPECT_EQ(only(drawn.lines, {"font", "text"}), c.runs) << c.label;
         EXPECT_EQ(drawn.result, ui::customDrawSkipDefault);
     }
@@ -422,14 +424,14 @@ TEST_F(TreeDrawingTest, ObjectItemIsDrawnInThreeRunsWithoutItsHiddenKey) {
         std::string label;
     };
     for (const auto& c : {Plain{LBLNAMES, "1. Total"}, Plain{LBLSHAPES, "(Sheet1: Oval"}}) {
-        pane.hwndTree->deleteAllItems();
-        auto* object = add(*pane.hwndTree, addHomeWorkbook()[c.code], c.label);
-        EXPECT_EQ(draw(*pane.hwndTree, object).result, ui::customDrawDefault) << c.label;
+        pane.windows.hwndTree->deleteAllItems();
+        auto* object = add(*pane.windows.hwndTree, addHomeWorkbook()[c.code], c.label);
+        EXPECT_EQ(draw(*pane.windows.hwndTree, object).result, ui::customDrawDefault) << c.label;
     }
 }
 
 TEST_F(TreeDrawingTest, ObjectItemIconFollowsStateAndOptions) {
-    auto* object = add(*pane.hwndTree, addHomeWorkbook()[LBLNAMES], "1. A=1");
+    auto* object = add(*pane.windows.hwndTree, addHomeWorkbook()[LBLNAMES], "1. A=1");
     struct Case {
         ItemState state;
         int icons;
@@ -447,40 +449,40 @@ TEST_F(TreeDrawingTest, ObjectItemIconFollowsStateAndOptions) {
         {{.hot = true}, 1, 0, {"color 42 63 220", "background 255 255 255", "bitmap 24305 85 50"}},
     };
     for (const auto& c : cases) {
-        option(28705) = c.icons;
-        option(28707) = c.animation;
-        EXPECT_EQ(
-            only(draw(*pane.hwndTree, object, c.state).lines, {"color", "background", "bitmap"}),
-            c.look)
+        option(OptionKey::homeIcons) = c.icons;
+        option(OptionKey::homeAnimation) = c.animation;
+        EXPECT_EQ(only(draw(*pane.windows.hwndTree, object, c.state).lines,
+                       {"color", "background", "bitmap"}),
+                  c.look)
             << c.state.selected << c.state.hot << c.icons << c.animation;
     }
 }
 
 TEST_F(TreeDrawingTest, FavoriteShowsItsFileNameUnlessFullPathsAreOn) {
-    auto& tree = *pane.hwndTreeFavs;
-    auto* group = add(tree, pane.itemGroups, "Reports");
-    for (ui::TreeItem* parent : {pane.itemFavs, group}) {
+    auto& tree = *pane.windows.hwndTreeFavs;
+    auto* group = add(tree, pane.items.itemGroups, "Reports");
+    for (ui::TreeItem* parent : {pane.items.itemFavs, group}) {
         auto* favorite = add(tree, parent, "202401021530/home/anna/Budget.xlsx");
-        option(28713) = 0;
+        option(OptionKey::favoritesFullPath) = 0;
         const Drawn drawn = draw(tree, favorite);
         EXPECT_EQ(drawn.lines,
                   (Lines{"font \"Arial Bold\" 8", "color 197 102 16", "background 255 255 255",
                          "bitmap 24308 85 50", "text 100 50 \"Budget.xlsx\""}));
         EXPECT_EQ(drawn.result, ui::customDrawSkipDefault);
-        option(28713) = 1;
+        option(OptionKey::favoritesFullPath) = 1;
         EXPECT_EQ(only(draw(tree, favorite, {.hot = true}).lines, {"color", "bitmap", "text"}),
                   (Lines{"color 42 23 220", "bitmap 24313 85 50",
                          "text 100 50 \"/home/anna/Budget.xlsx\""}));
     }
-    EXPECT_EQ(draw(tree, add(tree, pane.itemFavs, "no path")).result, ui::customDrawDefault);
+    EXPECT_EQ(draw(tree, add(tree, pane.items.itemFavs, "no path")).result, ui::customDrawDefault);
 }
 
 TEST_F(TreeDrawingTest, GroupShowsItsFavoritesCountOnlyWhenItHasSome) {
-    auto& tree = *pane.hwndTreeFavs;
-    auto* full = add(tree, pane.itemGroups, "Reports");
+    auto& tree = *pane.windows.hwndTreeFavs;
+    auto* full = add(tree, pane.items.itemGroups, "Reports");
     add(tree, full, "202401021530/a/One.xlsx");
     add(tree, full, "202401021530/a/Two.xlsx");
-    auto* empty = add(tree, pane.itemGroups, "Empty");
+    auto* empty = add(tree, pane.items.itemGroups, "Empty");
 
     const Drawn counted = draw(tree, full);
     EXPECT_EQ(counted.lines,
@@ -493,13 +495,13 @@ TEST_F(TreeDrawingTest, GroupShowsItsFavoritesCountOnlyWhenItHasSome) {
 }
 
 TEST_F(TreeDrawingTest, BandsAreDrawnFromTheirSpacersRectangle) {
-    auto& tree = *pane.hwndTreeFavs;
+    auto& tree = *pane.windows.hwndTreeFavs;
     const auto at = [](const ui::Rect& r, int dx, int dy) {
         return std::to_string(r.left + dx) + " " + std::to_string(r.top + dy);
     };
-    const ui::Rect favorites = *tree.itemRect(pane.favoritesSpacer, true);
-    const ui::Rect groups = *tree.itemRect(pane.groupsSpacer, true);
-    for (auto* item : {pane.favoritesSpacer, pane.itemFavs}) {
+    const ui::Rect favorites = *tree.itemRect(pane.items.favoritesSpacer, true);
+    const ui::Rect groups = *tree.itemRect(pane.items.groupsSpacer, true);
+    for (auto* item : {pane.items.favoritesSpacer, pane.items.itemFavs}) {
         const Drawn drawn = draw(tree, item);
         EXPECT_EQ(drawn.lines,
                   (Lines{"color 0 0 0", "background 250 250 250", "font \"Arial Bold\" 12",
@@ -507,14 +509,14 @@ TEST_F(TreeDrawingTest, BandsAreDrawnFromTheirSpacersRectangle) {
                          "text " + at(favorites, 16, 9) + " \"Favorites\""}));
         EXPECT_EQ(drawn.result, ui::customDrawSkipDefault);
     }
-    for (auto* item : {pane.groupsSpacer, pane.itemGroups}) {
+    for (auto* item : {pane.items.groupsSpacer, pane.items.itemGroups}) {
         EXPECT_EQ(draw(tree, item).lines,
                   (Lines{"color 0 0 0", "background 250 250 250", "font \"Arial Bold\" 12",
                          "bitmap 24310 " + at(groups, -18, 2),
                          "text " + at(groups, 20, 6) + " \"Groups\""}));
     }
-    pane.favoritesBandHighlighted = true;
-    EXPECT_EQ(only(draw(tree, pane.itemFavs).lines, {"color"}), Lines{"color 15 45 234"});
+    pane.drag.favoritesBandHighlighted = true;
+    EXPECT_EQ(only(draw(tree, pane.items.itemFavs).lines, {"color"}), Lines{"color 15 45 234"});
 
     const Drawn other = draw(tree, add(tree, nullptr, "Other"));
     EXPECT_EQ(other.lines, Lines{"font \"Arial Bold\" 8"});
@@ -522,7 +524,7 @@ TEST_F(TreeDrawingTest, BandsAreDrawnFromTheirSpacersRectangle) {
 }
 
 TEST_F(TreeDrawingTest, DrawPrinterListsEveryVisibleItemRelativeToItsLabel) {
-    auto& tree = *pane.hwndTreeSheets;
+    auto& tree = *pane.windows.hwndTreeSheets;
     tree.move(0, 0, 200, 16);  // one row in view: the rows below are printed too
     auto* book = add(tree, nullptr, "Book1.xlsx");
     add(tree, book, "Data:110");

@@ -153,9 +153,67 @@ TEST_F(SheetTest, MoveAndCopyKeepTheObjects) {
               "Ann");
 }
 
-TEST_F(SheetTest, PrintingIsRecorded) {
+TEST_F(SheetTest, AddPlacesCountSheetsWithDefaultNames) {
+    auto sheets = wb->sheets();
+    // Each new sheet goes to the same place, so the last one added comes first.
+    auto added = sheets->add(std::nullopt, sheets->item(1), 3);
+    std::vector<std::string> names;
+    for (int i = 1; i <= sheets->count(); ++i) names.push_back(sheets->item(i)->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Sheet1", "Sheet6", "Sheet5", "Sheet4", "Sheet2",
+                                               "Sheet3"}));
+    EXPECT_EQ(added->name(), "Sheet6");
+    EXPECT_EQ(wb->activeSheet(), added);
+    EXPECT_EQ(failure([&] { sheets->add(std::nullopt, std::nullopt, 0); }),
+              ErrorCode::InvalidArgument);
+    EXPECT_EQ(sheets->add()->index(), 2);  // before the active sheet
+}
+
+TEST_F(SheetTest, CopiesTakeTheNextFreeNumber) {
+    auto sheets = wb->sheets();
+    sheets->item(1)->setName("Data");
+    sheets->item(1)->copy(sheets->item(1));
+    EXPECT_EQ(sheets->item(1)->name(), "Data (2)");
+    sheets->item(1)->copy(std::nullopt, sheets->item(3));
+    EXPECT_EQ(sheets->item(4)->name(), "Data (3)");  // not "Data (2) (2)"
+    // A long name is cut so that the number still fits in 31 characters.
+    sheets->item(5)->setName(std::string(31, 'L'));
+    sheets->item(5)->copy(std::nullopt, sheets->item(5));
+    EXPECT_EQ(sheets->item(6)->name(), std::string(27, 'L') + " (2)");
+}
+
+TEST_F(SheetTest, DeletingASheetWithDataAsksUnlessAlertsAreOff) {
+    std::vector<std::string> asked;
+    bool goAhead = false;
+    app->setAlertPrompt([&](std::string_view text) {
+        asked.emplace_back(text);
+        return goAhead;
+    });
+    auto book = app->workbook("Book1");
+    book->worksheet(1)->setCell("A1", "kept");
+    wb->sheets()->item(1)->remove();  // the user cancels
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(wb->sheets()->count(), 3);
+    wb->sheets()->item(3)->remove();  // an empty sheet goes without asking
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(wb->sheets()->count(), 2);
+    app->setDisplayAlerts(false);
+    wb->sheets()->item(1)->remove();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(wb->sheets()->count(), 1);
+    // Refusals come before the question.
+    app->setDisplayAlerts(true);
+    EXPECT_EQ(failure([&] { wb->sheets()->item(1)->remove(); }), ErrorCode::LastVisibleSheet);
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(SheetTest, PrintingIsRecordedAndReported) {
+    std::vector<std::string> told;
+    app->setPrintListener([&](std::string_view book, std::string_view sheet) {
+        told.push_back(std::string(book) + "|" + std::string(sheet));
+    });
     wb->sheets()->item(2)->printOut();
     EXPECT_EQ(app->printedSheets(), std::vector<std::string>{"Book1!Sheet2"});
+    EXPECT_EQ(told, std::vector<std::string>{"Book1|Sheet2"});
 }
 
 }  // namespace

@@ -63,11 +63,15 @@ public:
 // behind the common Sheet handle.
 class Sheets : public NamedCollection<Sheet> {
 public:
-    // Adds a worksheet before `before`, else after `after`, else before the
-    // active sheet; it becomes the active sheet (SheetActivate). A null handle
-    // counts as omitted. Throws Error(StructureProtected) when protected.
+    // Adds count worksheets (1 when omitted) before `before`, else after
+    // `after`, else before the active sheet, each in the same place, so the
+    // last one added comes first; it becomes the active sheet (SheetActivate)
+    // and is returned. A null handle counts as omitted. New sheets take the
+    // default names Sheet<n>. Throws Error(StructureProtected) when protected,
+    // Error(InvalidArgument) for a count below 1.
     virtual SheetPtr add(std::optional<SheetPtr> before = std::nullopt,
-                         std::optional<SheetPtr> after = std::nullopt) = 0;
+                         std::optional<SheetPtr> after = std::nullopt,
+                         std::optional<int> count = std::nullopt) = 0;
 };
 
 // The worksheets of a workbook in tab order (chart sheets left out).
@@ -75,7 +79,8 @@ class Worksheets : public NamedCollection<Worksheet> {
 public:
     // As Sheets::add.
     virtual WorksheetPtr add(std::optional<SheetPtr> before = std::nullopt,
-                             std::optional<SheetPtr> after = std::nullopt) = 0;
+                             std::optional<SheetPtr> after = std::nullopt,
+                             std::optional<int> count = std::nullopt) = 0;
 };
 
 // The chart sheets of a workbook in tab order.
@@ -83,7 +88,8 @@ class Charts : public NamedCollection<Chart> {
 public:
     // Adds a chart sheet, placed as Sheets::add places a worksheet.
     virtual ChartPtr add(std::optional<SheetPtr> before = std::nullopt,
-                         std::optional<SheetPtr> after = std::nullopt) = 0;
+                         std::optional<SheetPtr> after = std::nullopt,
+                         std::optional<int> count = std::nullopt) = 0;
 };
 
 // The defined names of a workbook. item(name) takes "Total" or "Sheet1!Area".

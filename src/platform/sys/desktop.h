@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sys/clock.h"
+#include "platform/ui/dialog.h"
 
 namespace ui {
 class Window;
@@ -88,6 +89,11 @@ public:
     // Shows a modal message box (owner may be null) and returns the button the user chose.
     virtual Answer messageBox(const ui::Window* owner, std::string_view text,
                               std::string_view caption, Buttons buttons, Icon icon) = 0;
+    // Shows the dialog resource templateId modally (owner may be null) and hands its messages to
+    // procedure until the procedure ends it; returns the result it ended with, or -1 when there
+    // is no such resource.
+    virtual int modalDialog(int templateId, const ui::Window* owner, ui::DialogProc procedure,
+                            std::intptr_t parameter = 0) = 0;
     // True while the key or mouse button is held down.
     virtual bool keyDown(Key key) = 0;
     // The mouse cursor in screen coordinates.
@@ -117,6 +123,9 @@ public:
     virtual std::optional<std::vector<std::string>> openFileDialog(std::string_view title,
                                                                    std::string_view filter,
                                                                    bool multiSelect) = 0;
+    // The application's own masked password prompt with this title, in the foreground while it
+    // shows: the typed password, or nullopt when cancelled. Nothing keeps the password.
+    virtual std::optional<std::string> passwordPrompt(std::string_view title) = 0;
 };
 
 }  // namespace sys

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "platform/sys/paths.h"
@@ -49,23 +50,49 @@ int createTemporary(const std::string& path, std::string& tempPath) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view content) {
-    std::string tempPath;
-    const int fd = createTemporary(path, tempPath);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, content);
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
+    fd_ = createTemporary(path_, tempPath_);
+    if (fd_ < 0) fail();
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+bool AtomicFile::fail() {
+    if (error_.empty()) error_ = std::strerror(errno);
+    discard();
+    return false;
+}
+
+void AtomicFile::discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+}
+
+bool AtomicFile::write(std::string_view bytes) {
+    if (fd_ < 0) return false;
+    return writeAll(fd_, bytes) || fail();
+}
+
+bool AtomicFile::commit() {
+    if (fd_ < 0) return false;
     // A file that is replaced keeps its permissions.
     struct stat old {};
-    if (ok && ::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    syncFolder(path);
+    if (::stat(path_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+    if (::fsync(fd_) != 0) return fail();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return fail();
+    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) return fail();
+    tempPath_.clear();
+    syncFolder(path_);
     return true;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view content) {
+    AtomicFile file(path);
+    return file.write(content) && file.commit();
 }
 
 bool appendToFile(const std::string& path, std::string_view content) {

@@ -9,6 +9,32 @@
 
 namespace sys {
 
+// A file replaced whole, for content too large to hold twice: the bytes go to a temporary file in
+// the same folder, which commit() flushes to disk and renames over the path, keeping the old
+// file's permissions. Until then, and after any failure, the path is unchanged, and a file that
+// is not committed leaves no temporary behind.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Appends bytes; false once anything has failed.
+    bool write(std::string_view bytes);
+    // Replaces the file; false when it or anything before it failed.
+    bool commit();
+    // What failed first ("No space left on device"); empty while nothing has.
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail();
+    void discard();
+
+    std::string path_, tempPath_, error_;
+    int fd_ = -1;
+};
+
 // Writes content byte for byte to a temporary file in the same folder, flushes it to disk and
 // renames it over path. False on any failure; then path is unchanged and no temporary file is left.
 bool writeFileAtomically(const std::string& path, std::string_view content);

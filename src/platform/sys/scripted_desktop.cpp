@@ -27,8 +27,52 @@ Answer ScriptedDesktop::messageBox(const ui::Window* owner, std::string_view tex
         answer = answers_.front();
         answers_.pop_front();
     }
-    boxes_.push_back({std::string(caption), std::string(text), buttons, icon, answer, owner});
+    boxes_.push_back(
+        {nextSequence(), std::string(caption), std::string(text), buttons, icon, answer, owner});
     return answer;
+}
+
+void ScriptedDesktop::queueDialogAction(int templateId, DialogAction action) {
+    dialogActions_.emplace_back(templateId, std::move(action));
+}
+
+int ScriptedDesktop::modalDialog(int templateId, const ui::Window*, ui::DialogProc procedure,
+                                 std::intptr_t parameter) {
+    const ui::DialogTemplate* source = ui::findDialogTemplate(templateId);
+    if (!source) return -1;
+    std::vector<DialogAction> actions;
+    std::erase_if(dialogActions_, [&](auto& queued) {
+        if (queued.first != templateId) return false;
+        actions.push_back(std::move(queued.second));
+        return true;
+    });
+    ui::Dialog dialog(*source, std::move(procedure), parameter);
+    dialog.start();
+    for (const auto& action : actions) {
+        if (dialog.ended()) break;
+        apply(dialog, action);
+    }
+    if (!dialog.ended()) dialog.cancel();
+    dialogs_.push_back(
+        {nextSequence(), templateId, source->title, dialog.result(), dialog.controls()});
+    return dialog.result();
+}
+
+void ScriptedDesktop::apply(ui::Dialog& dialog, const DialogAction& action) {
+    switch (action.kind) {
+        case DialogAction::Kind::set:
+            dialog.userSetText(action.control, action.text);
+            break;
+        case DialogAction::Kind::check:
+            dialog.userCheck(action.control, action.on);
+            break;
+        case DialogAction::Kind::select:
+            dialog.userSelect(action.control, action.index);
+            break;
+        case DialogAction::Kind::press:
+            dialog.userPress(action.control);
+            break;
+    }
 }
 
 std::vector<ScriptedDesktop::ShownBox> ScriptedDesktop::takeBoxes() {
@@ -107,11 +151,38 @@ std::vector<std::string> ScriptedDesktop::takeShellOpens() {
 std::optional<std::vector<std::string>> ScriptedDesktop::openFileDialog(std::string_view title,
                                                                         std::string_view filter,
                                                                         bool multiSelect) {
-    fileDialogs_.push_back({std::string(title), std::string(filter), multiSelect});
-    if (fileAnswers_.empty()) return std::nullopt;
-    auto answer = std::move(fileAnswers_.front());
-    fileAnswers_.pop_front();
+    std::optional<std::vector<std::string>> answer;
+    if (!fileAnswers_.empty()) {
+        answer = std::move(fileAnswers_.front());
+        fileAnswers_.pop_front();
+    }
+    std::optional<std::size_t> returned;
+    if (answer) returned = answer->size();
+    fileDialogs_.push_back(
+        {nextSequence(), std::string(title), std::string(filter), multiSelect, returned});
     return answer;
+}
+
+std::vector<ScriptedDesktop::ShownFileDialog> ScriptedDesktop::takeFileDialogs() {
+    return std::exchange(fileDialogs_, {});
+}
+
+std::optional<std::string> ScriptedDesktop::passwordPrompt(std::string_view title) {
+    // The prompt is a window of this process, in front until it closes.
+    ForegroundWindow behind = std::exchange(foreground_, {processId_, std::string(title), nullptr});
+    if (whilePromptOpen_) whilePromptOpen_();
+    std::optional<std::string> answer;
+    if (!passwords_.empty()) {
+        answer = std::move(passwords_.front());
+        passwords_.pop_front();
+    }
+    prompts_.push_back({nextSequence(), foreground_.title, answer.has_value()});
+    foreground_ = std::move(behind);
+    return answer;
+}
+
+std::vector<ScriptedDesktop::ShownPrompt> ScriptedDesktop::takePrompts() {
+    return std::exchange(prompts_, {});
 }
 
 }  // namespace sys

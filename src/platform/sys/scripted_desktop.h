@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/clock.h"
@@ -15,6 +18,7 @@ namespace sys {
 class ScriptedDesktop final : public Desktop {
 public:
     struct ShownBox {
+        std::uint64_t sequence = 0;
         std::string caption;
         std::string text;
         Buttons buttons = Buttons::ok;
@@ -29,15 +33,45 @@ public:
         int virtualKey = 0;
     };
     struct ShownFileDialog {
+        std::uint64_t sequence = 0;
         std::string title;
         std::string filter;
         bool multiSelect = false;
+        // The number of files returned; nullopt when cancelled.
+        std::optional<std::size_t> returned;
+    };
+    // A password prompt as it closed: its title then (the add-in may retitle it) and whether a
+    // password was typed. The password itself is never recorded.
+    struct ShownPrompt {
+        std::uint64_t sequence = 0;
+        std::string title;
+        bool typed = false;
+    };
+
+    // What the script does in the next dialog opened from a template, in order.
+    struct DialogAction {
+        enum class Kind { set, check, select, press };
+        Kind kind = Kind::press;
+        int control = 0;
+        std::string text;  // set
+        bool on = false;   // check
+        int index = -1;    // select
+    };
+    // A dialog as it stood when it closed.
+    struct ShownDialog {
+        std::uint64_t sequence = 0;
+        int templateId = 0;
+        std::string title;
+        int result = 0;
+        std::vector<ui::ControlState> controls;
     };
 
     explicit ScriptedDesktop(LocalTime start = {}, std::string userDataHome = {});
 
     Answer messageBox(const ui::Window* owner, std::string_view text, std::string_view caption,
                       Buttons buttons, Icon icon) override;
+    int modalDialog(int templateId, const ui::Window* owner, ui::DialogProc procedure,
+                    std::intptr_t parameter = 0) override;
     bool keyDown(Key key) override;
     ScreenPoint cursorPos() override { return cursor_; }
     ForegroundWindow foreground() override { return foreground_; }
@@ -53,6 +87,7 @@ public:
     std::optional<std::vector<std::string>> openFileDialog(std::string_view title,
                                                            std::string_view filter,
                                                            bool multiSelect) override;
+    std::optional<std::string> passwordPrompt(std::string_view title) override;
 
     VirtualClock& virtualClock() { return clock_; }
 
@@ -62,6 +97,16 @@ public:
     static Answer defaultAnswer(Buttons buttons);
     const std::vector<ShownBox>& boxes() const { return boxes_; }
     std::vector<ShownBox> takeBoxes();
+
+    // Orders what is recorded: every box, dialog and other record the runner keeps takes the
+    // next number.
+    std::uint64_t nextSequence() { return ++sequence_; }
+
+    // Queued actions for the next dialog opened from the template; a dialog still open when
+    // they have run is cancelled.
+    void queueDialogAction(int templateId, DialogAction action);
+    // Every dialog shown, in the order they closed.
+    const std::vector<ShownDialog>& dialogs() const { return dialogs_; }
 
     void setKeyDown(Key key, bool down);
     void setCursorPos(ScreenPoint point) { cursor_ = point; }
@@ -95,9 +140,27 @@ public:
         fileAnswers_.push_back(std::move(answer));
     }
     const std::vector<ShownFileDialog>& fileDialogs() const { return fileDialogs_; }
+    std::vector<ShownFileDialog> takeFileDialogs();
+
+    // The next password prompt is answered with this password (nullopt: cancelled); an unanswered
+    // prompt is cancelled.
+    void queuePassword(std::optional<std::string> password) {
+        passwords_.push_back(std::move(password));
+    }
+    // Runs while a password prompt is open, with the prompt in the foreground (a runner delivers
+    // timer ticks here).
+    void setWhilePromptOpen(std::function<void()> callback) {
+        whilePromptOpen_ = std::move(callback);
+    }
+    std::vector<ShownPrompt> takePrompts();
 
 private:
+    void apply(ui::Dialog& dialog, const DialogAction& action);
+
     VirtualClock clock_;
+    std::uint64_t sequence_ = 0;
+    std::vector<std::pair<int, DialogAction>> dialogActions_;
+    std::vector<ShownDialog> dialogs_;
     std::string userDataHome_;
     std::deque<Answer> answers_;
     std::vector<ShownBox> boxes_;
@@ -113,6 +176,9 @@ private:
     bool shellOpenSucceeds_ = true;
     std::deque<std::optional<std::vector<std::string>>> fileAnswers_;
     std::vector<ShownFileDialog> fileDialogs_;
+    std::deque<std::optional<std::string>> passwords_;
+    std::function<void()> whilePromptOpen_;
+    std::vector<ShownPrompt> prompts_;
 };
 
 }  // namespace sys

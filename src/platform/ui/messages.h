@@ -106,7 +106,6 @@ struct Notify {
     std::int32_t newItemValue = 0;
     SelAction action = SelAction::unknown;
     ExpandAction expandAction = ExpandAction::expand;  // never toggle: resolved before notifying
-    std::intptr_t wParam = 0;  // the pane's own tag for posted synthetic notifications: 0 or 10
     CustomDraw* draw = nullptr;
     Point pt;  // click, double-click, right-click: the mouse in the sender's client coordinates
     unsigned keys = 0;  // click: the key bits of the mouse message

@@ -1,5 +1,8 @@
 #include "platform/ui/toolbar.h"
 
+#include <algorithm>
+
+#include "platform/ui/image_list.h"
 #include "platform/ui/window_system.h"
 
 namespace ui {
@@ -30,10 +33,30 @@ int Toolbar::buttonCommand(int index) const {
                                                : -1;
 }
 
+Size Toolbar::buttonSize() const {
+    if (!images_) return buttonSize_;
+    return {std::max(buttonSize_.cx, images_->width() + imagePadding.cx),
+            std::max(buttonSize_.cy, images_->height() + imagePadding.cy)};
+}
+
 std::optional<Rect> Toolbar::buttonRect(int index) const {
     if (index < 0 || index >= buttonCount()) return std::nullopt;
-    const int left = index * buttonSize_.cx;
-    return Rect{left, 0, left + buttonSize_.cx, buttonSize_.cy};
+    const Size size = buttonSize();
+    const int left = index * size.cx;
+    return Rect{left, dividerHeight, left + size.cx, dividerHeight + size.cy};
+}
+
+std::optional<Rect> Toolbar::imageRect(int index) const {
+    const std::optional<Rect> button = buttonRect(index);
+    if (!button || !images_) return std::nullopt;
+    const int left = button->left + (button->width() - images_->width()) / 2;
+    const int top = button->top + (button->height() - images_->height()) / 2;
+    return Rect{left, top, left + images_->width(), top + images_->height()};
+}
+
+Size Toolbar::extent() const {
+    const Size size = buttonSize();
+    return {buttonCount() * size.cx, dividerHeight + size.cy};
 }
 
 int Toolbar::hitTest(Point pt) const {

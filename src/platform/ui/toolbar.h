@@ -9,7 +9,9 @@ namespace ui {
 
 class ImageList;
 
-// A row of image buttons, each buttonSize() large, from the left edge.
+// A row of image buttons from the left edge, below the platform's divider
+// line. A button is never smaller than its image with the platform's padding
+// around it; the image sits centred in the button.
 class Toolbar : public Window {
 public:
     using Window::Window;
@@ -18,7 +20,8 @@ public:
     void setImageList(ImageList* images);
     ImageList* imageList() const { return images_; }
     void setButtonSize(Size size);
-    Size buttonSize() const { return buttonSize_; }
+    // The size asked for, grown to the image with its padding.
+    Size buttonSize() const;
     // Returns the new button's index.
     int addButton(int image, int commandId);
     int buttonCount() const { return static_cast<int>(buttons_.size()); }
@@ -28,6 +31,10 @@ public:
     std::optional<Rect> buttonRect(int index) const;
     // The button index at a client point, -1 for none.
     int hitTest(Point pt) const;
+    // Where the button's image is drawn, in client coordinates.
+    std::optional<Rect> imageRect(int index) const;
+    // The client area the buttons take, from the origin.
+    Size extent() const;
     // The user pressed the button: sends Command{commandId, this} to the parent.
     void press(int index);
     void redraw() { invalidate(); }
@@ -37,6 +44,9 @@ private:
         int image;
         int commandId;
     };
+    static constexpr int dividerHeight = 2;
+    static constexpr Size imagePadding{6, 6};
+
     ImageList* images_ = nullptr;
     Size buttonSize_{24, 22};
     std::vector<Button> buttons_;

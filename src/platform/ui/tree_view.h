@@ -153,8 +153,8 @@ public:
     int childCount(TreeItem* item) const;  // item null = the root level
     bool hasChildren(TreeItem* item) const;
     std::size_t count() const { return count_; }
-    // True when the handle is a live item of this tree; walks the whole tree (for tests and
-    // checks).
+    // True when the handle is a live item of this tree: a hash lookup, cheap enough for every
+    // handler that holds an item across a call.
     bool contains(const TreeItem* item) const;
 
     // Item data (the window's own text stays reachable as text() and setText(std::string)).
@@ -210,7 +210,8 @@ public:
     // nullopt when the item is not in the visible walk. The whole row (0 to
     // client width), or with textOnly the label: left = indent × (level + 1
     // with tvsLinesAtRoot) + image width + 3 with an image list; width = text
-    // width (ui::measureText, the tree's font) + 4; top = (row - scrollPos) × itemHeight.
+    // width (the host's text measure, in the font the label was last drawn in) + 4;
+    // top = (row - scrollPos) × itemHeight.
     std::optional<Rect> itemRect(TreeItem* item, bool textOnly) const;
     // The expand button's square (the indent slot left of the icon) for hosts
     // that draw buttons; nullopt without tvsHasButtons, children or a visible row.
@@ -250,6 +251,8 @@ public:
 
 protected:
     void focusChanged(bool gained) override;
+    // A taller view may need less scrolling: the position stays in range.
+    void sizeChanged() override { clampScroll(); }
 
 private:
     struct Impl;
@@ -276,6 +279,11 @@ private:
     std::size_t count_ = 0;
     int itemHeight_ = 16;
     int indent_ = 19;
+    // The fonts custom drawing selected for labels; labelFont indexes them.
+    const FontDesc& labelFontOf(const TreeItem* item) const;
+    std::uint8_t labelFontIndex(const FontDesc& font);
+    std::vector<FontDesc> labelFonts_;
+
     std::size_t scrollPos_ = 0;
     int hScroll_ = 0;
     ImageList* images_ = nullptr;

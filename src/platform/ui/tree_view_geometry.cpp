@@ -73,11 +73,25 @@ int TreeView::contentLeft(int level) const {
     return indent_ * slots - hScroll_;
 }
 
+const FontDesc& TreeView::labelFontOf(const TreeItem* item) const {
+    return item->labelFont == 0 ? font() : labelFonts_[item->labelFont - 1u];
+}
+
+std::uint8_t TreeView::labelFontIndex(const FontDesc& labelFont) {
+    if (labelFont == font()) return 0;
+    for (std::size_t i = 0; i < labelFonts_.size(); ++i)
+        if (labelFonts_[i] == labelFont) return static_cast<std::uint8_t>(i + 1);
+    // A handful of fonts in practice; beyond the index's range labels keep the tree's font.
+    if (labelFonts_.size() >= 255) return 0;
+    labelFonts_.push_back(labelFont);
+    return static_cast<std::uint8_t>(labelFonts_.size());
+}
+
 Rect TreeView::labelRect(TreeItem* item, int level, std::size_t row) const {
     int left = contentLeft(level);
     if (images_) left += images_->width() + iconGap;
     const int top = static_cast<int>(row - scrollPos_) * itemHeight_;
-    const int width = measureText(font(), item->text).cx + 2 * labelPadding;
+    const int width = system().measureText(labelFontOf(item), item->text).cx + 2 * labelPadding;
     return {left, top, left + width, top + itemHeight_};
 }
 

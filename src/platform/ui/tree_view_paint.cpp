@@ -86,8 +86,21 @@ void TreeView::paint(Canvas& canvas) {
             itemResult = notify(n);
             if (!items[i]) continue;
         }
+        Rect drawnRect = textRect;
+        if (itemResult & customDrawNewFont) {
+            // As the platform does, the label is measured again in the font
+            // the owner chose, and keeps that width for hit tests and the
+            // next paint; a changed width repaints, so that what the owner
+            // draws beside the label follows it.
+            const std::uint8_t index = labelFontIndex(canvas.font());
+            if (index != item->labelFont) {
+                item->labelFont = index;
+                drawnRect = labelRect(item, lvl, first + i);
+                invalidate();
+            }
+        }
         if (!(itemResult & customDrawSkipDefault))
-            drawItemDefault(canvas, item, textRect, selected,
+            drawItemDefault(canvas, item, drawnRect, selected,
                             (itemResult & customDrawNewFont) != 0);
         if (itemResult & customDrawNotifyPostPaint) {
             draw.stage = CustomDraw::itemPostPaint;

@@ -44,11 +44,13 @@ void Window::setParent(Window* parent) {
 }
 
 void Window::move(int x, int y, int width, int height) {
+    const bool resized = std::max(0, width) != width_ || std::max(0, height) != height_;
     x_ = x;
     y_ = y;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     invalidate();
+    if (resized) sizeChanged();
 }
 
 Rect Window::screenRect() const {

@@ -112,6 +112,8 @@ public:
 protected:
     // Called by WindowSystem::setFocus on the window that gains or loses the focus.
     virtual void focusChanged(bool gained);
+    // Called by move() after the client size changed.
+    virtual void sizeChanged() {}
     // Sends a notification to the parent; 0 without a parent.
     Result notifyParent(const Notify& notify);
 

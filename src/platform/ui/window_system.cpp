@@ -5,6 +5,7 @@
 
 #include "platform/ui/edit.h"
 #include "platform/ui/tab_control.h"
+#include "platform/ui/text_measure.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
 
@@ -237,6 +238,10 @@ int WindowSystem::createBrush(Color color) {
 std::optional<Color> WindowSystem::brushColor(int brushId) const {
     if (brushId < 1 || brushId > static_cast<int>(brushes_.size())) return std::nullopt;
     return brushes_[static_cast<std::size_t>(brushId - 1)];
+}
+
+Size WindowSystem::measureText(const FontDesc& font, std::string_view text) const {
+    return textMeasure_ ? textMeasure_->measure(font, text) : ui::measureText(font, text);
 }
 
 }  // namespace ui

@@ -20,6 +20,7 @@ class TreeView;
 class TabControl;
 class Toolbar;
 class Edit;
+class TextMeasure;
 
 // Where controls are created when no rectangle is given: x 10, y 0, 100 × 100.
 inline constexpr Rect defaultControlRect{10, 0, 110, 100};
@@ -99,6 +100,10 @@ public:
     void setFocus(Window* window);
     Window* focus() const { return focus_; }
 
+    // The host's text measure (not owned); null for the deterministic metric.
+    void setTextMeasure(const TextMeasure* measure) { textMeasure_ = measure; }
+    Size measureText(const FontDesc& font, std::string_view text) const;
+
     Size screenSize() const { return screenSize_; }
     void setScreenSize(Size size) { screenSize_ = size; }
 
@@ -136,6 +141,7 @@ private:
     Window* capture_ = nullptr;
     Window* focus_ = nullptr;
     Size screenSize_{1280, 1024};
+    const TextMeasure* textMeasure_ = nullptr;
     std::vector<Color> brushes_;
     int lastId_ = 0;
 };

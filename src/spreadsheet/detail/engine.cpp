@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/excel/error.h"
+#include "platform/sys/paths.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/office_model.h"
 #include "spreadsheet/detail/sheet_clone.h"
@@ -50,9 +51,21 @@ std::shared_ptr<model::Sheet> nearestVisible(const model::Workbook& book, std::s
     return nullptr;
 }
 
-std::string fileNameOf(std::string_view path) {
-    auto slash = path.find_last_of("/\\");
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+// The name a copy takes where its own is taken: "Data" becomes "Data (2)",
+// and a copy of "Data (2)" becomes "Data (3)", within 31 characters.
+std::string copyName(const model::Workbook& book, std::string_view name) {
+    std::string_view base = name;
+    if (auto open = base.rfind(" (");
+        open != std::string_view::npos && base.ends_with(")") && base.size() > open + 3) {
+        auto digits = base.substr(open + 2, base.size() - open - 3);
+        if (digits.find_first_not_of("0123456789") == std::string_view::npos)
+            base = base.substr(0, open);
+    }
+    for (int n = 2;; ++n) {
+        std::string suffix = " (" + std::to_string(n) + ")";
+        std::string candidate = std::string(firstCharacters(base, 31 - suffix.size())) + suffix;
+        if (!findSheet(book, candidate)) return candidate;
+    }
 }
 
 }  // namespace
@@ -61,6 +74,14 @@ Engine::Engine() : office_(std::make_unique<OfficeModel>()) {}
 Engine::~Engine() = default;
 
 OfficeModel& Engine::office() { return *office_; }
+
+void Engine::setScreenUpdating(bool on) {
+    screenUpdating = on;
+    if (on)
+        passwords.end();
+    else
+        passwords.begin();
+}
 
 std::shared_ptr<model::Workbook> Engine::shared(const model::Workbook* book) const {
     for (const auto& b : books)
@@ -203,17 +224,8 @@ void Engine::raiseActivation(const std::shared_ptr<model::Workbook>& old,
 }
 
 std::shared_ptr<model::Workbook> Engine::addBook() {
-    auto old = activeBook();
     auto book = createBook();
-    books.push_back(book);
-    windowOrder.insert(windowOrder.begin(), book.get());
-    if (old) {
-        auto oldHandle = workbookHandle(old);
-        raise([&](excel::AppEvents& sink) { sink.workbookDeactivate(oldHandle); });
-    }
-    auto handle = workbookHandle(book);
-    raise([&](excel::AppEvents& sink) { sink.newWorkbook(handle); });
-    raiseActivation(nullptr, book);
+    admitBook(book, &excel::AppEvents::newWorkbook);
     return book;
 }
 
@@ -226,7 +238,7 @@ std::shared_ptr<model::Workbook> Engine::openBook(std::shared_ptr<model::Workboo
         }
     }
     book->fullName = std::move(fullName);
-    book->name = fileNameOf(book->fullName);
+    book->name = sys::fileNamePart(book->fullName);
     if (findBook(book->name)) throw Error(ErrorCode::NameConflict, book->name);
     if (book->sheets.empty()) throw Error(ErrorCode::CannotOpen, "the workbook has no sheets");
     if (!book->activeSheet || sheetIndex(*book, *book->activeSheet) == 0 ||
@@ -234,6 +246,12 @@ std::shared_ptr<model::Workbook> Engine::openBook(std::shared_ptr<model::Workboo
         book->activeSheet = nearestVisible(*book, 0, nullptr);
     if (!book->activeSheet) throw Error(ErrorCode::CannotOpen, "the workbook has no visible sheet");
     book->saved = true;
+    admitBook(book, &excel::AppEvents::workbookOpen);
+    return book;
+}
+
+void Engine::admitBook(const std::shared_ptr<model::Workbook>& book,
+                       void (excel::AppEvents::*event)(excel::WorkbookPtr)) {
     auto old = activeBook();
     books.push_back(book);
     windowOrder.insert(windowOrder.begin(), book.get());
@@ -242,9 +260,8 @@ std::shared_ptr<model::Workbook> Engine::openBook(std::shared_ptr<model::Workboo
         raise([&](excel::AppEvents& sink) { sink.workbookDeactivate(oldHandle); });
     }
     auto handle = workbookHandle(book);
-    raise([&](excel::AppEvents& sink) { sink.workbookOpen(handle); });
+    raise([&](excel::AppEvents& sink) { (sink.*event)(handle); });
     raiseActivation(nullptr, book);
-    return book;
 }
 
 std::shared_ptr<model::Workbook> Engine::openFile(std::string_view path) {
@@ -335,7 +352,7 @@ void Engine::writeBook(model::Workbook& book, const std::optional<std::string>& 
     if (!writer) throw Error(ErrorCode::CannotSave, "writing workbook files is not available");
     std::string target =
         path ? std::filesystem::absolute(*path).lexically_normal().string() : book.fullName;
-    std::string newName = fileNameOf(target);
+    std::string newName = sys::fileNamePart(target);
     if (path) {
         for (const auto& other : books)
             if (other.get() != &book && equalsFolded(other->name, newName))
@@ -352,7 +369,8 @@ void Engine::writeBook(model::Workbook& book, const std::optional<std::string>& 
 std::shared_ptr<model::Sheet> Engine::addSheet(const std::shared_ptr<model::Workbook>& book,
                                                model::SheetKind kind,
                                                std::optional<excel::SheetPtr> before,
-                                               std::optional<excel::SheetPtr> after) {
+                                               std::optional<excel::SheetPtr> after, int count) {
+    if (count < 1) throw Error(ErrorCode::InvalidArgument, "Count must be at least 1");
     auto target = book;
     std::size_t position = 0;
     if (before && *before) {
@@ -368,8 +386,11 @@ std::shared_ptr<model::Sheet> Engine::addSheet(const std::shared_ptr<model::Work
         position = std::size_t(std::max(active, 1) - 1);
     }
     if (target->protectStructure) throw Error(ErrorCode::StructureProtected);
-    auto sheet = createSheet(*target, kind);
-    target->sheets.insert(target->sheets.begin() + long(position), sheet);
+    std::shared_ptr<model::Sheet> sheet;
+    for (int i = 0; i < count; ++i) {
+        sheet = createSheet(*target, kind);
+        target->sheets.insert(target->sheets.begin() + long(position), sheet);
+    }
     target->saved = false;
     activateSheet(target, sheet);
     return sheet;
@@ -386,12 +407,16 @@ void Engine::activateSheet(const std::shared_ptr<model::Workbook>& book,
     raise([&](excel::AppEvents& sink) { sink.sheetActivate(handle); });
 }
 
+void Engine::checkDeletable(const model::Workbook& book, const model::Sheet& sheet) const {
+    if (book.protectStructure) throw Error(ErrorCode::StructureProtected);
+    if (book.sheets.size() <= 1 ||
+        (sheet.visible == excel::visibility::visible && visibleSheetCount(book) <= 1))
+        throw Error(ErrorCode::LastVisibleSheet);
+}
+
 void Engine::deleteSheet(const std::shared_ptr<model::Workbook>& book,
                          const std::shared_ptr<model::Sheet>& sheet) {
-    if (book->protectStructure) throw Error(ErrorCode::StructureProtected);
-    if (book->sheets.size() <= 1 ||
-        (sheet->visible == excel::visibility::visible && visibleSheetCount(*book) <= 1))
-        throw Error(ErrorCode::LastVisibleSheet);
+    checkDeletable(*book, *sheet);
     auto keep = sheet;
     std::size_t position = std::size_t(sheetIndex(*book, *sheet) - 1);
     book->sheets.erase(book->sheets.begin() + long(position));
@@ -496,18 +521,7 @@ void Engine::moveOrCopySheet(const std::shared_ptr<model::Workbook>& book,
     }
 
     std::string name = sheet->name;
-    if (findSheet(*target, name) && !(target == book && !copy)) {
-        // "Data" becomes "Data (2)", "Data (3)", ... within 31 characters.
-        for (int n = 2;; ++n) {
-            std::string suffix = " (" + std::to_string(n) + ")";
-            std::string candidate =
-                std::string(firstCharacters(sheet->name, 31 - suffix.size())) + suffix;
-            if (!findSheet(*target, candidate)) {
-                name = candidate;
-                break;
-            }
-        }
-    }
+    if (findSheet(*target, name) && !(target == book && !copy)) name = copyName(*target, name);
     auto clone = cloneSheet(*sheet, *book, *target, name);
     std::size_t position = std::size_t(sheetIndex(*target, *anchor) - 1 + (placeAfter ? 1 : 0));
     target->sheets.insert(target->sheets.begin() + long(position), clone);
@@ -520,6 +534,15 @@ std::optional<std::string> Engine::askPassword(std::string_view title) {
     passwordPrompts.emplace_back(title);
     if (!passwordPrompt) return std::nullopt;
     return passwordPrompt(title);
+}
+
+bool Engine::confirm(std::string_view text) {
+    return !displayAlerts || !alertPrompt || alertPrompt(text);
+}
+
+void Engine::printSheet(const model::Workbook& book, std::string_view sheetName) {
+    printedSheets.push_back(book.name + "!" + std::string(sheetName));
+    if (printListener) printListener(book.name, sheetName);
 }
 
 void Engine::connect(excel::AppEvents* sink) {

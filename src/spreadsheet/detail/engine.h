@@ -12,6 +12,7 @@
 #include "platform/excel/events.h"
 #include "platform/excel/fwd.h"
 #include "spreadsheet/application.h"
+#include "spreadsheet/detail/password_cache.h"
 #include "spreadsheet/detail/sheet_core.h"
 #include "spreadsheet/model.h"
 
@@ -37,12 +38,16 @@ public:
 
     std::string version = "12.0";
     bool userControl = true;
+    // Set through setScreenUpdating.
     bool screenUpdating = true;
     bool displayAlerts = true;
     bool showWindowsInTaskbar = true;
     bool hasCommandBars = true;
     std::string userName = "User";
     PasswordPrompt passwordPrompt;
+    PopupMenuHost popupMenuHost;
+    AlertPrompt alertPrompt;
+    PrintListener printListener;
     SaveAsPrompt saveAsPrompt;
     WorkbookReader reader;
     WorkbookWriter writer;
@@ -53,6 +58,8 @@ public:
     std::vector<std::string> passwordPrompts;
     std::optional<std::array<int, 4>> lastScrollIntoView;
     Clipboard clipboard;
+    // While screen updating is off (one long operation), one password hashes once.
+    PasswordCache passwords;
 
     // Workbooks order.
     std::vector<std::shared_ptr<model::Workbook>> books;
@@ -61,6 +68,8 @@ public:
     int nextBookNumber = 1;
 
     OfficeModel& office();
+
+    void setScreenUpdating(bool on);
 
     // Handles: the same live object always gives the same handle.
     std::shared_ptr<Workbook> workbookHandle(const std::shared_ptr<model::Workbook>& book);
@@ -97,15 +106,21 @@ public:
     // A sheet with a default name when name is empty; not yet in the workbook.
     std::shared_ptr<model::Sheet> createSheet(model::Workbook& book, model::SheetKind kind,
                                               std::string_view name = {});
-    // Sheets::add: inserts and activates (SheetActivate).
+    // Sheets::add: inserts count sheets, one by one at the same place, and
+    // activates the last one inserted (SheetActivate), which it returns.
     std::shared_ptr<model::Sheet> addSheet(const std::shared_ptr<model::Workbook>& book,
                                            model::SheetKind kind,
                                            std::optional<excel::SheetPtr> before,
-                                           std::optional<excel::SheetPtr> after);
+                                           std::optional<excel::SheetPtr> after, int count = 1);
     void activateSheet(const std::shared_ptr<model::Workbook>& book,
                        const std::shared_ptr<model::Sheet>& sheet);
+    // Throws when the sheet may not be deleted (structure protection, the
+    // last visible sheet).
+    void checkDeletable(const model::Workbook& book, const model::Sheet& sheet) const;
     void deleteSheet(const std::shared_ptr<model::Workbook>& book,
                      const std::shared_ptr<model::Sheet>& sheet);
+    // Sheet::printOut: records the sheet and tells the host.
+    void printSheet(const model::Workbook& book, std::string_view sheetName);
     void setSheetVisible(const std::shared_ptr<model::Workbook>& book,
                          const std::shared_ptr<model::Sheet>& sheet, int visible);
     void renameSheet(model::Workbook& book, model::Sheet& sheet, std::string_view name);
@@ -119,6 +134,9 @@ public:
     // Asks the host's password prompt; nullopt when there is none or it was
     // cancelled.
     std::optional<std::string> askPassword(std::string_view title);
+    // Asks the host's warning before something is lost (only while alerts
+    // are on); true goes ahead.
+    bool confirm(std::string_view text);
 
     void connect(excel::AppEvents* sink);
     void disconnect(excel::AppEvents* sink);
@@ -131,6 +149,10 @@ public:
     }
 
 private:
+    // Puts a new or opened workbook in front: deactivates the old one, raises
+    // `event` (NewWorkbook or WorkbookOpen), then the activation.
+    void admitBook(const std::shared_ptr<model::Workbook>& book,
+                   void (excel::AppEvents::*event)(excel::WorkbookPtr));
     void raiseActivation(const std::shared_ptr<model::Workbook>& old,
                          const std::shared_ptr<model::Workbook>& book);
     std::shared_ptr<model::Workbook> shared(const model::Workbook* book) const;

@@ -529,7 +529,7 @@ public:
     }
     void printOut() override {
         auto ref = sheet();
-        context_.engine->printedSheets.push_back(ref.book->name + "!" + name());
+        context_.engine->printSheet(*ref.book, name());
     }
     void move(std::optional<excel::SheetPtr>, std::optional<excel::SheetPtr>) override {
         throw Error(ErrorCode::NotAvailable, "an embedded chart cannot be moved as a sheet");

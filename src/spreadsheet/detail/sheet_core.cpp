@@ -3,6 +3,7 @@
 #include "platform/excel/error.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
+#include "spreadsheet/password_hash.h"
 #include "spreadsheet/workbook.h"
 
 namespace spreadsheet::detail {
@@ -53,14 +54,30 @@ void SheetCore::activate() {
 
 void SheetCore::select() { activate(); }
 
+namespace {
+
+// A sheet that holds something loses it for good when deleted, so the
+// application asks first.
+bool holdsData(const model::Sheet& sheet) {
+    return sheet.kind == model::SheetKind::Chart || sheet.cells.bounds() || !sheet.shapes.empty();
+}
+
+}  // namespace
+
 void SheetCore::remove() {
     auto ref = lock();
-    context_.engine->deleteSheet(ref.book, ref.sheet);
+    auto& engine = *context_.engine;
+    engine.checkDeletable(*ref.book, *ref.sheet);
+    if (holdsData(*ref.sheet) &&
+        !engine.confirm("Data may exist in the sheet selected for deletion. To delete the data "
+                        "permanently, choose OK."))
+        return;
+    engine.deleteSheet(ref.book, ref.sheet);
 }
 
 void SheetCore::printOut() {
     auto ref = lock();
-    context_.engine->printedSheets.push_back(ref.book->name + "!" + ref.sheet->name);
+    context_.engine->printSheet(*ref.book, ref.sheet->name);
 }
 
 void SheetCore::move(std::optional<excel::SheetPtr> before, std::optional<excel::SheetPtr> after) {
@@ -87,13 +104,19 @@ bool isProtected(const model::SheetProtection& p) {
 }
 
 // A sheet protected with a password changes only with that password, given
-// or asked for with the prompt "Unprotect Sheet".
+// or asked for with the prompt "Unprotect Sheet". A typed password is wiped
+// as soon as it has been checked.
 void checkPassword(Engine& engine, const model::SheetProtection& p,
-                   std::optional<std::string> password) {
-    if (!isProtected(p) || p.passwordHash == 0) return;
-    if (!password) password = engine.askPassword("Unprotect Sheet");
-    if (!password || model::passwordHash(*password) != p.passwordHash)
-        throw Error(ErrorCode::WrongPassword);
+                   const std::optional<std::string>& given) {
+    if (!isProtected(p) || p.password.empty()) return;
+    if (given) {
+        if (!engine.passwords.matches(p.password, *given)) throw Error(ErrorCode::WrongPassword);
+        return;
+    }
+    std::optional<std::string> typed = engine.askPassword("Unprotect Sheet");
+    bool right = typed && engine.passwords.matches(p.password, *typed);
+    if (typed) forgetPassword(*typed);
+    if (!right) throw Error(ErrorCode::WrongPassword);
 }
 
 }  // namespace
@@ -118,17 +141,18 @@ void SheetCore::protect(const excel::ProtectArgs& args) {
     p.allowSorting = args.allowSorting.value_or(false);
     p.allowFiltering = args.allowFiltering.value_or(false);
     p.allowUsingPivotTables = args.allowUsingPivotTables.value_or(false);
-    p.passwordHash = isProtected(p) && args.password ? model::passwordHash(*args.password) : 0;
+    p.password = isProtected(p) && args.password ? context_.engine->passwords.hash(*args.password)
+                                                 : model::PasswordHash{};
     ref.book->saved = false;
 }
 
 void SheetCore::unprotect(std::optional<std::string> password) {
     auto ref = lock();
     auto& p = ref.sheet->protection;
-    checkPassword(*context_.engine, p, std::move(password));
+    checkPassword(*context_.engine, p, password);
     // The permissions stay for the next protection.
     p.contents = p.drawingObjects = p.scenarios = p.userInterfaceOnly = false;
-    p.passwordHash = 0;
+    p.password = {};
     ref.book->saved = false;
 }
 

@@ -1,5 +1,6 @@
 #include "spreadsheet/xlsx/chart_part.h"
 
+#include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/xml.h"
 
 namespace spreadsheet::xlsx {
@@ -156,6 +157,74 @@ model::Chart readChart(ReadContext& ctx, std::string_view part) {
     chart.hasDataTable = static_cast<bool>(child(plotArea, "dTable"));
     chart.hasPivotFields = static_cast<bool>(child(space, "pivotSource"));
     return chart;
+}
+
+namespace {
+
+// The plot element of a chart type; empty for types the writer does not make.
+std::string plotXml(int chartType) {
+    auto bar = [](const char* direction, const char* grouping) {
+        std::string out = std::string("<c:barChart><c:barDir val=\"") + direction +
+                          "\"/><c:grouping val=\"" + grouping + "\"/><c:varyColors val=\"0\"/>";
+        if (std::string_view(grouping) != "clustered") out += "<c:overlap val=\"100\"/>";
+        return out + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>";
+    };
+    auto axes = std::string(
+        "<c:catAx><c:axId val=\"1\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling>"
+        "<c:delete val=\"0\"/><c:axPos val=\"b\"/><c:crossAx val=\"2\"/></c:catAx>"
+        "<c:valAx><c:axId val=\"2\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling>"
+        "<c:delete val=\"0\"/><c:axPos val=\"l\"/><c:crossAx val=\"1\"/></c:valAx>");
+    switch (chartType) {
+        case 51:
+            return bar("col", "clustered") + axes;
+        case 52:
+            return bar("col", "stacked") + axes;
+        case 53:
+            return bar("col", "percentStacked") + axes;
+        case 57:
+            return bar("bar", "clustered") + axes;
+        case 58:
+            return bar("bar", "stacked") + axes;
+        case 59:
+            return bar("bar", "percentStacked") + axes;
+        case 4:
+        case 65:
+            return std::string(
+                       "<c:lineChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>") +
+                   "<c:marker val=\"" + (chartType == 65 ? "1" : "0") +
+                   "\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes;
+        case 1:
+            return "<c:areaChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>"
+                   "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:areaChart>" +
+                   axes;
+        case 5:
+            return "<c:pieChart><c:varyColors val=\"1\"/><c:firstSliceAng val=\"0\"/></c:pieChart>";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> writeChart(const model::Chart& chart) {
+    std::string plot = plotXml(chart.chartType);
+    if (plot.empty()) return std::nullopt;
+    std::string out = std::string(xmlDeclaration) + "<c:chartSpace xmlns:c=\"" +
+                      std::string(ns::chart) + "\" xmlns:a=\"" + std::string(ns::drawing) +
+                      "\" xmlns:r=\"" + std::string(ns::relationships) + "\"><c:chart>";
+    if (chart.hasTitle)
+        out += "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>" + escaped(chart.title, false) +
+               "</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>";
+    out += "<c:autoTitleDeleted val=\"" + std::string(chart.hasTitle ? "0" : "1") + "\"/>";
+    out += "<c:plotArea><c:layout/>" + plot;
+    if (chart.hasDataTable)
+        out +=
+            "<c:dTable><c:showHorzBorder val=\"1\"/><c:showVertBorder val=\"1\"/>"
+            "<c:showOutline val=\"1\"/><c:showKeys val=\"1\"/></c:dTable>";
+    out += "</c:plotArea>";
+    if (chart.hasLegend)
+        out += "<c:legend><c:legendPos val=\"r\"/><c:overlay val=\"0\"/></c:legend>";
+    return out + "<c:plotVisOnly val=\"1\"/></c:chart></c:chartSpace>";
 }
 
 }  // namespace spreadsheet::xlsx

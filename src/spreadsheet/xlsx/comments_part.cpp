@@ -1,7 +1,8 @@
 #include <algorithm>
-#include <charconv>
 
 #include "spreadsheet/xlsx/cell_reference.h"
+#include "spreadsheet/xlsx/namespaces.h"
+#include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/sheet_parts.h"
 
@@ -23,9 +24,8 @@ void readComments(ReadContext& ctx, std::string_view part, model::Sheet& sheet) 
         if (!cell)
             failRead(ctx.file(), part, "comment reference " + std::string(ref) + " " + problem);
         comment->cell = *cell;
-        std::string_view id = attrText(node, "authorId");
-        std::size_t author = 0;
-        std::from_chars(id.data(), id.data() + id.size(), author);
+        // A negative or malformed author reads as the first.
+        auto author = std::size_t(std::max(0, integer(attrText(node, "authorId"))));
         if (author < authors.size()) comment->author = authors[author];
         comment->text = textOf(child(node, "text"));
         sheet.comments.push_back(std::move(comment));
@@ -57,9 +57,8 @@ std::string writeComments(const model::Sheet& sheet) {
         appendEscaped(list, comment->text, false);
         list += "</t></text></comment>";
     }
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-        "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors>";
+    std::string out = std::string(xmlDeclaration) + "<comments xmlns=\"" +
+                      std::string(ns::spreadsheet) + "\"><authors>";
     for (const auto& author : authors) {
         out += "<author>";
         appendEscaped(out, author, false);

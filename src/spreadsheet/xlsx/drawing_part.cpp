@@ -1,28 +1,17 @@
 #include "spreadsheet/xlsx/drawing_part.h"
 
 #include <cctype>
-#include <charconv>
+#include <cmath>
+#include <set>
 
 #include "spreadsheet/xlsx/chart_part.h"
+#include "spreadsheet/xlsx/namespaces.h"
+#include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
 
 namespace spreadsheet::xlsx {
 
 namespace {
-
-constexpr double emuPerPoint = 12700;
-
-double number(std::string_view text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-int integer(std::string_view text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 // The object's non-visual properties (cNvPr) wherever the object keeps them.
 pugi::xml_node nonVisual(const pugi::xml_node& object) {
@@ -269,6 +258,124 @@ model::Chart readChartSheetDrawing(ReadContext& ctx, std::string_view part) {
     readDrawing(ctx, part, scratch, geometry, {});
     if (scratch.chartObjects.empty()) return {};
     return scratch.chartObjects.front()->chart;
+}
+
+namespace {
+
+// Shapes and charts written from the model are placed absolutely, in EMUs.
+std::string emu(double points) { return std::to_string(std::llround(points * emuPerPoint)); }
+
+// A text body of one paragraph per line.
+std::string textBody(std::string_view text) {
+    std::string out = "<xdr:txBody><a:bodyPr/><a:lstStyle/>";
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        out += "<a:p><a:r><a:t>" + escaped(text.substr(start, end - start), false) +
+               "</a:t></a:r></a:p>";
+        start = end + 1;
+    }
+    return out + "</xdr:txBody>";
+}
+
+std::string transform(const model::Shape& shape) {
+    std::string out = "<a:xfrm";
+    if (shape.rotation != 0)
+        out += " rot=\"" + std::to_string(std::llround(shape.rotation * 60000)) + '"';
+    return out + "><a:off x=\"" + emu(shape.left) + "\" y=\"" + emu(shape.top) +
+           "\"/><a:ext cx=\"" + emu(shape.width) + "\" cy=\"" + emu(shape.height) + "\"/></a:xfrm>";
+}
+
+std::string anchorOpen(const model::Shape& shape) {
+    return "<xdr:absoluteAnchor><xdr:pos x=\"" + emu(shape.left) + "\" y=\"" + emu(shape.top) +
+           "\"/><xdr:ext cx=\"" + emu(shape.width) + "\" cy=\"" + emu(shape.height) + "\"/>";
+}
+
+std::string properties(const model::Shape& shape, int id) {
+    return "<xdr:cNvPr id=\"" + std::to_string(id) + "\" name=\"" + escaped(shape.name, true) +
+           '"' + (shape.visible ? "" : " hidden=\"1\"") + "/>";
+}
+
+std::string shapeXml(const model::Shape& shape, int id) {
+    const bool textBox = shape.type == excel::shapeType::textBox;
+    const char* preset = shape.type == excel::shapeType::callout ? "wedgeRectCallout" : "rect";
+    std::string out = anchorOpen(shape) + "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr>" +
+                      properties(shape, id) +
+                      (textBox ? "<xdr:cNvSpPr txBox=\"1\"/>" : "<xdr:cNvSpPr/>") +
+                      "</xdr:nvSpPr><xdr:spPr>" + transform(shape) + "<a:prstGeom prst=\"" +
+                      preset + "\"><a:avLst/></a:prstGeom></xdr:spPr>";
+    if (shape.hasTextFrame || textBox) out += textBody(shape.text);
+    return out + "</xdr:sp><xdr:clientData/></xdr:absoluteAnchor>";
+}
+
+std::string chartFrameXml(const model::Shape& shape, int id, const std::string& relId) {
+    return anchorOpen(shape) + "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr>" +
+           properties(shape, id) +
+           "<xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x=\"" +
+           emu(shape.left) + "\" y=\"" + emu(shape.top) + "\"/><a:ext cx=\"" + emu(shape.width) +
+           "\" cy=\"" + emu(shape.height) + "\"/></xdr:xfrm><a:graphic><a:graphicData uri=\"" +
+           std::string(ns::chart) + "\"><c:chart xmlns:c=\"" + std::string(ns::chart) +
+           "\" r:id=\"" + relId +
+           "\"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></"
+           "xdr:absoluteAnchor>";
+}
+
+}  // namespace
+
+void writeDrawing(WrittenSheet& written, const model::Sheet& sheet, SheetWriteContext& ctx) {
+    std::set<const model::Shape*> chartShapes;
+    for (const auto& chart : sheet.chartObjects) chartShapes.insert(chart->shape.get());
+    std::string anchors;
+    Relationships rels;
+    std::string drawing;
+    auto drawingPart = [&]() -> const std::string& {
+        if (drawing.empty()) drawing = ctx.newPartName("xl/drawings/drawing", ".xml");
+        return drawing;
+    };
+    int id = 1;
+    for (const auto& shape : sheet.shapes) {
+        switch (shape->type) {
+            case excel::shapeType::comment:
+                continue;  // notes belong to the legacy drawing
+            case excel::shapeType::chart:
+                if (chartShapes.count(shape.get())) continue;
+                refuseToWrite(sheet, ctx.file, "a chart shape without its chart");
+            case excel::shapeType::autoShape:
+            case excel::shapeType::callout:
+            case excel::shapeType::textBox:
+                drawingPart();
+                anchors += shapeXml(*shape, ++id);
+                continue;
+            default:
+                refuseToWrite(sheet, ctx.file, "pictures, controls or other drawing objects");
+        }
+    }
+    for (const auto& object : sheet.chartObjects) {
+        auto chart = writeChart(object->chart);
+        if (!chart)
+            refuseToWrite(sheet, ctx.file,
+                          "a chart of type " + std::to_string(object->chart.chartType));
+        std::string part = ctx.newPartName("xl/charts/chart", ".xml");
+        written.parts.push_back({part, std::string(contentType::chart), std::move(*chart)});
+        std::string relId = "vxChart" + std::to_string(rels.items.size() + 1);
+        rels.items.push_back({relId, relationshipType("chart"), part, false});
+        model::Shape placed = object->shape ? *object->shape : model::Shape{};
+        drawingPart();
+        anchors += chartFrameXml(placed, ++id, relId);
+    }
+    if (drawing.empty()) return;
+    written.parts.push_back({drawing, std::string(contentType::drawing),
+                             std::string(xmlDeclaration) + "<xdr:wsDr xmlns:xdr=\"" +
+                                 std::string(ns::spreadsheetDrawing) + "\" xmlns:a=\"" +
+                                 std::string(ns::drawing) + "\" xmlns:r=\"" +
+                                 std::string(ns::relationships) + "\">" + anchors + "</xdr:wsDr>"});
+    if (!rels.items.empty())
+        written.parts.push_back({relationshipsPartOf(drawing),
+                                 std::string(contentType::relationships),
+                                 writeRelationships(rels, drawing)});
+    written.rels.items.push_back({"vxDrawing", relationshipType("drawing"), drawing, false});
+    written.xml += "<drawing r:id=\"vxDrawing\"/>";
 }
 
 }  // namespace spreadsheet::xlsx

@@ -6,6 +6,7 @@
 
 #include "spreadsheet/xlsx/read_context.h"
 #include "spreadsheet/xlsx/sheet_geometry.h"
+#include "spreadsheet/xlsx/sheet_writer.h"
 
 namespace spreadsheet::xlsx {
 
@@ -27,5 +28,10 @@ DrawingIds readDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sh
                        const SheetGeometry& geometry, const FormControls& controls);
 // The chart of a chart sheet's drawing; the default chart when it has none.
 model::Chart readChartSheetDrawing(ReadContext& ctx, std::string_view part);
+
+// The drawing of a sheet written from the model (a new or copied sheet): its
+// shapes and embedded charts, with their parts and relationships added to
+// `written` and the drawing element to its sheet.
+void writeDrawing(WrittenSheet& written, const model::Sheet& sheet, SheetWriteContext& ctx);
 
 }  // namespace spreadsheet::xlsx

@@ -1,17 +1,12 @@
 #include "spreadsheet/xlsx/legacy_drawing.h"
 
-#include <charconv>
 #include <map>
+
+#include "spreadsheet/xlsx/numbers.h"
 
 namespace spreadsheet::xlsx {
 
 namespace {
-
-double number(std::string_view text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 // "margin-left:12pt;width:96pt;visibility:hidden" as a map.
 std::map<std::string, std::string> styleOf(std::string_view style) {
@@ -42,7 +37,7 @@ double points(const std::map<std::string, std::string>& style, const std::string
 // "_x0000_s1025" -> 1025.
 int shapeNumber(std::string_view spid) {
     auto s = spid.rfind('s');
-    return s == std::string_view::npos ? 0 : int(number(spid.substr(s + 1)));
+    return s == std::string_view::npos ? 0 : integer(spid.substr(s + 1));
 }
 
 void place(model::Shape& shape, const pugi::xml_node& vshape, const pugi::xml_node& data,
@@ -78,8 +73,8 @@ void place(model::Shape& shape, const pugi::xml_node& vshape, const pugi::xml_no
 
 void attachNote(model::Sheet& sheet, const pugi::xml_node& data,
                 std::shared_ptr<model::Shape> shape) {
-    int row = int(number(child(data, "Row").text().get())) + 1;
-    int column = int(number(child(data, "Column").text().get())) + 1;
+    int row = integer(child(data, "Row").text().get()) + 1;
+    int column = integer(child(data, "Column").text().get()) + 1;
     for (auto& comment : sheet.comments) {
         if (comment->cell.row == row && comment->cell.column == column && !comment->shape) {
             shape->type = excel::shapeType::comment;

@@ -1,19 +1,13 @@
-#include <charconv>
 #include <set>
 
 #include "spreadsheet/xlsx/cell_reference.h"
+#include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/sheet_parts.h"
 
 namespace spreadsheet::xlsx {
 
 namespace {
-
-int integer(std::string_view text, int fallback) {
-    int value = fallback;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 // The field names of the pivot cache, by index.
 std::vector<std::string> cacheFieldNames(ReadContext& ctx, std::string_view pivotPart) {

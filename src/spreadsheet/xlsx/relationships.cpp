@@ -1,5 +1,6 @@
 #include "spreadsheet/xlsx/relationships.h"
 
+#include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/zip_archive.h"
 
 namespace spreadsheet::xlsx {
@@ -91,9 +92,8 @@ Relationships readRelationships(ZipReader& zip, std::string_view part) {
 }
 
 std::string writeRelationships(const Relationships& rels, std::string_view part) {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::string out = std::string(xmlDeclaration) + "<Relationships xmlns=\"" +
+                      std::string(ns::packageRelationships) + "\">";
     for (const auto& r : rels.items) {
         out += "<Relationship Id=\"";
         appendEscaped(out, r.id, true);

@@ -1,6 +1,7 @@
 #include "spreadsheet/xlsx/shared_strings.h"
 
 #include "spreadsheet/xlsx/chunked_xml.h"
+#include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/read_error.h"
 
 namespace spreadsheet::xlsx {
@@ -28,10 +29,9 @@ std::uint32_t SharedStringTable::index(std::string_view text) {
 }
 
 std::string SharedStringTable::write() const {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" +
-        std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
+    std::string out = std::string(xmlDeclaration) + "<sst xmlns=\"" + std::string(ns::spreadsheet) +
+                      "\" count=\"" + std::to_string(uses_) + "\" uniqueCount=\"" +
+                      std::to_string(order_.size()) + "\">";
     for (auto text : order_) {
         bool keepSpace = !text.empty() && (text.front() == ' ' || text.back() == ' ' ||
                                            text.find('\n') != std::string_view::npos);

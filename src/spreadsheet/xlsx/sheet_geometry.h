@@ -7,6 +7,9 @@
 
 namespace spreadsheet::xlsx {
 
+// Drawings measure in English metric units.
+constexpr double emuPerPoint = 12700;
+
 // Positions of column and row edges in points, from the sheet's default and
 // custom sizes, to place objects anchored to cells.
 class SheetGeometry {

@@ -1,7 +1,10 @@
 #include "spreadsheet/xlsx/sheet_protection.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+
+#include "spreadsheet/xlsx/numbers.h"
 
 namespace spreadsheet::xlsx {
 
@@ -28,17 +31,53 @@ constexpr Permission permissions[] = {
     {"pivotTables", &model::SheetProtection::allowUsingPivotTables},
 };
 
+// "password" with no prefix, "workbookPassword" with "workbook".
+std::string attributeName(std::string_view prefix, std::string_view name) {
+    std::string out(prefix);
+    out += name;
+    if (!prefix.empty())
+        out[prefix.size()] = char(std::toupper(static_cast<unsigned char>(name[0])));
+    return out;
+}
+
 }  // namespace
+
+model::PasswordHash readPasswordHash(const pugi::xml_node& node, std::string_view prefix) {
+    model::PasswordHash hash;
+    hash.legacy = std::uint16_t(hexadecimal(attrText(node, attributeName(prefix, "password"))));
+    hash.hashValue = attrText(node, attributeName(prefix, "hashValue"));
+    if (hash.hashValue.empty()) return hash;
+    hash.algorithmName = attrText(node, attributeName(prefix, "algorithmName"));
+    hash.saltValue = attrText(node, attributeName(prefix, "saltValue"));
+    hash.spinCount =
+        std::uint32_t(std::max(0, integer(attrText(node, attributeName(prefix, "spinCount")))));
+    return hash;
+}
+
+void writePasswordHash(std::string& out, const model::PasswordHash& hash, std::string_view prefix) {
+    auto attribute = [&](std::string_view name, std::string_view value) {
+        out += ' ' + attributeName(prefix, name) + "=\"";
+        appendEscaped(out, value, true);
+        out += '"';
+    };
+    if (hash.legacy) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%04X", unsigned(hash.legacy));
+        attribute("password", text);
+    }
+    if (hash.hashValue.empty()) return;
+    attribute("algorithmName", hash.algorithmName);
+    attribute("hashValue", hash.hashValue);
+    attribute("saltValue", hash.saltValue);
+    attribute("spinCount", std::to_string(hash.spinCount));
+}
 
 model::SheetProtection readSheetProtection(const pugi::xml_node& node) {
     model::SheetProtection p;
     p.contents = attrBool(node, "sheet", false);
     p.drawingObjects = p.contents && attrBool(node, "objects", false);
     p.scenarios = p.contents && attrBool(node, "scenarios", false);
-    std::string_view hash = attrText(node, "password");
-    unsigned value = 0;
-    std::from_chars(hash.data(), hash.data() + hash.size(), value, 16);
-    p.passwordHash = std::uint16_t(value);
+    p.password = readPasswordHash(node, "");
     for (const auto& permission : permissions)
         p.*permission.allowed = !attrBool(node, permission.attribute, true);
     return p;
@@ -47,11 +86,7 @@ model::SheetProtection readSheetProtection(const pugi::xml_node& node) {
 void writeSheetProtection(std::string& out, const model::SheetProtection& p) {
     if (!p.contents) return;
     out += "<sheetProtection";
-    if (p.passwordHash) {
-        char hash[8];
-        std::snprintf(hash, sizeof hash, "%04X", unsigned(p.passwordHash));
-        out += std::string(" password=\"") + hash + '"';
-    }
+    writePasswordHash(out, p.password, "");
     out += " sheet=\"1\"";
     if (p.drawingObjects) out += " objects=\"1\"";
     if (p.scenarios) out += " scenarios=\"1\"";
@@ -62,7 +97,7 @@ void writeSheetProtection(std::string& out, const model::SheetProtection& p) {
 
 bool sameProtection(const model::SheetProtection& a, const model::SheetProtection& b) {
     if (a.contents != b.contents || a.drawingObjects != b.drawingObjects ||
-        a.scenarios != b.scenarios || a.passwordHash != b.passwordHash ||
+        a.scenarios != b.scenarios || a.password != b.password ||
         a.userInterfaceOnly != b.userInterfaceOnly)
         return false;
     for (const auto& permission : permissions)

@@ -9,6 +9,11 @@
 namespace spreadsheet::xlsx {
 
 model::SheetProtection readSheetProtection(const pugi::xml_node& node);
+// The password attributes of a protection element: "password", "algorithmName",
+// "hashValue", "saltValue" and "spinCount", each after prefix ("workbook"
+// gives "workbookPassword", "workbookAlgorithmName", ...).
+model::PasswordHash readPasswordHash(const pugi::xml_node& node, std::string_view prefix);
+void writePasswordHash(std::string& out, const model::PasswordHash& hash, std::string_view prefix);
 // Appends nothing for an unprotected sheet.
 void writeSheetProtection(std::string& out, const model::SheetProtection& protection);
 bool sameProtection(const model::SheetProtection& a, const model::SheetProtection& b);

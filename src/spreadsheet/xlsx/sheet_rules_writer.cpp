@@ -1,14 +1,12 @@
 #include <charconv>
 
 #include "spreadsheet/xlsx/cell_reference.h"
+#include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/sheet_rules.h"
 
 namespace spreadsheet::xlsx {
 
 namespace {
-
-constexpr std::string_view hyperlinkType =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 
 const char* validationTypeName(int type) {
     static const char* names[] = {"none", "whole", "decimal",    "list",
@@ -155,7 +153,7 @@ void writeHyperlinks(std::string& out, const model::Sheet& sheet, const std::str
             std::string id;
             do id = "vxLink" + std::to_string(next++);
             while (rels.byId(id));
-            rels.items.push_back({id, std::string(hyperlinkType), link->address, true});
+            rels.items.push_back({id, relationshipType("hyperlink"), link->address, true});
             out += ' ' + r + ":id=\"" + id + '"';
         }
         appendAttribute(out, "location", link->subAddress);

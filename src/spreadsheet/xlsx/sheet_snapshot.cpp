@@ -79,7 +79,7 @@ std::string drawingOf(const model::Sheet& sheet) {
     if (sheet.kind == model::SheetKind::Chart) {
         describe(d, sheet.chart);
         const auto& p = sheet.protection;
-        d << p.contents << p.drawingObjects << int(p.passwordHash);
+        d << p.contents << p.drawingObjects << int(p.password.legacy) << p.password.hashValue;
     }
     return d.take();
 }

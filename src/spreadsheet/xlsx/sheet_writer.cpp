@@ -5,26 +5,21 @@
 
 #include "spreadsheet/xlsx/cell_reference.h"
 #include "spreadsheet/xlsx/cell_writer.h"
+#include "spreadsheet/xlsx/drawing_part.h"
 #include "spreadsheet/xlsx/legacy_drawing.h"
-#include "spreadsheet/xlsx/objects_writer.h"
+#include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/sheet_parts.h"
 #include "spreadsheet/xlsx/sheet_protection.h"
 #include "spreadsheet/xlsx/sheet_rules.h"
 #include "spreadsheet/xlsx/sheet_snapshot.h"
+#include "spreadsheet/xlsx/smart_tags.h"
 #include "spreadsheet/xlsx/source_package.h"
 #include "spreadsheet/xlsx/xml.h"
 
 namespace spreadsheet::xlsx {
 
 namespace {
-
-constexpr std::string_view mainNamespace =
-    "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr std::string_view relationshipsNamespace =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr std::string_view relBase =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // The worksheet's elements in the order the file format requires.
 constexpr std::string_view elementOrder[] = {"sheetPr",
@@ -83,14 +78,11 @@ void addComments(WrittenSheet& written, const model::Sheet& sheet, SheetWriteCon
     if (sheet.comments.empty()) return;
     std::string comments = ctx.newPartName("xl/comments", ".xml");
     std::string drawing = ctx.newPartName("xl/drawings/vmlDrawing", ".vml");
-    written.parts.push_back(
-        {comments, "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml",
-         writeComments(sheet)});
-    written.parts.push_back({drawing, "application/vnd.openxmlformats-officedocument.vmlDrawing",
+    written.parts.push_back({comments, std::string(contentType::comments), writeComments(sheet)});
+    written.parts.push_back({drawing, std::string(contentType::vmlDrawing),
                              writeCommentDrawing(sheet, ctx.drawingIdBlock)});
-    written.rels.items.push_back(
-        {"vxComments", std::string(relBase) + "comments", comments, false});
-    written.rels.items.push_back({"vxNotes", std::string(relBase) + "vmlDrawing", drawing, false});
+    written.rels.items.push_back({"vxComments", relationshipType("comments"), comments, false});
+    written.rels.items.push_back({"vxNotes", relationshipType("vmlDrawing"), drawing, false});
     written.xml += '<' + prefix + "legacyDrawing r:id=\"vxNotes\"/>";
 }
 
@@ -145,12 +137,12 @@ public:
     std::string relationshipsPrefix() {
         for (auto a = root_.first_attribute(); a; a = a.next_attribute()) {
             std::string_view name(a.name());
-            if (name.substr(0, 6) == "xmlns:" && a.value() == relationshipsNamespace)
+            if (name.substr(0, 6) == "xmlns:" && a.value() == ns::relationships)
                 return std::string(name.substr(6));
         }
         std::string prefix = attr(root_, "r") ? "vxr" : "r";
         root_.append_attribute(("xmlns:" + prefix).c_str()) =
-            std::string(relationshipsNamespace).c_str();
+            std::string(ns::relationships).c_str();
         return prefix;
     }
 
@@ -167,7 +159,7 @@ public:
         auto at = text.find(rowsMarker);
         if (at == std::string::npos)
             failWrite(file, std::string(part) + " has no sheetData to write the cells into");
-        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+        std::string out(xmlDeclaration);
         out.reserve(text.size() + sheet.cells.cellCount() * 32);
         out.append(text, 0, at);
         appendRows(out, sheet, &layout, prefix_, strings);
@@ -223,8 +215,7 @@ void rewriteComments(WrittenSheet& written, Relationships& rels, WorksheetPatch&
         commentsPart = rel->target;
     } else {
         commentsPart = ctx.newPartName("xl/comments", ".xml");
-        rels.items.push_back(
-            {"vxComments", std::string(relBase) + "comments", commentsPart, false});
+        rels.items.push_back({"vxComments", relationshipType("comments"), commentsPart, false});
     }
     std::string drawingPart;
     if (const Relationship* rel = rels.byId(relId(child(root, "legacyDrawing")));
@@ -236,29 +227,32 @@ void rewriteComments(WrittenSheet& written, Relationships& rels, WorksheetPatch&
     } else {
         drawingPart = ctx.newPartName("xl/drawings/vmlDrawing", ".vml");
         std::string id = "vxNotes";
-        rels.items.push_back({id, std::string(relBase) + "vmlDrawing", drawingPart, false});
+        rels.items.push_back({id, relationshipType("vmlDrawing"), drawingPart, false});
         patch.put("legacyDrawing", '<' + patch.prefix() + "legacyDrawing " +
                                        patch.relationshipsPrefix() + ":id=\"" + id + "\"/>");
     }
     written.parts.push_back(
-        {commentsPart, "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml",
-         writeComments(sheet)});
-    written.parts.push_back({drawingPart,
-                             "application/vnd.openxmlformats-officedocument.vmlDrawing",
+        {commentsPart, std::string(contentType::comments), writeComments(sheet)});
+    written.parts.push_back({drawingPart, std::string(contentType::vmlDrawing),
                              writeCommentDrawing(sheet, ctx.drawingIdBlock)});
 }
 
 }  // namespace
+
+void refuseToWrite(const model::Sheet& sheet, std::string_view file, const std::string& what) {
+    failWrite(file,
+              "sheet \"" + sheet.name + "\" has " + what + ", which the writer cannot write yet");
+}
 
 WrittenSheet writeNewWorksheet(const model::Sheet& sheet, SheetWriteContext& ctx) {
     refuseUnwritable(sheet, ctx.file);
     WrittenSheet written;
     written.relsChanged = true;
     std::string& out = written.xml;
-    out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet xmlns=\"";
-    out += mainNamespace;
+    out = std::string(xmlDeclaration) + "<worksheet xmlns=\"";
+    out += ns::spreadsheet;
     out += "\" xmlns:r=\"";
-    out += relationshipsNamespace;
+    out += ns::relationships;
     out += "\">";
     if (!sheet.codeName.empty()) {
         out += "<sheetPr codeName=\"";

@@ -40,6 +40,11 @@ struct SheetWriteContext {
     std::function<std::string(std::string_view part)> readSourcePart;
 };
 
+// Refuses a save whose sheet holds `what` ("a chart of type 88"), which the
+// writer cannot write from the model.
+[[noreturn]] void refuseToWrite(const model::Sheet& sheet, std::string_view file,
+                                const std::string& what);
+
 // A worksheet part written from the model alone (a new or copied sheet).
 // Throws when the sheet holds objects the writer cannot write from the model.
 WrittenSheet writeNewWorksheet(const model::Sheet& sheet, SheetWriteContext& ctx);

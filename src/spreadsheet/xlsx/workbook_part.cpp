@@ -1,7 +1,13 @@
 #include "spreadsheet/xlsx/workbook_part.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <set>
 
+#include "spreadsheet/xlsx/namespaces.h"
+#include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
 
 namespace spreadsheet::xlsx {
@@ -45,10 +51,7 @@ void readWorkbookProtection(const pugi::xml_node& root, model::Workbook& book) {
     if (!protection) return;
     book.protectStructure = attrBool(protection, "lockStructure", false);
     book.protectWindows = attrBool(protection, "lockWindows", false);
-    std::string_view hash = attrText(protection, "workbookPassword");
-    unsigned value = 0;
-    std::from_chars(hash.data(), hash.data() + hash.size(), value, 16);
-    book.passwordHash = std::uint16_t(value);
+    book.passwordHash = std::uint16_t(hexadecimal(attrText(protection, "workbookPassword")));
 }
 
 void readSmartTagTypes(ReadContext& ctx, const pugi::xml_node& root) {
@@ -145,6 +148,226 @@ WorkbookPart readWorkbookPart(ReadContext& ctx, std::string_view part, SourcePac
         ctx.book.activeSheet = workbook.sheets[std::size_t(workbook.activeTab)].sheet;
     if (!ctx.book.activeSheet) ctx.book.activeSheet = ctx.book.sheets.front();
     return workbook;
+}
+
+namespace {
+
+const std::set<std::string_view> builtInNames = {"Print_Area", "Print_Titles", "_FilterDatabase",
+                                                 "Criteria",   "Extract",      "Consolidate_Area",
+                                                 "Database",   "Sheet_Title"};
+
+class WorkbookPartWriter {
+public:
+    WorkbookPartWriter(const model::Workbook& book, const std::vector<PlannedSheet>& sheets,
+                       const std::vector<std::string>& smartTagTypes)
+        : book_(book), sheets_(sheets), smartTagTypes_(smartTagTypes) {}
+
+    std::string writeNew() const {
+        std::string out(xmlDeclaration);
+        out += "<workbook xmlns=\"" + std::string(ns::spreadsheet) + "\" xmlns:r=\"" +
+               std::string(ns::relationships) + "\">";
+        out += protectionXml("");
+        out += "<bookViews><workbookView activeTab=\"" + std::to_string(activeTab()) +
+               "\"/></bookViews>";
+        out += sheetsXml("", "r") + definedNamesXml("") + smartTagTypesXml() + "</workbook>";
+        return out;
+    }
+
+    // The loaded workbook part with the sheets, names, protection and active
+    // tab written from the model, everything else as it was.
+    std::string patch(std::string text, std::string_view file, std::string_view part) const {
+        pugi::xml_document doc;
+        parseXml(doc, text, file, part);
+        auto root = doc.document_element();
+        std::string rootName = root.name();
+        std::string prefix = rootName.find(':') == std::string::npos
+                                 ? ""
+                                 : rootName.substr(0, rootName.find(':') + 1);
+        std::string r = "r";
+        for (auto a = root.first_attribute(); a; a = a.next_attribute()) {
+            std::string_view name(a.name()), value(a.value());
+            if (name.substr(0, 6) == "xmlns:" && value.size() >= 13 &&
+                value.substr(value.size() - 13) == "relationships")
+                r = std::string(name.substr(6));
+        }
+        if (auto view = child(child(root, "bookViews"), "workbookView")) {
+            view.remove_attribute("activeTab");
+            view.append_attribute("activeTab") = activeTab();
+        }
+        // Replace the three elements by markers, then splice the new text in.
+        auto replace = [&](std::string_view local, std::string_view after, const char* marker) {
+            auto node = child(root, local);
+            if (!node) {
+                auto anchor = child(root, after);
+                node = anchor ? root.insert_child_after(pugi::node_pcdata, anchor)
+                              : root.prepend_child(pugi::node_pcdata);
+                node.set_value(marker);
+                return;
+            }
+            auto placeholder = root.insert_child_before(pugi::node_pcdata, node);
+            placeholder.set_value(marker);
+            root.remove_child(node);
+        };
+        replace("workbookProtection", "workbookPr", "@@vx-protection@@");
+        replace("sheets", "bookViews", "@@vx-sheets@@");
+        replace("definedNames", "sheets", "@@vx-names@@");
+        std::string out = printed(root);
+        auto splice = [&](const char* marker, const std::string& with) {
+            auto at = out.find(marker);
+            if (at != std::string::npos) out.replace(at, std::strlen(marker), with);
+        };
+        splice("@@vx-protection@@", protectionXml(prefix));
+        splice("@@vx-sheets@@", sheetsXml(prefix, r));
+        splice("@@vx-names@@", definedNamesXml(prefix));
+        return std::string(xmlDeclaration) + out;
+    }
+
+private:
+    std::string smartTagTypesXml() const {
+        if (smartTagTypes_.empty()) return {};
+        std::string out = "<smartTagTypes>";
+        for (const auto& type : smartTagTypes_) {
+            auto hash = type.rfind('#');
+            std::string uri = hash == std::string::npos ? std::string() : type.substr(0, hash);
+            std::string name = hash == std::string::npos ? type : type.substr(hash + 1);
+            out += "<smartTagType namespaceUri=\"";
+            appendEscaped(out, uri, true);
+            out += "\" name=\"";
+            appendEscaped(out, name, true);
+            out += "\"/>";
+        }
+        return out + "</smartTagTypes>";
+    }
+
+    std::string sheetsXml(const std::string& prefix, const std::string& r) const {
+        std::string out = "<" + prefix + "sheets>";
+        int sheetId = 1;
+        for (const auto& planned : sheets_) {
+            if (planned.unmodelled) {
+                out += planned.unmodelled->sheetXml;
+                continue;
+            }
+            out += "<" + prefix + "sheet name=\"";
+            appendEscaped(out, planned.sheet->name, true);
+            out += "\" sheetId=\"" + std::to_string(1000 + sheetId++) + '"';
+            if (planned.sheet->visible == excel::visibility::hidden) out += " state=\"hidden\"";
+            if (planned.sheet->visible == excel::visibility::veryHidden)
+                out += " state=\"veryHidden\"";
+            out += " " + r + ":id=\"" + planned.relId + "\"/>";
+        }
+        return out + "</" + prefix + "sheets>";
+    }
+
+    int tabIndex(std::uint32_t sheetId) const {
+        for (std::size_t i = 0; i < sheets_.size(); ++i)
+            if (sheets_[i].sheet && sheets_[i].sheet->id == sheetId) return int(i);
+        return -1;
+    }
+
+    const model::Sheet* sheetById(std::uint32_t id) const {
+        for (const auto& sheet : book_.sheets)
+            if (sheet->id == id) return sheet.get();
+        return nullptr;
+    }
+
+    // A sheet's print area as its Print_Area name refers to it: the areas
+    // PageSetup holds, each with the sheet's quoted name.
+    static std::string printAreaFormula(const model::Sheet& sheet) {
+        std::string quoted = "'";
+        for (char c : sheet.name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        quoted += "'!";
+        std::string out = "=";
+        std::size_t start = 0;
+        while (start <= sheet.printArea.size()) {
+            auto end = sheet.printArea.find(',', start);
+            if (end == std::string::npos) end = sheet.printArea.size();
+            if (out.size() > 1) out += ',';
+            out += quoted + sheet.printArea.substr(start, end - start);
+            start = end + 1;
+        }
+        return out;
+    }
+
+    // The names, with print areas as PageSetup left them.
+    std::vector<model::Name> namesToWrite() const {
+        std::vector<model::Name> names;
+        std::set<std::uint32_t> withPrintArea;
+        for (const auto& name : book_.names) {
+            model::Name copy = *name;
+            if (name->name == "Print_Area" && name->localSheet) {
+                const auto* sheet = sheetById(name->localSheet);
+                if (!sheet || sheet->printArea.empty() || !withPrintArea.insert(sheet->id).second)
+                    continue;
+                if (withoutSheetParts(std::string_view(name->refersTo).substr(1)) !=
+                    sheet->printArea)
+                    copy.refersTo = printAreaFormula(*sheet);
+            }
+            names.push_back(std::move(copy));
+        }
+        for (const auto& sheet : book_.sheets) {
+            if (sheet->printArea.empty() || withPrintArea.count(sheet->id)) continue;
+            model::Name name;
+            name.name = "Print_Area";
+            name.localSheet = sheet->id;
+            name.refersTo = printAreaFormula(*sheet);
+            names.push_back(std::move(name));
+        }
+        return names;
+    }
+
+    std::string definedNamesXml(const std::string& prefix) const {
+        auto names = namesToWrite();
+        if (names.empty()) return {};
+        std::string out = "<" + prefix + "definedNames>";
+        for (const auto& name : names) {
+            out += "<" + prefix + "definedName name=\"";
+            appendEscaped(out, (builtInNames.count(name.name) ? "_xlnm." : "") + name.name, true);
+            out += '"';
+            if (!name.visible) out += " hidden=\"1\"";
+            if (name.localSheet) {
+                int index = tabIndex(name.localSheet);
+                if (index < 0) continue;
+                out += " localSheetId=\"" + std::to_string(index) + '"';
+            }
+            out += '>';
+            std::string_view refersTo = name.refersTo;
+            if (!refersTo.empty() && refersTo.front() == '=') refersTo.remove_prefix(1);
+            appendEscaped(out, refersTo, false);
+            out += "</" + prefix + "definedName>";
+        }
+        return out + "</" + prefix + "definedNames>";
+    }
+
+    std::string protectionXml(const std::string& prefix) const {
+        if (!book_.protectStructure && !book_.protectWindows) return {};
+        std::string out = "<" + prefix + "workbookProtection";
+        if (book_.passwordHash) {
+            char hash[8];
+            std::snprintf(hash, sizeof hash, "%04X", unsigned(book_.passwordHash));
+            out += std::string(" workbookPassword=\"") + hash + '"';
+        }
+        if (book_.protectStructure) out += " lockStructure=\"1\"";
+        if (book_.protectWindows) out += " lockWindows=\"1\"";
+        return out + "/>";
+    }
+
+    int activeTab() const {
+        return book_.activeSheet ? std::max(0, tabIndex(book_.activeSheet->id)) : 0;
+    }
+
+    const model::Workbook& book_;
+    const std::vector<PlannedSheet>& sheets_;
+    const std::vector<std::string>& smartTagTypes_;
+};
+
+}  // namespace
+
+std::string writeWorkbookPart(const model::Workbook& book, const std::vector<PlannedSheet>& sheets,
+                              const std::vector<std::string>& smartTagTypes,
+                              std::optional<std::string> original, std::string_view file,
+                              std::string_view part) {
+    WorkbookPartWriter writer(book, sheets, smartTagTypes);
+    return original ? writer.patch(std::move(*original), file, part) : writer.writeNew();
 }
 
 }  // namespace spreadsheet::xlsx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,21 @@ struct WorkbookPart {
 std::string withoutSheetParts(std::string_view formula);
 
 WorkbookPart readWorkbookPart(ReadContext& ctx, std::string_view part, SourcePackage& source);
+
+// A sheet as it goes into the package, in tab order.
+struct PlannedSheet {
+    const model::Sheet* sheet = nullptr;  // null for a carried-over unmodelled sheet
+    const UnmodelledSheet* unmodelled = nullptr;
+    std::string part, relId, relType;
+};
+
+// Writes the workbook part: the sheets, defined names (print areas as
+// PageSetup left them), structure protection and active tab from the model,
+// and the smart tag types a new workbook's sheets use. A loaded workbook's
+// `original` part keeps everything else as it was read.
+std::string writeWorkbookPart(const model::Workbook& book, const std::vector<PlannedSheet>& sheets,
+                              const std::vector<std::string>& smartTagTypes,
+                              std::optional<std::string> original, std::string_view file,
+                              std::string_view part);
 
 }  // namespace spreadsheet::xlsx

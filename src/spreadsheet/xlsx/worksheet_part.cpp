@@ -1,6 +1,5 @@
 #include "spreadsheet/xlsx/worksheet_part.h"
 
-#include <charconv>
 #include <exception>
 
 #include "platform/excel/error.h"
@@ -8,21 +7,17 @@
 #include "spreadsheet/xlsx/chunked_xml.h"
 #include "spreadsheet/xlsx/drawing_part.h"
 #include "spreadsheet/xlsx/legacy_drawing.h"
+#include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/sheet_data.h"
 #include "spreadsheet/xlsx/sheet_parts.h"
 #include "spreadsheet/xlsx/sheet_protection.h"
 #include "spreadsheet/xlsx/sheet_rules.h"
+#include "spreadsheet/xlsx/smart_tags.h"
 
 namespace spreadsheet::xlsx {
 
 namespace {
-
-double number(std::string_view text, double fallback) {
-    double value = fallback;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 class WorksheetReader {
 public:
@@ -66,7 +61,7 @@ public:
         readAutoFilter(root);
         readMergedCells(root);
         readHyperlinks(root);
-        readSmartTags(root);
+        readSmartTags(ctx_, part_, root, sheet_);
         readDataValidations(ctx_, part_, root, sheet_);
         readConditionalFormats(ctx_, part_, root, sheet_);
         readLinkedParts(root);
@@ -90,8 +85,8 @@ private:
         defaultColumnWidth_ = number(attrText(format, "defaultColWidth"),
                                      number(attrText(format, "baseColWidth"), 8) + 0.43);
         forEach(child(root, "cols"), "col", [&](const pugi::xml_node& col) {
-            int min = int(number(attrText(col, "min"), 0));
-            int max = int(number(attrText(col, "max"), 0));
+            int min = integer(attrText(col, "min"));
+            int max = integer(attrText(col, "max"));
             if (min < 1 || max > maxColumns || min > max) fail("a column range is beyond the grid");
             if (!attrBool(col, "customWidth", false) && !attr(col, "width")) return;
             double width = number(attrText(col, "width"), defaultColumnWidth_);
@@ -131,7 +126,7 @@ private:
         filter->range = *range;
         filter->filters.resize(std::size_t(range->columns()));
         forEach(node, "filterColumn", [&](const pugi::xml_node& column) {
-            int id = int(number(attrText(column, "colId"), -1));
+            int id = integer(attrText(column, "colId"), -1);
             if (id < 0 || id >= range->columns())
                 fail("a filter column lies outside its auto filter");
             readFilter(column, filter->filters[std::size_t(id)]);
@@ -209,29 +204,12 @@ private:
         });
     }
 
-    void readSmartTags(const pugi::xml_node& root) {
-        forEach(child(root, "smartTags"), "cellSmartTags", [&](const pugi::xml_node& cell) {
-            auto ref = parseCellRef(attrText(cell, "r"));
-            if (!ref) fail("a smart tag's cell is not valid");
-            forEach(cell, "cellSmartTag", [&](const pugi::xml_node& node) {
-                auto tag = std::make_shared<model::SmartTag>();
-                tag->cell = *ref;
-                auto type = std::size_t(number(attrText(node, "type"), 0));
-                if (type < ctx_.smartTagTypes.size()) tag->name = ctx_.smartTagTypes[type];
-                forEach(node, "cellSmartTagPr", [&](const pugi::xml_node& p) {
-                    tag->properties.emplace_back(attrText(p, "key"), attrText(p, "val"));
-                });
-                sheet_.smartTags.push_back(std::move(tag));
-            });
-        });
-    }
-
     // Form controls as the controls element declares them, with their types
     // from the control properties parts.
     FormControls readControls(const pugi::xml_node& root) {
         FormControls controls;
         auto visit = [&](const pugi::xml_node& control) {
-            int id = int(number(attrText(control, "shapeId"), 0));
+            int id = integer(attrText(control, "shapeId"));
             std::string type;
             if (const auto* rel = rels_.byId(relId(control));
                 rel && !rel->external && relationshipKind(rel->type) == "ctrlProp") {
@@ -264,7 +242,7 @@ private:
             for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
                 pugi::xml_node object = unwrapAlternate(c);
                 if (!isElement(object, "oleObject")) object = child(object, "oleObject");
-                if (object) ids.insert(int(number(attrText(object, "shapeId"), 0)));
+                if (object) ids.insert(integer(attrText(object, "shapeId")));
             }
         }
         return ids;
@@ -317,10 +295,7 @@ void readChartSheet(ReadContext& ctx, std::string_view part, model::Sheet& sheet
     if (auto node = child(root, "sheetProtection")) {
         sheet.protection.contents = attrBool(node, "content", false);
         sheet.protection.drawingObjects = attrBool(node, "objects", false);
-        std::string_view hash = attrText(node, "password");
-        unsigned value = 0;
-        std::from_chars(hash.data(), hash.data() + hash.size(), value, 16);
-        sheet.protection.passwordHash = std::uint16_t(value);
+        sheet.protection.password = readPasswordHash(node, "");
     }
     auto rels = readRelationships(ctx.zip, part);
     if (const auto* rel = rels.byId(relId(child(root, "drawing"))); rel && !rel->external)

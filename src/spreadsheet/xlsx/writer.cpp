@@ -1,18 +1,18 @@
 #include "spreadsheet/xlsx/writer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "spreadsheet/xlsx/content_types.h"
+#include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/sheet_snapshot.h"
 #include "spreadsheet/xlsx/sheet_writer.h"
 #include "spreadsheet/xlsx/source_package.h"
+#include "spreadsheet/xlsx/styles.h"
 #include "spreadsheet/xlsx/workbook_part.h"
 #include "spreadsheet/xlsx/xml.h"
 #include "spreadsheet/xlsx/zip_archive.h"
@@ -21,30 +21,9 @@ namespace spreadsheet::xlsx {
 
 namespace {
 
-constexpr std::string_view declaration =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-constexpr std::string_view relBase =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-constexpr std::string_view mainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr std::string_view worksheetType =
-    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
-constexpr std::string_view sharedStringsType =
-    "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
-
 // Legacy drawings of new sheets number their shapes from 1024 times this, clear
 // of the blocks that loaded sheets use.
 constexpr int firstDrawingIdBlock = 500;
-
-const std::set<std::string_view> builtInNames = {"Print_Area", "Print_Titles", "_FilterDatabase",
-                                                 "Criteria",   "Extract",      "Consolidate_Area",
-                                                 "Database",   "Sheet_Title"};
-
-// A sheet as it goes into the package.
-struct PlannedSheet {
-    const model::Sheet* sheet = nullptr;  // null for a carried-over unmodelled sheet
-    const UnmodelledSheet* unmodelled = nullptr;
-    std::string part, relId, relType;
-};
 
 class PackageWriter {
 public:
@@ -55,7 +34,7 @@ public:
         }
     }
 
-    std::string write() {
+    ZipWriter write() {
         planSheets();
         ZipWriter out;
         std::set<std::string> written;
@@ -107,16 +86,20 @@ public:
                 add(extra.name, std::move(extra.data));
             }
         }
-        add(workbookPart(), writeWorkbookXml());
+        add(workbookPart(),
+            writeWorkbookPart(
+                book_, sheets_, smartTagTypes_,
+                source_ ? std::optional(zip_->read(source_->workbookPart)) : std::nullopt, file_,
+                workbookPart()));
         add(relationshipsPartOf(workbookPart()), writeWorkbookRels());
         add("xl/sharedStrings.xml", strings_.write());
-        add("[Content_Types].xml", writeContentTypes());
+        add(std::string(contentTypesPart), contentTypes());
         if (!source_) {
             add("_rels/.rels",
                 writeRelationships(
-                    {{{"rId1", std::string(relBase) + "officeDocument", "xl/workbook.xml", false}}},
+                    {{{"rId1", relationshipType("officeDocument"), "xl/workbook.xml", false}}},
                     ""));
-            add("xl/styles.xml", minimalStyles());
+            add("xl/styles.xml", writeMinimalStyles());
         } else {
             // Everything else as it was read; the calculation chain is left
             // out because the cells it lists may have changed.
@@ -127,7 +110,7 @@ public:
                 add(name, zip_->read(name));
             }
         }
-        return out.finish(file_);
+        return out;
     }
 
 private:
@@ -162,22 +145,6 @@ private:
         return int(smartTagTypes_.size() - 1);
     }
 
-    std::string smartTagTypesXml() const {
-        if (smartTagTypes_.empty()) return {};
-        std::string out = "<smartTagTypes>";
-        for (const auto& type : smartTagTypes_) {
-            auto hash = type.rfind('#');
-            std::string uri = hash == std::string::npos ? std::string() : type.substr(0, hash);
-            std::string name = hash == std::string::npos ? type : type.substr(hash + 1);
-            out += "<smartTagType namespaceUri=\"";
-            appendEscaped(out, uri, true);
-            out += "\" name=\"";
-            appendEscaped(out, name, true);
-            out += "\"/>";
-        }
-        return out + "</smartTagTypes>";
-    }
-
     std::string newPartName(std::string_view stem, std::string_view extension) {
         for (int n = 1;; ++n) {
             std::string name = std::string(stem) + std::to_string(n) + std::string(extension);
@@ -195,12 +162,12 @@ private:
             planned.sheet = sheet.get();
             if (const auto* s = sourceSheet(*sheet)) {
                 planned.part = s->part;
-                planned.relType = std::string(relBase) + s->kind;
+                planned.relType = relationshipType(s->kind);
             } else {
                 do planned.part = "xl/worksheets/sheet" + std::to_string(next++) + ".xml";
                 while (taken.count(planned.part));
                 taken.insert(planned.part);
-                planned.relType = std::string(relBase) + "worksheet";
+                planned.relType = relationshipType("worksheet");
                 newParts_.push_back(planned.part);
             }
             planned.relId = "vxSheet" + std::to_string(modelled.size() + 1);
@@ -227,182 +194,14 @@ private:
         }
     }
 
-    std::string sheetsXml(const std::string& prefix, const std::string& r) const {
-        std::string out = "<" + prefix + "sheets>";
-        int sheetId = 1;
-        for (const auto& planned : sheets_) {
-            if (planned.unmodelled) {
-                out += planned.unmodelled->sheetXml;
-                continue;
-            }
-            out += "<" + prefix + "sheet name=\"";
-            appendEscaped(out, planned.sheet->name, true);
-            out += "\" sheetId=\"" + std::to_string(1000 + sheetId++) + '"';
-            if (planned.sheet->visible == excel::visibility::hidden) out += " state=\"hidden\"";
-            if (planned.sheet->visible == excel::visibility::veryHidden)
-                out += " state=\"veryHidden\"";
-            out += " " + r + ":id=\"" + planned.relId + "\"/>";
-        }
-        return out + "</" + prefix + "sheets>";
-    }
-
-    int tabIndex(std::uint32_t sheetId) const {
-        for (std::size_t i = 0; i < sheets_.size(); ++i)
-            if (sheets_[i].sheet && sheets_[i].sheet->id == sheetId) return int(i);
-        return -1;
-    }
-
-    const model::Sheet* sheetById(std::uint32_t id) const {
-        for (const auto& sheet : book_.sheets)
-            if (sheet->id == id) return sheet.get();
-        return nullptr;
-    }
-
-    // A sheet's print area as its Print_Area name refers to it: the areas
-    // PageSetup holds, each with the sheet's quoted name.
-    static std::string printAreaFormula(const model::Sheet& sheet) {
-        std::string quoted = "'";
-        for (char c : sheet.name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-        quoted += "'!";
-        std::string out = "=";
-        std::size_t start = 0;
-        while (start <= sheet.printArea.size()) {
-            auto end = sheet.printArea.find(',', start);
-            if (end == std::string::npos) end = sheet.printArea.size();
-            if (out.size() > 1) out += ',';
-            out += quoted + sheet.printArea.substr(start, end - start);
-            start = end + 1;
-        }
-        return out;
-    }
-
-    // The names, with print areas as PageSetup left them.
-    std::vector<model::Name> namesToWrite() const {
-        std::vector<model::Name> names;
-        std::set<std::uint32_t> withPrintArea;
-        for (const auto& name : book_.names) {
-            model::Name copy = *name;
-            if (name->name == "Print_Area" && name->localSheet) {
-                const auto* sheet = sheetById(name->localSheet);
-                if (!sheet || sheet->printArea.empty() || !withPrintArea.insert(sheet->id).second)
-                    continue;
-                if (withoutSheetParts(std::string_view(name->refersTo).substr(1)) !=
-                    sheet->printArea)
-                    copy.refersTo = printAreaFormula(*sheet);
-            }
-            names.push_back(std::move(copy));
-        }
-        for (const auto& sheet : book_.sheets) {
-            if (sheet->printArea.empty() || withPrintArea.count(sheet->id)) continue;
-            model::Name name;
-            name.name = "Print_Area";
-            name.localSheet = sheet->id;
-            name.refersTo = printAreaFormula(*sheet);
-            names.push_back(std::move(name));
-        }
-        return names;
-    }
-
-    std::string definedNamesXml(const std::string& prefix) const {
-        auto names = namesToWrite();
-        if (names.empty()) return {};
-        std::string out = "<" + prefix + "definedNames>";
-        for (const auto& name : names) {
-            out += "<" + prefix + "definedName name=\"";
-            appendEscaped(out, (builtInNames.count(name.name) ? "_xlnm." : "") + name.name, true);
-            out += '"';
-            if (!name.visible) out += " hidden=\"1\"";
-            if (name.localSheet) {
-                int index = tabIndex(name.localSheet);
-                if (index < 0) continue;
-                out += " localSheetId=\"" + std::to_string(index) + '"';
-            }
-            out += '>';
-            std::string_view refersTo = name.refersTo;
-            if (!refersTo.empty() && refersTo.front() == '=') refersTo.remove_prefix(1);
-            appendEscaped(out, refersTo, false);
-            out += "</" + prefix + "definedName>";
-        }
-        return out + "</" + prefix + "definedNames>";
-    }
-
-    std::string protectionXml(const std::string& prefix) const {
-        if (!book_.protectStructure && !book_.protectWindows) return {};
-        std::string out = "<" + prefix + "workbookProtection";
-        if (book_.passwordHash) {
-            char hash[8];
-            std::snprintf(hash, sizeof hash, "%04X", unsigned(book_.passwordHash));
-            out += std::string(" workbookPassword=\"") + hash + '"';
-        }
-        if (book_.protectStructure) out += " lockStructure=\"1\"";
-        if (book_.protectWindows) out += " lockWindows=\"1\"";
-        return out + "/>";
-    }
-
-    int activeTab() const {
-        return book_.activeSheet ? std::max(0, tabIndex(book_.activeSheet->id)) : 0;
-    }
-
-    std::string writeWorkbookXml() const {
-        if (!source_) {
-            std::string out(declaration);
-            out +=
-                "<workbook xmlns=\"" + std::string(mainNs) +
-                "\" "
-                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
-            out += protectionXml("");
-            out += "<bookViews><workbookView activeTab=\"" + std::to_string(activeTab()) +
-                   "\"/></bookViews>";
-            out += sheetsXml("", "r") + definedNamesXml("") + smartTagTypesXml() + "</workbook>";
-            return out;
-        }
-        // The loaded workbook part with the sheets, names, protection and
-        // active tab written from the model, everything else as it was.
-        std::string text = zip_->read(source_->workbookPart);
-        pugi::xml_document doc;
-        parseXml(doc, text, file_, source_->workbookPart);
-        auto root = doc.document_element();
-        std::string rootName = root.name();
-        std::string prefix = rootName.find(':') == std::string::npos
-                                 ? ""
-                                 : rootName.substr(0, rootName.find(':') + 1);
-        std::string r = "r";
-        for (auto a = root.first_attribute(); a; a = a.next_attribute()) {
-            std::string_view name(a.name()), value(a.value());
-            if (name.substr(0, 6) == "xmlns:" && value.size() >= 13 &&
-                value.substr(value.size() - 13) == "relationships")
-                r = std::string(name.substr(6));
-        }
-        if (auto view = child(child(root, "bookViews"), "workbookView")) {
-            view.remove_attribute("activeTab");
-            view.append_attribute("activeTab") = activeTab();
-        }
-        // Replace the three elements by markers, then splice the new text in.
-        auto replace = [&](std::string_view local, std::string_view after, const char* marker) {
-            auto node = child(root, local);
-            if (!node) {
-                auto anchor = child(root, after);
-                node = anchor ? root.insert_child_after(pugi::node_pcdata, anchor)
-                              : root.prepend_child(pugi::node_pcdata);
-                node.set_value(marker);
-                return;
-            }
-            auto placeholder = root.insert_child_before(pugi::node_pcdata, node);
-            placeholder.set_value(marker);
-            root.remove_child(node);
-        };
-        replace("workbookProtection", "workbookPr", "@@vx-protection@@");
-        replace("sheets", "bookViews", "@@vx-sheets@@");
-        replace("definedNames", "sheets", "@@vx-names@@");
-        std::string out = printed(root);
-        auto splice = [&](const char* marker, const std::string& with) {
-            auto at = out.find(marker);
-            if (at != std::string::npos) out.replace(at, std::strlen(marker), with);
-        };
-        splice("@@vx-protection@@", protectionXml(prefix));
-        splice("@@vx-sheets@@", sheetsXml(prefix, r));
-        splice("@@vx-names@@", definedNamesXml(prefix));
-        return std::string(declaration) + out;
+    std::string contentTypes() const {
+        std::vector<PartType> overrides;
+        for (const auto& part : newParts_) overrides.emplace_back(part, contentType::worksheet);
+        overrides.insert(overrides.end(), newTypes_.begin(), newTypes_.end());
+        if (!source_) return writeContentTypes(overrides);
+        return writeContentTypes(zip_->read(contentTypesPart),
+                                 {"/" + calcChainPart(), "/" + sharedStringsPartRead()}, overrides,
+                                 file_);
     }
 
     std::string writeWorkbookRels() const {
@@ -416,71 +215,10 @@ private:
             if (planned.sheet)
                 rels.items.push_back({planned.relId, planned.relType, planned.part, false});
         rels.items.push_back(
-            {"vxStrings", std::string(relBase) + "sharedStrings", "xl/sharedStrings.xml", false});
+            {"vxStrings", relationshipType("sharedStrings"), "xl/sharedStrings.xml", false});
         if (!source_)
-            rels.items.push_back(
-                {"vxStyles", std::string(relBase) + "styles", "xl/styles.xml", false});
+            rels.items.push_back({"vxStyles", relationshipType("styles"), "xl/styles.xml", false});
         return writeRelationships(rels, workbookPart());
-    }
-
-    std::string writeContentTypes() const {
-        std::string overrides;
-        auto override = [&](const std::string& part, std::string_view type) {
-            overrides +=
-                "<Override PartName=\"/" + part + "\" ContentType=\"" + std::string(type) + "\"/>";
-        };
-        for (const auto& part : newParts_) override(part, worksheetType);
-        for (const auto& [part, type] : newTypes_) override(part, type);
-        if (!source_) {
-            std::string out(declaration);
-            out +=
-                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                "<Default Extension=\"rels\" "
-                "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
-            override("xl/workbook.xml",
-                     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
-            override("xl/styles.xml",
-                     "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
-            override("xl/sharedStrings.xml", sharedStringsType);
-            return out + overrides + "</Types>";
-        }
-        std::string text = zip_->read("[Content_Types].xml");
-        pugi::xml_document doc;
-        parseXml(doc, text, file_, "[Content_Types].xml");
-        auto root = doc.document_element();
-        std::set<std::string> drop = {"/" + calcChainPart(), "/" + sharedStringsPartRead(),
-                                      "/xl/sharedStrings.xml"};
-        for (auto node = root.first_child(); node;) {
-            auto next = node.next_sibling();
-            if (localName(node) == "Override" &&
-                drop.count(std::string(attrText(node, "PartName"))))
-                root.remove_child(node);
-            node = next;
-        }
-        override("xl/sharedStrings.xml", sharedStringsType);
-        std::string out = printed(root);
-        auto close = out.rfind("</");
-        if (close == std::string::npos) failWrite(file_, "[Content_Types].xml is empty");
-        out.insert(close, overrides);
-        return std::string(declaration) + out;
-    }
-
-    static std::string minimalStyles() {
-        return std::string(declaration) + "<styleSheet xmlns=\"" + std::string(mainNs) +
-               "\">"
-               "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
-               "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-               "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-               "<borders "
-               "count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-               "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
-               "borderId=\"0\"/></cellStyleXfs>"
-               "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
-               "xfId=\"0\"/></cellXfs>"
-               "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
-               "builtinId=\"0\"/></cellStyles>"
-               "</styleSheet>";
     }
 
     const model::Workbook& book_;
@@ -490,43 +228,36 @@ private:
     mutable std::optional<Relationships> rels_;
     std::vector<PlannedSheet> sheets_;
     std::vector<std::string> newParts_;
-    std::vector<std::pair<std::string, std::string>> newTypes_;  // part, content type
+    std::vector<PartType> newTypes_;
     std::set<std::string> taken_;
     std::vector<std::string> smartTagTypes_;
     int nextTableId_ = 1000;  // clear of the ids that loaded tables use
     SharedStringTable strings_;
 };
 
-}  // namespace
-
-std::string writeWorkbookBytes(const model::Workbook& book, std::string_view fileName) {
+// Every part of the package, ready to be compressed.
+ZipWriter packageOf(const model::Workbook& book, std::string_view fileName) {
     if (book.sheets.empty()) failWrite(fileName, "a workbook needs at least one sheet");
     return PackageWriter(book, fileName).write();
 }
 
+}  // namespace
+
+std::string writeWorkbookBytes(const model::Workbook& book, std::string_view fileName) {
+    return packageOf(book, fileName).finish(fileName);
+}
+
 void writeWorkbook(const model::Workbook& book, std::string_view path) {
-    std::filesystem::path target(path);
-    std::string name = target.filename().string();
-    std::string bytes = writeWorkbookBytes(book, name);
-    auto temporary = target;
-    temporary += ".~" + std::to_string(::getpid()) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            failWrite(name, "the file cannot be written in " + target.parent_path().string());
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        failWrite(name, "the file cannot replace the old one (" + error.message() + ")");
-    }
+    std::string target(path);
+    std::string name = sys::fileNamePart(target);
+    ZipWriter package = packageOf(book, name);
+    sys::AtomicFile file(target);
+    if (package.finish(name, [&](std::string_view piece) { return file.write(piece); }) &&
+        file.commit())
+        return;
+    failWrite(name, "the file cannot be written in " +
+                        std::filesystem::path(target).parent_path().string() + " (" + file.error() +
+                        ")");
 }
 
 }  // namespace spreadsheet::xlsx

@@ -142,6 +142,12 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute) {
     }
 }
 
+std::string escaped(std::string_view text, bool attribute) {
+    std::string out;
+    appendEscaped(out, text, attribute);
+    return out;
+}
+
 std::string printed(const pugi::xml_node& node) {
     struct Sink : pugi::xml_writer {
         std::string out;

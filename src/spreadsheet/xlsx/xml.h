@@ -21,7 +21,7 @@ bool isElement(const pugi::xml_node& node, std::string_view local);
 
 // The first child element with that local name; empty when there is none.
 pugi::xml_node child(const pugi::xml_node& node, std::string_view local);
-// An attribute by local name ("r:id" matches "id" only through relId).
+// An attribute by its exact name, prefix included ("r:id" is found by relId).
 pugi::xml_attribute attr(const pugi::xml_node& node, std::string_view local);
 std::string_view attrText(const pugi::xml_node& node, std::string_view local);
 bool attrBool(const pugi::xml_node& node, std::string_view local, bool fallback);
@@ -43,6 +43,7 @@ pugi::xml_node unwrapAlternate(const pugi::xml_node& node);
 
 // Attribute and text escaping for writing.
 void appendEscaped(std::string& out, std::string_view text, bool attribute);
+std::string escaped(std::string_view text, bool attribute);
 // The node as XML text, without indentation.
 std::string printed(const pugi::xml_node& node);
 

@@ -193,7 +193,7 @@ void ZipWriter::add(std::string name, std::string data) {
     parts_.emplace_back(std::move(name), std::move(data));
 }
 
-std::string ZipWriter::finish(std::string_view file) {
+bool ZipWriter::finish(std::string_view file, const std::function<bool(std::string_view)>& sink) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -222,17 +222,38 @@ std::string ZipWriter::finish(std::string_view file) {
         zip_file_set_mtime(zip, zip_uint64_t(index), stamp, 0);
     }
     if (zip_close(zip) != 0) abandon(std::string("cannot write the package: ") + zip_strerror(zip));
+    parts_ = {};  // compressed now; only the archive is needed
 
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    std::string bytes;
-    if (zip_source_stat(target, &stat) == 0 && zip_source_open(target) == 0) {
-        bytes.resize(std::size_t(stat.size));
-        zip_int64_t got = zip_source_read(target, bytes.data(), bytes.size());
-        zip_source_close(target);
-        if (got != zip_int64_t(bytes.size())) bytes.clear();
+    bool accepted = true;
+    if (zip_source_open(target) != 0) {
+        zip_source_free(target);
+        failWrite(file, "cannot read back the package written");
     }
+    std::string piece(std::size_t(1) << 20, '\0');
+    for (;;) {
+        zip_int64_t got = zip_source_read(target, piece.data(), piece.size());
+        if (got < 0) {
+            zip_source_close(target);
+            zip_source_free(target);
+            failWrite(file, "cannot read back the package written");
+        }
+        if (got == 0) break;
+        if (!sink(std::string_view(piece.data(), std::size_t(got)))) {
+            accepted = false;
+            break;
+        }
+    }
+    zip_source_close(target);
     zip_source_free(target);
+    return accepted;
+}
+
+std::string ZipWriter::finish(std::string_view file) {
+    std::string bytes;
+    finish(file, [&](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+    });
     if (bytes.empty()) failWrite(file, "cannot read back the package written");
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,9 @@ public:
     void add(std::string name, std::string data);
     // The archive; `file` names it in errors.
     std::string finish(std::string_view file);
+    // The archive handed to `sink` a megabyte at a time, so that it is never
+    // held twice; false as soon as the sink refuses a piece.
+    bool finish(std::string_view file, const std::function<bool(std::string_view)>& sink);
 
 private:
     std::vector<std::pair<std::string, std::string>> parts_;

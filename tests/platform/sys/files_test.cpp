@@ -100,6 +100,33 @@ TEST_F(FilesTest, AtomicWriteFailsCleanly) {
     EXPECT_EQ(readFile(path("plain")), "x");
 }
 
+TEST_F(FilesTest, AtomicFileStreamsKeepsTheModeAndSaysWhatFailed) {
+    const std::string target = path("Book.xlsx");
+    ASSERT_TRUE(writeFileAtomically(target, "old"));
+    std::filesystem::permissions(target, std::filesystem::perms(0640));
+    {
+        AtomicFile file(target);
+        EXPECT_TRUE(file.write("one "));
+        EXPECT_TRUE(file.write("two"));
+        EXPECT_EQ(readFile(target), "old");  // nothing changes before the commit
+        ASSERT_TRUE(file.commit());
+        EXPECT_EQ(file.error(), "");
+    }
+    EXPECT_EQ(readFile(target), "one two");
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
+    {
+        AtomicFile abandoned(target);
+        EXPECT_TRUE(abandoned.write("half"));
+    }
+    EXPECT_EQ(entries(), Lines{"Book.xlsx"});
+    EXPECT_EQ(readFile(target), "one two");
+
+    AtomicFile missing(path("missing/Book.xlsx"));
+    EXPECT_FALSE(missing.write("x"));
+    EXPECT_FALSE(missing.commit());
+    EXPECT_EQ(missing.error(), "No such file or directory");
+}
+
 TEST_F(FilesTest, AppendCreatesThenAppends) {
     const std::string target = path("fileHistoryComplete.dat");
     ASSERT_TRUE(appendToFile(target, "a\r\n"));

@@ -67,10 +67,13 @@ TEST_F(ControlsTest, ToolbarButtonsAreLaidOutAndPressed) {
     toolbar.setImageList(&images);
     toolbar.setButtonSize({14, 16});
     for (int i = 0; i < 4; ++i) toolbar.addButton(i, i);
-    EXPECT_EQ(toolbar.buttonRect(2), (ui::Rect{28, 0, 42, 16}));
+    // Each button grows to its image with the platform's padding, below the divider.
+    EXPECT_EQ(toolbar.buttonRect(2), (ui::Rect{40, 2, 60, 24}));
+    EXPECT_EQ(toolbar.imageRect(2), (ui::Rect{43, 5, 57, 21}));
     EXPECT_EQ(toolbar.buttonRect(4), std::nullopt);
-    EXPECT_EQ(toolbar.hitTest({29, 3}), 2);
-    EXPECT_EQ(toolbar.hitTest({56, 3}), -1);
+    EXPECT_EQ(toolbar.hitTest({41, 3}), 2);
+    EXPECT_EQ(toolbar.hitTest({41, 1}), -1);
+    EXPECT_EQ(toolbar.hitTest({80, 3}), -1);
     toolbar.press(3);
     EXPECT_EQ(events, (std::vector<std::string>{"command 3"}));
 }

@@ -49,7 +49,9 @@ Dump dump(const fs::path& file) {
 }
 
 fs::path scratch(const std::string& name) {
-    return fs::temp_directory_path() / ("vx_independent_" + name);
+    // Per process, so that suites run side by side on one machine do not share files.
+    return fs::temp_directory_path() /
+           ("vx_independent_" + std::to_string(::getpid()) + "_" + name);
 }
 
 TEST(IndependentReaderTest, ANewWorkbookReadsAsBuilt) {

@@ -27,7 +27,8 @@ std::string describe(const model::Workbook& book) {
             << name->refersTo << "\n";
     for (const auto& sheet : book.sheets) {
         out << "sheet " << sheet->name << " " << int(sheet->kind) << " " << sheet->visible << " "
-            << sheet->protection.contents << " " << sheet->protection.passwordHash << "\n";
+            << sheet->protection.contents << " " << sheet->protection.password.legacy << " "
+            << sheet->protection.password.hashValue << "\n";
         for (const auto& row : sheet->cells.rows())
             for (const auto& cell : row.cells)
                 out << row.row << "," << cell.column << " " << sheet->cells.value(cell).toText()

@@ -23,6 +23,10 @@ public:
     bool expanded = false;
     bool selected = false;
     bool dropHighlighted = false;
+    // The font its label was last drawn in, as an index into the tree's
+    // label fonts (0 is the tree's own font), so that its width is measured
+    // in that font.
+    std::uint8_t labelFont = 0;
 
     TreeView* owner = nullptr;
     TreeItem* parent = nullptr;  // the sentinel for a root item; null for the sentinel

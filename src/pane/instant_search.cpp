@@ -1,7 +1,8 @@
-// A label drawn with the instant-search text picked out.
+// Instant search: the search text, and labels drawn with it picked out.
+#include "pane/instant_search.h"
+
 #include <string>
 
-#include "pane/pane.h"
 #include "platform/sys/text.h"
 #include "platform/ui/canvas.h"
 
@@ -18,7 +19,8 @@ constexpr ui::Color unmatchedBackground = ui::rgb(255, 255, 255);
 
 }  // namespace
 
-void Pane::drawHighlightedText(ui::Canvas& canvas, int x, int y, std::string_view text) {
+void InstantSearch::drawHighlightedText(ui::Canvas& canvas, int x, int y,
+                                        std::string_view text) const {
     const std::string label = sys::truncateChars(text, labelLimit);
     if (searchText.empty()) {
         canvas.textOut(x, y, label);
