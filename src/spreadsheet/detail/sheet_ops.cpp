@@ -112,8 +112,11 @@ void dropFromGroups(std::unordered_map<std::string, std::vector<std::shared_ptr<
                     const std::vector<Rule*>& emptied, Key&& keyOf) {
     std::unordered_map<std::string, std::unordered_set<const Rule*>> gone;
     for (const Rule* rule : emptied) gone[keyOf(*rule)].insert(rule);
-    for (const auto& [key, rules] : gone)
-        std::erase_if(groups[key], [&](const auto& rule) { return rules.count(rule.get()) > 0; });
+    for (const auto& entry : gone) {
+        const auto& rules = entry.second;  // clang 14 cannot capture a structured binding
+        std::erase_if(groups[entry.first],
+                      [&](const auto& rule) { return rules.count(rule.get()) > 0; });
+    }
 }
 
 // Rule cells found over the whole sheet, limited to the search's scope.

@@ -98,31 +98,29 @@ std::string streamContainer(ZipPart& part, std::string_view local,
                             std::string_view file, std::string_view partName,
                             std::size_t pieceSize) {
     std::string rest;  // the part without the container's content
-    std::string piece(pieceSize, '\0');
     enum { Before, Inside, After } phase = Before;
     std::size_t searchFrom = 0;
     std::string closeTag;
     std::string carry;  // content that may begin the closing tag
-    while (std::size_t got = part.read(piece.data(), piece.size())) {
-        std::string_view block(piece.data(), got);
+    auto take = [&](std::string_view block) {
         if (phase == After) {
             rest.append(block);
-            continue;
+            return;
         }
         if (phase == Before) {
             rest.append(block);
             Opening opening = findOpening(rest, local, searchFrom);
             if (opening.status == Opening::Absent) {
                 searchFrom = rest.size() - std::min(rest.size(), local.size());
-                continue;
+                return;
             }
             if (opening.status == Opening::CutOff) {
                 searchFrom = opening.candidate;
-                continue;
+                return;
             }
             if (opening.selfClosing) {
                 phase = After;
-                continue;
+                return;
             }
             phase = Inside;
             closeTag = "</" + opening.prefix + std::string(local) + ">";
@@ -137,12 +135,31 @@ std::string streamContainer(ZipPart& part, std::string_view local,
             rest.append(carry, end);
             carry = std::string();
             phase = After;
-            continue;
+            return;
         }
         std::size_t keep = std::min(carry.size(), closeTag.size() - 1);
         if (carry.size() > keep) onContent(std::string_view(carry).substr(0, carry.size() - keep));
         carry.erase(0, carry.size() - keep);
+    };
+
+    // The first kilobyte tells the encoding; a part in another than UTF-8 is
+    // converted whole, as readPart converts it.
+    std::string piece(pieceSize, '\0');
+    std::string first;
+    while (first.size() < 1024) {
+        std::size_t got = part.read(piece.data(), piece.size());
+        if (!got) break;
+        first.append(piece.data(), got);
     }
+    if (!isUtf8Text(first)) {
+        while (std::size_t got = part.read(piece.data(), piece.size()))
+            first.append(piece.data(), got);
+        first = asUtf8(std::move(first), file, partName);
+    }
+    take(first);
+    first = std::string();
+    while (std::size_t got = part.read(piece.data(), piece.size()))
+        take(std::string_view(piece.data(), got));
     if (phase == Inside)
         failRead(file, partName,
                  "the XML is malformed (the " + std::string(local) + " element is not closed)");

@@ -28,6 +28,21 @@ std::string readFile(const std::filesystem::path& path, const std::string& name)
     return bytes;
 }
 
+// Files that are no package of this kind say what they are, rather than
+// failing on the first part they lack.
+void refuseOtherFormats(std::string_view bytes, std::string_view file) {
+    if (bytes.empty()) failRead(file, "", "the file is empty");
+    if (bytes.substr(0, 8) == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")
+        failRead(file, "", "the file is an older binary workbook, which is not supported");
+}
+
+void refuseOtherPackages(ZipReader& zip) {
+    if (zip.names().empty()) failRead(zip.file(), "", "the package is empty");
+    if (zip.has("mimetype") &&
+        zip.read("mimetype").rfind("application/vnd.oasis.opendocument.spreadsheet", 0) == 0)
+        failRead(zip.file(), "", "the file is an OpenDocument spreadsheet, which is not supported");
+}
+
 std::string workbookPartOf(ZipReader& zip) {
     auto rels = readRelationships(zip, "");
     const auto* office = rels.byType("officeDocument");
@@ -39,13 +54,18 @@ std::string workbookPartOf(ZipReader& zip) {
 // Reads the package of `source`; `parallel` tells whether the sheets were
 // being read on several threads when it failed.
 std::shared_ptr<model::Workbook> readPackage(const std::shared_ptr<SourcePackage>& source,
-                                             ZipLimits limits, unsigned threads, bool& parallel) {
-    ZipReader zip(source->bytes, source->file, limits);
+                                             const ReadLimits& limits, unsigned threads,
+                                             bool& parallel) {
+    refuseOtherFormats(source->bytes, source->file);
+    ZipReader zip(source->bytes, source->file, limits.zip);
+    refuseOtherPackages(zip);
+
     auto book = std::make_shared<model::Workbook>();
     book->name = source->file;
     book->fullName = source->file;
     std::vector<std::string> sharedStrings, smartTagTypes;
-    ReadContext ctx{zip, *book, sharedStrings, smartTagTypes};
+    ReadBudgets budgets(limits);
+    ReadContext ctx{zip, *book, sharedStrings, smartTagTypes, limits, budgets};
     source->workbookPart = workbookPartOf(zip);
     auto workbook = readWorkbookPart(ctx, source->workbookPart, *source);
     if (!workbook.sharedStringsPart.empty()) readSharedStrings(ctx, workbook.sharedStringsPart);
@@ -61,7 +81,7 @@ std::shared_ptr<model::Workbook> readPackage(const std::shared_ptr<SourcePackage
 }  // namespace
 
 std::shared_ptr<model::Workbook> readWorkbookBytes(std::string bytes, std::string_view fileName,
-                                                   ZipLimits limits, unsigned threads) {
+                                                   const ReadLimits& limits, unsigned threads) {
     auto fresh = [&] {
         auto source = std::make_shared<SourcePackage>();
         source->file = fileName;

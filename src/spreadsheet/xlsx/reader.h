@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "spreadsheet/model.h"
-#include "spreadsheet/xlsx/zip_archive.h"
+#include "spreadsheet/xlsx/read_limits.h"
 
 namespace spreadsheet::xlsx {
 
@@ -18,6 +18,7 @@ std::shared_ptr<model::Workbook> readWorkbook(std::string_view path);
 // many as sheetThreads() gives); the model and any error are the same
 // whatever their number.
 std::shared_ptr<model::Workbook> readWorkbookBytes(std::string bytes, std::string_view fileName,
-                                                   ZipLimits limits = {}, unsigned threads = 0);
+                                                   const ReadLimits& limits = {},
+                                                   unsigned threads = 0);
 
 }  // namespace spreadsheet::xlsx

@@ -14,10 +14,6 @@ namespace spreadsheet::xlsx {
 
 namespace {
 
-// Array and data-table ranges may not make a sheet larger than this many
-// formula cells; real ones are small, a hostile "A1:XFD1048576" is not.
-constexpr std::int64_t maxRangeFormulaCells = 4'000'000;
-
 struct SharedMaster {
     CellRef cell;
     std::string formula;  // without "="
@@ -179,9 +175,9 @@ private:
         std::string_view type = c.attribute("t");
         if (type == "inlineStr") {
             if (auto is = c.child("is")) {
-                inlineText_ = is.textOf();
+                cellText_ = decodeEscapes(is.textOf());
                 value.kind = CellStore::Kind::Text;
-                value.text = inlineText_;
+                value.text = cellText_;
             }
             return value;
         }
@@ -208,14 +204,21 @@ private:
             value.boolean = text == "1" || text == "true";
             return value;
         }
-        if (type == "e" && excel::parseCellError(text, value.error)) {
-            value.kind = CellStore::Kind::Error;
+        value.kind = CellStore::Kind::Text;
+        if (type == "e") {
+            if (excel::parseCellError(text, value.error))
+                value.kind = CellStore::Kind::Error;
+            else
+                value.text = text;  // newer error values the engine has no code for
             return value;
         }
-        // "str", strict's ISO dates ("d") and error values the engine has no
-        // code for keep their text.
-        value.kind = CellStore::Kind::Text;
-        value.text = text;
+        // "str" and strict's ISO dates ("d").
+        if (text.find("_x") == std::string_view::npos) {
+            value.text = text;
+        } else {
+            cellText_ = decodeEscapes(text);
+            value.text = cellText_;
+        }
         return value;
     }
 
@@ -231,6 +234,12 @@ private:
     void cellFormula(const CellRef& ref, const XmlNode& f) {
         std::string_view type = f.attribute("t");
         std::string_view text = f.text();
+        if (type == "shared" && text.empty()) {
+            auto master = shared_.find(parseInt(f.attribute("si"), "shared-formula index"));
+            if (master != shared_.end()) spendFormulaText(master->second.formula.size());
+        } else {
+            spendFormulaText(text.size());
+        }
         if (type == "shared") {
             int index = parseInt(f.attribute("si"), "shared-formula index");
             if (!text.empty()) {
@@ -255,6 +264,13 @@ private:
         if (!text.empty()) formula_.assign("=").append(text);
     }
 
+    void spendFormulaText(std::size_t bytes) {
+        if (!ctx_.budgets.formulaText.take(bytes))
+            fail("the workbook's formulas expand to more than " +
+                 std::to_string(ctx_.limits.maxFormulaText) +
+                 " bytes of text, the limit of this engine");
+    }
+
     // A what-if data table's cells show TABLE(row input, column input).
     static std::string tableFormula(const XmlNode& f) {
         std::string r1(f.attribute("r1")), r2(f.attribute("r2"));
@@ -268,10 +284,10 @@ private:
         if (!range || !range->contains(ref))
             fail("the formula range " + std::string(text) + " of cell " + cellName(ref) +
                  " is not valid");
-        rangeCells_ += range->cellCount();
-        if (rangeCells_ > maxRangeFormulaCells)
-            fail("array-formula ranges cover more than " + std::to_string(maxRangeFormulaCells) +
-                 " cells");
+        if (!ctx_.budgets.rangeFormulaCells.take(std::uint64_t(range->cellCount())))
+            fail("the workbook's array-formula ranges cover more than " +
+                 std::to_string(ctx_.limits.maxRangeFormulaCells) +
+                 " cells, the limit of this engine");
         sheet_.formulaRanges.push_back({*range, dataTable});
         if (!range->isSingleCell()) ranges_.push_back({*range, std::move(formula)});
     }
@@ -318,11 +334,10 @@ private:
     int lastStoredRow_ = 0;  // the last row of the cells so far
     std::vector<CellStore::Cell> rowCells_;
     std::string formula_;
-    std::string inlineText_;
+    std::string cellText_;                  // an inline or decoded text of the cell being read
     std::vector<std::uint32_t> sharedIds_;  // pool ids by shared-string index; 0 unknown
     std::map<int, SharedMaster> shared_;
     std::vector<RangeFormula> ranges_;
-    std::int64_t rangeCells_ = 0;
 };
 
 SheetDataStream::SheetDataStream(ReadContext& ctx, std::string_view part, model::Sheet& sheet)

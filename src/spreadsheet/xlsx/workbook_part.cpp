@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "spreadsheet/detail/text.h"
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
@@ -68,7 +69,14 @@ void readSheetList(ReadContext& ctx, std::string_view part, const pugi::xml_node
         entry.name = attrText(node, "name");
         entry.visible = sheetState(attrText(node, "state"));
         const Relationship* rel = workbook.rels.byId(relId(node));
-        if (entry.name.empty()) failRead(ctx.file(), part, "a sheet has no name");
+        if (auto problem = detail::sheetNameProblem(entry.name); !problem.empty())
+            failRead(ctx.file(), part,
+                     "the sheet name \"" + std::string(detail::firstCharacters(entry.name, 40)) +
+                         "\" is not allowed (" + problem + ")");
+        for (const auto& other : workbook.sheets)
+            if (detail::equalsFolded(other.name, entry.name))
+                failRead(ctx.file(), part,
+                         "two sheets are named \"" + entry.name + "\" (case aside)");
         if (!rel || rel->external)
             failRead(ctx.file(), part, "the part of sheet \"" + entry.name + "\" is missing");
         entry.kind = relationshipKind(rel->type);

@@ -50,7 +50,6 @@ public:
         auto root = doc.document_element();
         if (localName(root) != "worksheet")
             failRead(ctx_.file(), part_, "the worksheet part has no worksheet element");
-        readDimension(root);
         if (cellProblem) std::rethrow_exception(cellProblem);
         cells.finish();
 
@@ -69,15 +68,6 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& problem) { failRead(ctx_.file(), part_, problem); }
-
-    void readDimension(const pugi::xml_node& root) {
-        auto dimension = child(root, "dimension");
-        if (!dimension) return;
-        std::string_view ref = attrText(dimension, "ref");
-        if (!parseArea(ref))
-            fail("the dimension \"" + std::string(ref.substr(0, 40)) +
-                 "\" is beyond the grid or malformed");
-    }
 
     void readColumns(const pugi::xml_node& root) {
         auto format = child(root, "sheetFormatPr");

@@ -135,9 +135,9 @@ TEST(ParallelReadTest, TheUncompressedSizeIsBudgetedForTheWorkbook) {
     std::string package = packageOf(sheets);
     auto size = readWorkbookBytes(package, "big.xlsx", {}, 1)->sheets.size();
     ASSERT_EQ(size, 6u);
-    ZipLimits limits;
-    limits.maxEntrySize = 1 << 20;
-    limits.maxTotalSize = 600'000;
+    ReadLimits limits;
+    limits.zip.maxEntrySize = 1 << 20;
+    limits.zip.maxTotalSize = 600'000;
     for (unsigned threads : {1u, 6u}) {
         try {
             readWorkbookBytes(package, "big.xlsx", limits, threads);

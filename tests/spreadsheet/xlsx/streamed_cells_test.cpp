@@ -62,7 +62,9 @@ TEST(StreamedCellsTest, PiecesCutAnywhereReadAsTheWholeText) {
                              std::size_t(64), cellsXml.size()}) {
         model::Workbook book;
         std::vector<std::string> strings{"only"}, tags;
-        ReadContext ctx{zip, book, strings, tags};
+        ReadLimits limits;
+        ReadBudgets budgets(limits);
+        ReadContext ctx{zip, book, strings, tags, limits, budgets};
         model::Sheet sheet(book.strings);
         SheetDataStream cells(ctx, "sheet.xml", sheet);
         for (std::size_t at = 0; at < cellsXml.size(); at += size)
@@ -90,7 +92,9 @@ TEST(StreamedCellsTest, MalformedCellsNameTheProblem) {
     for (const auto& c : cases) {
         model::Workbook book;
         std::vector<std::string> strings, tags;
-        ReadContext ctx{zip, book, strings, tags};
+        ReadLimits limits;
+        ReadBudgets budgets(limits);
+        ReadContext ctx{zip, book, strings, tags, limits, budgets};
         model::Sheet sheet(book.strings);
         SheetDataStream cells(ctx, "sheet.xml", sheet);
         try {
