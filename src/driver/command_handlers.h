@@ -29,6 +29,9 @@ void commandActivate(Runner&, CommandArgs&);
 void commandClose(Runner&, CommandArgs&);
 void commandOpen(Runner&, CommandArgs&);
 void commandSave(Runner&, CommandArgs&);
+void commandRename(Runner&, CommandArgs&);
+void commandDelete(Runner&, CommandArgs&);
+void commandCalculate(Runner&, CommandArgs&);
 // Queues the answer of the next file-open dialog.
 void commandFiles(Runner&, CommandArgs&);
 // The pane, the clock and the desktop.

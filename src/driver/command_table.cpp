@@ -17,6 +17,8 @@ CommandHandler findCommand(std::string_view name) {
         {"key", commandKey},           {"foreground", commandForeground},
         {"editing", commandEditing},   {"hold", commandHold},
         {"mouse", commandMouse},       {"open", commandOpen},
+        {"save", commandSave},         {"rename", commandRename},
+        {"delete", commandDelete},     {"calculate", commandCalculate},
         {"save", commandSave},         {"dialog", commandDialog},
         {"choose", commandChoose},     {"password", commandPassword},
         {"files", commandFiles},

@@ -56,6 +56,8 @@ public:
     // interned, and keeps them there from now on. Sheets read on separate
     // threads each fill a pool of their own and move into the workbook's.
     void moveToPool(std::shared_ptr<StringPool> pool);
+    // Replaces the result of an existing formula cell, keeping its formula.
+    void setResult(int row, int column, const excel::Variant& value);
     void clear(int row, int column);
     void clear(const Rect& rect);
     // Copies every cell of `source` (another store, possibly of another pool).
@@ -95,6 +97,7 @@ private:
     const Row* findRow(int row) const;
     Row& rowFor(int row);
     void erase(Row& row, std::vector<Cell>::iterator cell);
+    void storeValue(Cell& cell, const excel::Variant& value);
 
     std::shared_ptr<StringPool> pool_;
     std::vector<Row> rows_;

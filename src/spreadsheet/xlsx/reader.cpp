@@ -7,6 +7,7 @@
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/shared_strings.h"
 #include "spreadsheet/xlsx/source_package.h"
+#include "spreadsheet/xlsx/styles.h"
 #include "spreadsheet/xlsx/workbook_part.h"
 
 namespace spreadsheet::xlsx {
@@ -69,6 +70,7 @@ std::shared_ptr<model::Workbook> readPackage(const std::shared_ptr<SourcePackage
     source->workbookPart = workbookPartOf(zip);
     auto workbook = readWorkbookPart(ctx, source->workbookPart, *source);
     if (!workbook.sharedStringsPart.empty()) readSharedStrings(ctx, workbook.sharedStringsPart);
+    if (!workbook.stylesPart.empty()) readStyles(ctx, workbook.stylesPart, workbook.themePart);
     if (threads == 0) threads = sheetThreads(book->sheets.size());
     parallel = threads > 1 && book->sheets.size() > 1;
     readSheets(ctx, workbook.sheets, threads);

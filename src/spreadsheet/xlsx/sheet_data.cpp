@@ -1,11 +1,13 @@
 #include "spreadsheet/xlsx/sheet_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 
 #include "spreadsheet/xlsx/cell_reference.h"
 #include "spreadsheet/xlsx/formula_shift.h"
+#include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/shared_strings.h"
 #include "spreadsheet/xlsx/xml_fragment.h"
@@ -75,6 +77,12 @@ private:
             std::string_view ht = row.attribute("ht", &hasHeight);
             if (hasHeight) sheet_.rowHeights[number] = parseNumber(ht, [] { return "row height"; });
         }
+        if (attrBool(row, "hidden", false)) sheet_.hiddenRows.insert(number);
+        if (attrBool(row, "customFormat", false)) {
+            bool hasStyle = false;
+            std::string_view s = row.attribute("s", &hasStyle);
+            if (hasStyle) sheet_.styles.setRow(number, styleIndex(s));
+        }
         lastColumn_ = 0;
         rowCells_.clear();
         // Cells in column order below every row so far go in as one row;
@@ -112,6 +120,11 @@ private:
         return v == "1" || v == "true" || v == "on" || v == "t";
     }
 
+    // An index into the cell formats; a damaged one is the default format.
+    static std::uint32_t styleIndex(std::string_view text) {
+        return std::uint32_t(std::max(0, integer(text)));
+    }
+
     static std::string cellName(const CellRef& ref) {
         return columnLetters(ref.column) + std::to_string(ref.row);
     }
@@ -130,6 +143,9 @@ private:
             fail("a cell of row " + std::to_string(row) + " is beyond the last column");
         }
         lastColumn_ = ref.column;
+        bool hasStyle = false;
+        std::string_view style = c.attribute("s", &hasStyle);
+        if (hasStyle) sheet_.styles.setCell(ref.row, ref.column, styleIndex(style));
 
         CellValue value = cellValue(ref, c);
         formula_.clear();
