@@ -52,6 +52,10 @@ void commandForeground(Runner&, CommandArgs&);
 void commandEditing(Runner&, CommandArgs&);
 void commandHold(Runner&, CommandArgs&);
 void commandMouse(Runner&, CommandArgs&);
+// Dragging tree items: `drag PATH to|over PATH [ctrl]`, then `drop` or `leave` after `over`.
+void commandDrag(Runner&, CommandArgs&);
+void commandDrop(Runner&, CommandArgs&);
+void commandLeave(Runner&, CommandArgs&);
 // Popup menus: the runner's host for them and its commands.
 std::optional<std::size_t> showPopupMenu(Runner&, const spreadsheet::PopupMenu& menu);
 void commandChoose(Runner&, CommandArgs&);

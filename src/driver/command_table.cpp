@@ -21,7 +21,8 @@ CommandHandler findCommand(std::string_view name) {
         {"delete", commandDelete},     {"calculate", commandCalculate},
         {"save", commandSave},         {"dialog", commandDialog},
         {"choose", commandChoose},     {"password", commandPassword},
-        {"files", commandFiles},
+        {"files", commandFiles},       {"drag", commandDrag},
+        {"drop", commandDrop},         {"leave", commandLeave},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

@@ -50,8 +50,8 @@ int Worksheet::type() const {
 }
 
 excel::RangePtr Worksheet::cells() {
-    core_.lock();
-    return detail::makeRange(context(), {Rect{1, 1, maxRows, maxColumns}});
+    auto ref = core_.lock();
+    return detail::makeRange(context(), {Rect{1, 1, ref.book->rowCount, maxColumns}});
 }
 
 excel::RangePtr Worksheet::usedRange() {
