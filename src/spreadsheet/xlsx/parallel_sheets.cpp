@@ -53,8 +53,8 @@ void readSheets(ReadContext& ctx, const std::vector<SheetEntry>& sheets, unsigne
     std::mutex problemLock;
     std::exception_ptr problem;
     auto work = [&](ZipReader& zip) {
-        ReadContext local{zip,         ctx.book, ctx.sharedStrings, ctx.smartTagTypes, ctx.limits,
-                          ctx.budgets, &stop};
+        ReadContext local{zip,        ctx.book,    ctx.sharedStrings, ctx.smartTagTypes,
+                          ctx.limits, ctx.budgets, ctx.themeColors,   &stop};
         try {
             for (std::size_t i = next++; i < modelled.size() && !stop; i = next++)
                 readSheet(local, *modelled[i]);

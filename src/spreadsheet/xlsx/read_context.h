@@ -28,6 +28,9 @@ struct ReadContext {
     // What the workbook's cells have cost so far, against the limits; one
     // for the workbook, however many threads read its sheets.
     ReadBudgets& budgets;
+    // The theme's colours as cells number them (light 1, dark 1, light 2,
+    // dark 2, six accents, hyperlink, followed hyperlink); empty without a theme.
+    std::vector<model::Rgb> themeColors;
     // Set by another thread when the package cannot be read after all.
     const std::atomic<bool>* stop = nullptr;
 

@@ -70,7 +70,8 @@ std::shared_ptr<model::Workbook> readPackage(const std::shared_ptr<SourcePackage
     source->workbookPart = workbookPartOf(zip);
     auto workbook = readWorkbookPart(ctx, source->workbookPart, *source);
     if (!workbook.sharedStringsPart.empty()) readSharedStrings(ctx, workbook.sharedStringsPart);
-    if (!workbook.stylesPart.empty()) readStyles(ctx, workbook.stylesPart, workbook.themePart);
+    if (!workbook.themePart.empty()) ctx.themeColors = readThemeColors(ctx, workbook.themePart);
+    if (!workbook.stylesPart.empty()) readStyles(ctx, workbook.stylesPart);
     if (threads == 0) threads = sheetThreads(book->sheets.size());
     parallel = threads > 1 && book->sheets.size() > 1;
     readSheets(ctx, workbook.sheets, threads);
