@@ -109,6 +109,8 @@ struct Chart {
     int chartType = excel::chartType::columnClustered;
     bool hasTitle = false;
     std::string title;
+    // The title has no text of its own: it shows the only series' name.
+    bool titleIsAutomatic = false;
     bool hasLegend = true;
     bool hasDataTable = false;
     bool hasPivotFields = false;

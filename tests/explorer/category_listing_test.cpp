@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/excel/constants.h"
@@ -98,6 +101,50 @@ TEST_F(Listings, LabelsOfEachCategory) {
         SCOPED_TRACE(c.category);
         EXPECT_EQ(objectLines(listed(c.category)), c.lines);
     }
+}
+
+// A title without text of its own shows the only series' name; a chart of
+// two series has no automatic title, so its chart sheet's label has no Title.
+TEST(ChartListing, AutomaticTitlesReadAsTheApplicationShowsThem) {
+    const char* folder = std::getenv("VELLUMAX_CORPUS");
+    if (!folder) GTEST_SKIP() << "VELLUMAX_CORPUS is not set: no corpus to read";
+    struct Case {
+        const char* file;
+        const char* charts;
+    };
+    const Case cases[] = {
+        {"openpyxl_contains_chartsheets.xlsx",
+         "\"1. (CHART SHEET: Type:  Scatter with Lines, Name: chart, Title: y\" =65536\n"
+         "\"2. (moredata: Type:  Clustered Column, Name: Chart 1, Title: count\" =65538\n"},
+        {"poi_WithChartSheet.xlsx",
+         "\"1. (CHART SHEET: Type:  Stacked Column, Name: Chart2, Title: Total\" =65536\n"},
+        {"calamine_any_sheets.xlsx",
+         "\"1. (CHART SHEET: Type:  Clustered Column, Name: Chart\" =65536\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto path = std::filesystem::path(folder) / c.file;
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
+        RunnerFixture f;
+        std::string book = std::string("\"") + c.file + "\"";
+        std::string dump = f.run("open \"" + path.string() + "\"\nexpand " + book + "\nexpand " +
+                                 book + ">Charts\ndump tree Home\n");
+        EXPECT_EQ(objectLines(dump), c.charts);
+    }
+}
+
+// A dynamic filter's criteria is the application's number for its type.
+TEST(AutoFilterListing, DynamicFiltersCarryTheirCriterion) {
+    const char* folder = std::getenv("VELLUMAX_CORPUS");
+    if (!folder) GTEST_SKIP() << "VELLUMAX_CORPUS is not set: no corpus to read";
+    auto path = std::filesystem::path(folder) / "sheetjs_AutoFilter.xlsx";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
+    RunnerFixture f;
+    std::string dump = f.run("open \"" + path.string() +
+                             "\"\nexpand sheetjs_AutoFilter.xlsx\n"
+                             "expand sheetjs_AutoFilter.xlsx>\"Auto Filters\"\ndump tree Home\n");
+    EXPECT_NE(dump.find("\"26. (Average: On34000000100001\" =7\n"), std::string::npos);
+    EXPECT_NE(dump.find("\"30. (Average: On33000000100005\" =7\n"), std::string::npos);
 }
 
 TEST_F(Listings, ScratchWalksLeaveTheWorkbookAsItWas) {

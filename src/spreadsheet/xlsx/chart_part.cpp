@@ -138,6 +138,26 @@ std::string titleText(const pugi::xml_node& title) {
     return {};
 }
 
+// A series' name, from its text reference's cache or its literal text.
+std::string seriesName(const pugi::xml_node& ser) {
+    auto tx = child(ser, "tx");
+    if (auto ref = child(tx, "strRef")) return textOf(child(ref, "strCache"), "v");
+    return child(tx, "v").text().get();
+}
+
+// A title without text of its own shows the name of the chart's only series;
+// with several series or none there is no automatic text.
+std::string automaticTitle(const pugi::xml_node& plotArea) {
+    int count = 0;
+    pugi::xml_node only;
+    for (auto plot = plotArea.first_child(); plot; plot = plot.next_sibling())
+        forEach(plot, "ser", [&](const pugi::xml_node& ser) {
+            ++count;
+            only = ser;
+        });
+    return count == 1 ? seriesName(only) : std::string();
+}
+
 }  // namespace
 
 model::Chart readChart(ReadContext& ctx, std::string_view part) {
@@ -147,12 +167,13 @@ model::Chart readChart(ReadContext& ctx, std::string_view part) {
     parseXml(doc, text, ctx.file(), part);
     auto space = doc.document_element();
     auto body = child(space, "chart");
+    auto plotArea = child(body, "plotArea");
     if (auto title = child(body, "title")) {
         chart.hasTitle = true;
-        chart.title = titleText(title);
+        chart.titleIsAutomatic = !child(title, "tx");
+        chart.title = chart.titleIsAutomatic ? automaticTitle(plotArea) : titleText(title);
     }
     chart.hasLegend = static_cast<bool>(child(body, "legend"));
-    auto plotArea = child(body, "plotArea");
     chart.chartType = chartType(plotArea);
     chart.hasDataTable = static_cast<bool>(child(plotArea, "dTable"));
     chart.hasPivotFields = static_cast<bool>(child(space, "pivotSource"));
@@ -212,7 +233,9 @@ std::optional<std::string> writeChart(const model::Chart& chart) {
     std::string out = std::string(xmlDeclaration) + "<c:chartSpace xmlns:c=\"" +
                       std::string(ns::chart) + "\" xmlns:a=\"" + std::string(ns::drawing) +
                       "\" xmlns:r=\"" + std::string(ns::relationships) + "\"><c:chart>";
-    if (chart.hasTitle)
+    if (chart.hasTitle && chart.titleIsAutomatic)
+        out += "<c:title><c:overlay val=\"0\"/></c:title>";
+    else if (chart.hasTitle)
         out += "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>" + escaped(chart.title, false) +
                "</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>";
     out += "<c:autoTitleDeleted val=\"" + std::string(chart.hasTitle ? "0" : "1") + "\"/>";
