@@ -147,6 +147,33 @@ TEST(AutoFilterListing, DynamicFiltersCarryTheirCriterion) {
     EXPECT_NE(dump.find("\"30. (Average: On33000000100005\" =7\n"), std::string::npos);
 }
 
+// Loaded names keep the order the file stores them in, the application's.
+TEST(NameListing, LoadedNamesKeepTheFilesOrder) {
+    const char* folder = std::getenv("VELLUMAX_CORPUS");
+    if (!folder) GTEST_SKIP() << "VELLUMAX_CORPUS is not set: no corpus to read";
+    struct Case {
+        const char* file;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"poi_57181.xlsm", "Appels_envoyés_à_un_GT_remote=", "Appels_envoyés_en_entraide="},
+        {"poi_shared_formulas.xlsx", "210_1___lab=", "210_1_220___lab="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto path = std::filesystem::path(folder) / c.file;
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
+        RunnerFixture f;
+        std::string book = std::string("\"") + c.file + "\"";
+        std::string dump = f.run("open \"" + path.string() + "\"\nexpand " + book + "\nexpand " +
+                                 book + ">Names\ndump tree Home\n");
+        auto first = dump.find(c.first);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_LT(first, dump.find(c.second));
+    }
+}
+
 TEST_F(Listings, ScratchWalksLeaveTheWorkbookAsItWas) {
     f.run("activate Book1 Sheet2\n");
     book->setSaved(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "spreadsheet/detail/name_order.h"
 #include "spreadsheet/detail/text.h"
 
 namespace spreadsheet::detail {
@@ -94,7 +95,7 @@ std::shared_ptr<model::Sheet> cloneSheet(const model::Sheet& sheet, const model:
         copy->localSheet = clone->id;
         names.push_back(copy);
     }
-    target.names.insert(target.names.end(), names.begin(), names.end());
+    for (auto& copy : names) insertName(target.names, std::move(copy));
     return clone;
 }
 
