@@ -18,8 +18,7 @@ CommandHandler findCommand(std::string_view name) {
         {"editing", commandEditing},   {"hold", commandHold},
         {"mouse", commandMouse},       {"open", commandOpen},
         {"save", commandSave},         {"dialog", commandDialog},
-        {"password", commandPassword},
-        {"files", commandFiles},
+        {"password", commandPassword}, {"files", commandFiles},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

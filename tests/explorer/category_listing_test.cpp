@@ -209,6 +209,20 @@ TEST_F(Listings, AProtectedStructureRefusesOnlyTheScratchCategories) {
     EXPECT_NE(objectLines(listed(0)), "");
 }
 
+// dump messages lists every kind of record in the order they happened.
+TEST_F(Listings, MessagesComeInTheOrderOfEvents) {
+    book->protect(std::nullopt, true, std::nullopt);
+    EXPECT_EQ(f.run("expand Book1>Hyperlinks\ndblclick Book1>Hyperlinks>#1\n"
+                    "expand Book1>Validations\nexpand Book1>Comments\n"
+                    "dblclick Book1>Comments>#1\nexpand Book1>Names\n"
+                    "dblclick Book1>Names>#1\ndump messages\n"),
+              "control 1577\n"
+              "message caption=\"Vellumax\" text=\"The workbook structure is protected. Please "
+              "unprotect and try again.\" answer=OK\n"
+              "keys SHIFT+F2\n"
+              "dialog 61\n");
+}
+
 TEST_F(Listings, ClickingAnItemSelectsItsObject) {
     struct Case {
         int category;

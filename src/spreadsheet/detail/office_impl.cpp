@@ -143,7 +143,7 @@ public:
     void execute() override {
         auto control = model();
         if (control->builtIn) {
-            engine_->executedControls.push_back(control->id);
+            engine_->recordBuiltin(BuiltinRecord::control, control->id);
             return;
         }
         auto sinks = control->clickSinks;
@@ -161,7 +161,7 @@ public:
     }
     void execute() override {
         auto control = model();
-        if (control->builtIn) engine_->executedControls.push_back(control->id);
+        if (control->builtIn) engine_->recordBuiltin(BuiltinRecord::control, control->id);
     }
 };
 
