@@ -11,9 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Tighter than the defaults, so that one input stays within the fuzzer's memory limit.
-    spreadsheet::xlsx::ZipLimits limits;
-    limits.maxEntrySize = 64u << 20;
-    limits.maxTotalSize = 256u << 20;
+    spreadsheet::xlsx::ReadLimits limits;
+    limits.zip.maxEntrySize = 64u << 20;
+    limits.zip.maxTotalSize = 256u << 20;
     std::shared_ptr<spreadsheet::model::Workbook> book;
     try {
         book = spreadsheet::xlsx::readWorkbookBytes(

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "app/hot_key_filter.h"
 #include "app/pane_widget.h"
 #include "app/qt_desktop.h"
+#include "app/qt_popup_menu.h"
 #include "app/session.h"
 #include "app/sheet_grid.h"
 #include "app/tooltip_window.h"
@@ -52,6 +54,8 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     modeIndicator_ = new QLabel("Ready", statusBar());
     modeIndicator_->setObjectName("mode");
     statusBar()->addWidget(modeIndicator_);
+    calculationStatus_ = new QLabel(this);
+    statusBar()->addPermanentWidget(calculationStatus_);
 
     if (QtDesktop* desktop = session_.realDesktop()) {
         desktop->setDialogParent(this);
@@ -64,6 +68,16 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
                                      4000);
         });
     }
+
+    // Popup menus are real menus, once a script's own choices have run out.
+    session_.application().setPopupMenuHost(
+        [this, scripted = session_.application().popupMenuHost()](
+            const spreadsheet::PopupMenu& menu) -> std::optional<std::size_t> {
+            if (!session_.userAnswers() && scripted) return scripted(menu);
+            QPoint global = QCursor::pos();
+            if (menu.x && menu.y) global = pane_->mapToGlobal(pane_->toWidget({*menu.x, *menu.y}));
+            return showQtPopupMenu(menu, global, this);
+        });
 
     session_.application().setSaveAsPrompt([this](std::string_view suggested) {
         return askSaveAsPath(QString::fromUtf8(suggested.data(), qsizetype(suggested.size())));
@@ -104,6 +118,7 @@ void MainWindow::buildCentral() {
     grid_ = new SheetGrid(session_.application(), central);
     layout->addWidget(grid_, 1);
     connect(grid_, &SheetGrid::changed, this, &MainWindow::afterCommand);
+    connect(grid_, &SheetGrid::hyperlinkClicked, this, &MainWindow::followHyperlink);
     connect(grid_, &SheetGrid::failed, this,
             [this](const QString& message) { statusBar()->showMessage(message, 5000); });
     connect(grid_, &SheetGrid::editingChanged, this, [this](bool editing) {
@@ -231,6 +246,7 @@ void MainWindow::refresh() {
     setWindowTitle(wb ? qtText(wb->name()) + " - Vellumax" : QString("Vellumax"));
     refreshSheetTabs();
     refreshFormulaBar();
+    refreshCalculationStatus();
     grid_->update();
     pane_->update();
     lastState_ = stateSignature();
@@ -274,6 +290,15 @@ void MainWindow::refreshFormulaBar() {
     auto active = window ? window->activeCell() : nullptr;
     nameBox_->setText(active ? qtText(active->address(false, false)) : QString());
     formulaBar_->setText(active ? qtText(active->formula()) : QString());
+}
+
+void MainWindow::refreshCalculationStatus() {
+    auto& application = session_.application();
+    QStringList parts;
+    if (application.hasCircularReferences()) parts << "Circular References";
+    if (int n = application.uncalculatedFormulas())
+        parts << QString("%1 formula%2 could not be recalculated").arg(n).arg(n == 1 ? "" : "s");
+    calculationStatus_->setText(parts.join("   "));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

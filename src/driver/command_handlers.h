@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "platform/sys/scripted_desktop.h"
+
+namespace spreadsheet {
+struct PopupMenu;
+}
 
 namespace driver {
 
@@ -23,6 +29,9 @@ void commandActivate(Runner&, CommandArgs&);
 void commandClose(Runner&, CommandArgs&);
 void commandOpen(Runner&, CommandArgs&);
 void commandSave(Runner&, CommandArgs&);
+void commandRename(Runner&, CommandArgs&);
+void commandDelete(Runner&, CommandArgs&);
+void commandCalculate(Runner&, CommandArgs&);
 // Queues the answer of the next file-open dialog.
 void commandFiles(Runner&, CommandArgs&);
 // The pane, the clock and the desktop.
@@ -43,6 +52,14 @@ void commandForeground(Runner&, CommandArgs&);
 void commandEditing(Runner&, CommandArgs&);
 void commandHold(Runner&, CommandArgs&);
 void commandMouse(Runner&, CommandArgs&);
+// Dragging tree items: `drag PATH to|over PATH [ctrl]`, then `drop` or `leave` after `over`.
+void commandDrag(Runner&, CommandArgs&);
+void commandDrop(Runner&, CommandArgs&);
+void commandLeave(Runner&, CommandArgs&);
+// Popup menus: the runner's host for them and its commands.
+std::optional<std::size_t> showPopupMenu(Runner&, const spreadsheet::PopupMenu& menu);
+void commandChoose(Runner&, CommandArgs&);
+void dumpMenu(Runner&);
 // The add-in's dialogs.
 void commandDialog(Runner&, CommandArgs&);
 // `dump dialogs` form of a dialog as it closed.

@@ -34,6 +34,9 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
         startTime(options), options.dataDir ? *options.dataDir : sys::xdgDataHome());
     windows_ = std::make_unique<ui::WindowSystem>(desktop_->virtualClock());
     application_ = spreadsheet::Application::create();
+    application_->setClock(desktop_->virtualClock());
+    application_->setPopupMenuHost(
+        [this](const spreadsheet::PopupMenu& menu) { return showPopupMenu(*this, menu); });
     if (options.version) application_->setVersion(*options.version);
     application_->setUserControl(!options.automation);
     sys::Desktop& addinDesktop = options.addinDesktop ? options.addinDesktop(*desktop_) : *desktop_;
@@ -82,6 +85,7 @@ void Runner::execute(const ScriptLine& line) {
     auto handler = findCommand(args.command());
     if (!handler) throw ScriptError("unknown command \"" + args.command() + "\"");
     handler(*this, args);
+    if (menuError) throw ScriptError(*std::exchange(menuError, std::nullopt));
 }
 
 void Runner::noteMessage(std::string line) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,7 +24,8 @@ class TreeView;
 }  // namespace ui
 namespace spreadsheet {
 class Application;
-}
+struct PopupMenu;
+}  // namespace spreadsheet
 namespace vellumax {
 class Addin;
 }
@@ -72,6 +74,14 @@ public:
     // How many of the desktop's dialogs `dump messages` and `dump dialogs` have printed.
     std::size_t dialogsInMessages = 0;
     std::size_t dialogsDumped = 0;
+    // A drag stopped over its target holds CTRL (when it asked for it) until it ends.
+    bool dragHoldsControl = false;
+
+    // Popup menus: the captions `choose` queued (nullopt for `choose none`), the last menu shown
+    // for `dump menu`, and a choice that could not be made, reported at the end of its line.
+    std::deque<std::optional<std::string>> menuChoices;
+    std::shared_ptr<const spreadsheet::PopupMenu> lastMenu;
+    std::optional<std::string> menuError;
 
 private:
     void execute(const ScriptLine& line);

@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "platform/excel/application.h"
+#include "platform/sys/picture.h"
 #include "spreadsheet/model.h"
+
+namespace sys {
+class Clock;
+}
 
 namespace spreadsheet {
 
@@ -35,6 +40,25 @@ using BuiltinListener = std::function<void(BuiltinRecord kind, int id)>;
 // when the user cancels. It is given the workbook's full name (its name when
 // it was never saved).
 using SaveAsPrompt = std::function<std::optional<std::string>(std::string_view suggestedName)>;
+// A popup command bar as the host shows it: every control of the bar in
+// order, hidden ones too, with what the menu draws.
+struct PopupMenu {
+    struct Item {
+        std::string caption;
+        bool visible = true;
+        bool beginGroup = false;
+        int faceId = 0;
+        sys::PicturePtr picture;
+        sys::PicturePtr mask;
+    };
+    std::string barName;
+    // The screen point of its top left corner; at the mouse when absent.
+    std::optional<int> x, y;
+    std::vector<Item> items;
+};
+// Shows a popup menu until the user chooses an item (its index in items) or
+// closes it (nullopt).
+using PopupMenuHost = std::function<std::optional<std::size_t>(const PopupMenu& menu)>;
 // Which File command the user chose.
 enum class SaveCommand { save, saveAs };
 // Reads a workbook file into a model; throws excel::Error(CannotOpen) when it
@@ -65,6 +89,10 @@ public:
     bool displayAlerts() const override;
     void setDisplayAlerts(bool on) override;
     void setCutCopyMode(bool mode) override;
+    int calculation() const override;
+    void setCalculation(int mode) override;
+    void calculate() override;
+    void calculateFull() override;
     bool showWindowsInTaskbar() const override;
     void setShowWindowsInTaskbar(bool on) override;
     void connectEvents(excel::AppEvents* sink) override;
@@ -79,6 +107,9 @@ public:
     void setUserName(std::string name);
     const std::string& userName() const;
     void setPasswordPrompt(PasswordPrompt prompt);
+    // Without one, a popup closes at once without a choice.
+    void setPopupMenuHost(PopupMenuHost host);
+    const PopupMenuHost& popupMenuHost() const;
     // Without one, the application goes ahead without asking.
     void setAlertPrompt(AlertPrompt prompt);
     void setPrintListener(PrintListener listener);
@@ -86,6 +117,15 @@ public:
     void setSaveAsPrompt(SaveAsPrompt prompt);
     void setWorkbookReader(WorkbookReader reader);
     void setWorkbookWriter(WorkbookWriter writer);
+    // The clock NOW and TODAY read (the system's by default); the caller
+    // keeps it alive.
+    void setClock(const sys::Clock& clock);
+    // A calculation of an open workbook met a circular reference that is
+    // still there.
+    bool hasCircularReferences() const;
+    // Formulas of open workbooks that could not be recalculated (functions
+    // the engine does not know) and keep the values their files stored.
+    int uncalculatedFormulas() const;
 
     // What the add-in asked the application to do, in order.
     const std::vector<int>& executedControls() const;         // built-in control Ids

@@ -6,6 +6,7 @@
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/excel/error.h"
+#include "platform/office/command_bars.h"
 #include "platform/sys/scripted_desktop.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
@@ -123,6 +124,50 @@ TEST(Runner, DialogsAreDrivenByTheirQueueAndPrintedAsTheyClosed) {
     EXPECT_NE(dialogs.find("  control 28768 masked \"***\"\n"), std::string::npos) << dialogs;
     EXPECT_EQ(dialogs.find("secret"), std::string::npos);
     EXPECT_EQ(f.run("dump dialogs\ndump messages\n"), "");
+}
+
+TEST(Runner, PopupMenusTakeTheQueuedChoiceAndAreNotedAndDumped) {
+    RunnerFixture f;
+    auto bar = f.runner().application().commandBars()->add(std::string("VellumaxPopupSort"),
+                                                           office::barPosition::popup);
+    struct Sink : office::ButtonClickSink {
+        std::vector<std::string> clicked;
+        void click(office::CommandBarButtonPtr c, bool&) override {
+            clicked.push_back(c->caption());
+        }
+    } sink;
+    for (const char* caption : {"A-Z &Alphabetical", "Hidden", "Pictured"}) {
+        auto button = std::dynamic_pointer_cast<office::CommandBarButton>(
+            bar->controls()->add(office::controlType::button));
+        button->setCaption(caption);
+        button->connectClick(&sink);
+    }
+    auto controls = bar->controls();
+    std::dynamic_pointer_cast<office::CommandBarButton>(controls->item(1))->setFaceId(3157);
+    controls->item(2)->setVisible(false);
+    controls->item(3)->setBeginGroup(true);
+    std::dynamic_pointer_cast<office::CommandBarButton>(controls->item(3))
+        ->setPicture(sys::loadPicture(f.runner().addin().host().addinFolder + "/show.bmp"));
+
+    f.run("choose \"A-Z Alphabetical\"\nchoose none\n");
+    bar->showPopup();
+    bar->showPopup();
+    bar->showPopup();  // nothing queued
+    EXPECT_EQ(sink.clicked, std::vector<std::string>{"A-Z &Alphabetical"});
+    EXPECT_EQ(f.run("dump messages\ndump menu\n"),
+              "menu \"VellumaxPopupSort\" -> \"A-Z &Alphabetical\"\n"
+              "menu \"VellumaxPopupSort\" -> none\n"
+              "menu \"VellumaxPopupSort\" -> none\n"
+              "item \"A-Z &Alphabetical\" visible face=3157\n"
+              "item \"Hidden\" hidden icon=none\n"
+              "item \"Pictured\" visible group picture=\"show.bmp\"\n");
+
+    // A hidden item cannot be chosen: the line that showed the menu fails.
+    f.run("choose Hidden\n");
+    bar->showPopup();
+    EXPECT_EQ(
+        f.runner().menuError,
+        std::optional<std::string>("choose: no visible item \"Hidden\" in \"VellumaxPopupSort\""));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "host/addin.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "pane/pane.h"
 #include "platform/sys/scripted_desktop.h"
@@ -128,6 +130,74 @@ TEST(AddinShutdown, TheStoredTabIsShownAtTheNextStart) {
     driver::Runner second(again, out);
     EXPECT_EQ(second.addin().pane().windows.curTree, second.addin().pane().windows.hwndTreeFavs);
     EXPECT_EQ(second.addin().pane().windows.hwndTab->curSel(), 2);
+}
+
+// Settings.dat in states a user or another program can leave it in.
+struct SettingsCase {
+    const char* label;
+    void (*prepare)(const std::string& file);
+};
+
+TEST(AddinSettings, AFileThatCannotBeReadOrReplacedIsLeftAsItWas) {
+    const SettingsCase cases[] = {
+        {"read-only",
+         [](const std::string& file) {
+             testing_support::writeAll(file, "9004=2\r\n");
+             std::filesystem::permissions(file, std::filesystem::perms(0444));
+         }},
+        {"unreadable",
+         [](const std::string& file) {
+             testing_support::writeAll(file, "9004=2\r\n");
+             std::filesystem::permissions(file, std::filesystem::perms::none);
+         }},
+        {"pipe", [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"device",
+         [](const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+    };
+    for (const auto& c : cases) {
+        TempFolder data;
+        const std::string folder = data.path() + "/VellumaxExcel";
+        std::filesystem::create_directory(folder);
+        const std::string file = folder + "/Settings.dat";
+        c.prepare(file);
+        const auto before = std::filesystem::symlink_status(file);
+        {
+            driver::RunnerOptions options;
+            options.dataDir = data.path();
+            std::ostringstream out;
+            driver::Runner runner(options, out);
+            runner.run("tab Sheets\nshutdown\n", data.path());
+            bool reported = false;
+            for (const auto& box : runner.desktop().boxes())
+                reported = reported || box.text == "Could not write options file.";
+            EXPECT_TRUE(reported) << c.label;
+        }
+        const auto after = std::filesystem::symlink_status(file);
+        EXPECT_EQ(after.type(), before.type()) << c.label;
+        EXPECT_EQ(after.permissions(), before.permissions()) << c.label;
+        if (before.type() == std::filesystem::file_type::regular) {
+            std::filesystem::permissions(file, std::filesystem::perms(0644));
+            EXPECT_EQ(readAll(file), "9004=2\r\n") << c.label;
+        }
+    }
+}
+
+TEST(AddinSettings, ALinkedFileIsWrittenThroughItsLink) {
+    TempFolder data;
+    const std::string folder = data.path() + "/VellumaxExcel";
+    std::filesystem::create_directory(folder);
+    const std::string target = data.path() + "/synced-settings.dat";
+    testing_support::writeAll(target, "9004=2\r\n");
+    std::filesystem::create_symlink(target, folder + "/Settings.dat");
+    {
+        driver::RunnerOptions options;
+        options.dataDir = data.path();
+        std::ostringstream out;
+        driver::Runner runner(options, out);
+        runner.run("tab Sheets\nshutdown\n", data.path());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/Settings.dat"));
+    EXPECT_NE(readAll(target).find("9004=1\r\n"), std::string::npos);
 }
 
 }  // namespace

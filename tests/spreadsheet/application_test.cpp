@@ -329,4 +329,56 @@ TEST_F(ApplicationTest, CustomButtonsRaiseClick) {
     EXPECT_THROW(button->caption(), excel::Error);
 }
 
+TEST_F(ApplicationTest, APopupShowsThroughTheHostAndRunsTheChosenClickBeforeItReturns) {
+    auto bars = app->commandBars();
+    auto popup =
+        bars->add(std::string("VellumaxPopup"), office::barPosition::popup, std::nullopt, true);
+    auto controls = popup->controls();
+    std::vector<office::CommandBarButtonPtr> buttons;
+    for (const char* caption : {"Select", "Open", "Hidden one"}) {
+        buttons.push_back(std::dynamic_pointer_cast<office::CommandBarButton>(
+            controls->add(office::controlType::button)));
+        buttons.back()->setCaption(caption);
+    }
+    buttons[1]->setFaceId(23);
+    buttons[1]->setBeginGroup(true);
+    buttons[2]->setVisible(false);
+    struct Sink : office::ButtonClickSink {
+        std::vector<std::string> captions;
+        void click(office::CommandBarButtonPtr c, bool&) override {
+            captions.push_back(c->caption());
+        }
+    } sink;
+    for (auto& b : buttons) b->connectClick(&sink);
+
+    std::vector<spreadsheet::PopupMenu> shown;
+    std::optional<std::size_t> answer = 1;
+    app->setPopupMenuHost([&](const spreadsheet::PopupMenu& menu) {
+        shown.push_back(menu);
+        return answer;
+    });
+    popup->showPopup(40, 60);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].barName, "VellumaxPopup");
+    EXPECT_EQ(shown[0].x, 40);
+    EXPECT_EQ(shown[0].items.size(), 3u);
+    EXPECT_EQ(shown[0].items[1].faceId, 23);
+    EXPECT_TRUE(shown[0].items[1].beginGroup);
+    EXPECT_FALSE(shown[0].items[2].visible);
+    EXPECT_EQ(sink.captions, Lines{"Open"});
+
+    // At the mouse; a hidden item or no choice clicks nothing.
+    answer = 2;
+    popup->showPopup();
+    answer = std::nullopt;
+    popup->showPopup();
+    EXPECT_FALSE(shown[1].x.has_value());
+    EXPECT_EQ(sink.captions, Lines{"Open"});
+
+    auto toolbar = bars->add(std::string("Plain"), office::barPosition::top);
+    EXPECT_THROW(toolbar->showPopup(), excel::Error);
+    EXPECT_THROW(popup->setPosition(office::barPosition::top), excel::Error);
+    EXPECT_THROW(bars->add(std::string("Bad"), 6), excel::Error);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@ namespace testing_support {
 RunnerFixture::RunnerFixture(driver::RunnerOptions options) {
     if (!options.dataDir) options.dataDir = data_.path();
     if (!options.now) options.now = "2026-12-01 09:00:00";
+    if (options.addinFilePath.empty()) options.addinFilePath = VELLUMAX_TEST_ADDIN_FILE;
     runner_ = std::make_unique<driver::Runner>(options, out_);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/office/fwd.h"
+#include "platform/sys/picture.h"
 
 namespace office {
 
@@ -15,6 +16,8 @@ inline constexpr int top = 1;
 inline constexpr int right = 2;
 inline constexpr int bottom = 3;
 inline constexpr int floating = 4;
+// A popup menu (a context menu), shown with CommandBar::showPopup.
+inline constexpr int popup = 5;
 }  // namespace barPosition
 
 // Values of CommandBarControls::add type and CommandBarControl::type().
@@ -93,6 +96,11 @@ public:
     virtual bool visible() const = 0;
     virtual void setVisible(bool visible) = 0;
     virtual void remove() = 0;
+    // Shows a popup bar as a menu at the screen point (at the mouse when
+    // omitted) and returns when it closes, after the chosen button's Click
+    // event has run. Fails for a bar that is not a popup.
+    virtual void showPopup(std::optional<int> x = std::nullopt,
+                           std::optional<int> y = std::nullopt) = 0;
 };
 
 class CommandBarControls {
@@ -151,6 +159,12 @@ public:
     // buttonStyle.
     virtual int style() const = 0;
     virtual void setStyle(int style) = 0;
+    // The button's own picture and the mask that makes its white parts
+    // transparent; null when it has none (then the face shows).
+    virtual sys::PicturePtr picture() const = 0;
+    virtual void setPicture(sys::PicturePtr picture) = 0;
+    virtual sys::PicturePtr mask() const = 0;
+    virtual void setMask(sys::PicturePtr mask) = 0;
     // Connects a click sink; the caller keeps it alive while connected.
     virtual void connectClick(ButtonClickSink* sink) = 0;
     virtual void disconnectClick(ButtonClickSink* sink) = 0;

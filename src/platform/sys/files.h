@@ -9,10 +9,24 @@
 
 namespace sys {
 
+// A planned failure of the file operations below, for tests of what a full disk or a refused
+// write leaves behind: the failAt-th operation from now (an open, write, flush, close or rename,
+// counted over every file) fails with `error`, once or, with fromThenOn, every time after.
+struct FileFaults {
+    int failAt = 0;
+    bool fromThenOn = false;
+    int error = 5;       // EIO
+    int operations = 0;  // counted so far
+};
+// Puts the plan in force for this process until called with null; it must outlive its use.
+void injectFileFaults(FileFaults* faults);
+
 // A file replaced whole, for content too large to hold twice: the bytes go to a temporary file in
 // the same folder, which commit() flushes to disk and renames over the path, keeping the old
 // file's permissions. Until then, and after any failure, the path is unchanged, and a file that
-// is not committed leaves no temporary behind.
+// is not committed leaves no temporary behind. A symbolic link is written through; a read-only
+// file or one that is no regular file is refused. Temporaries that killed writers left beside
+// the file are removed.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string path);
@@ -42,7 +56,8 @@ bool writeFileAtomically(const std::string& path, std::string_view content);
 // Appends content byte for byte, creating the file when missing. False on failure.
 bool appendToFile(const std::string& path, std::string_view content);
 
-// The file's bytes, at most maxBytes of them; nullopt when it cannot be read.
+// The file's bytes, at most maxBytes of them; nullopt when it cannot be read or is no regular
+// file.
 std::optional<std::string> readFile(const std::string& path,
                                     std::size_t maxBytes = std::string::npos);
 

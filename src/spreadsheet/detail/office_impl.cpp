@@ -131,6 +131,10 @@ public:
     void setFaceId(int faceId) override { model()->faceId = faceId; }
     int style() const override { return model()->style; }
     void setStyle(int style) override { model()->style = style; }
+    sys::PicturePtr picture() const override { return model()->picture; }
+    void setPicture(sys::PicturePtr picture) override { model()->picture = std::move(picture); }
+    sys::PicturePtr mask() const override { return model()->mask; }
+    void setMask(sys::PicturePtr mask) override { model()->mask = std::move(mask); }
     void connectClick(office::ButtonClickSink* sink) override {
         auto control = model();
         if (sink && std::find(control->clickSinks.begin(), control->clickSinks.end(), sink) ==
@@ -249,9 +253,12 @@ public:
     void setRowIndex(int rowIndex) override { bar()->rowIndex = rowIndex; }
     int position() const override { return bar()->position; }
     void setPosition(int position) override {
-        if (position < office::barPosition::left || position > office::barPosition::floating)
+        auto b = bar();
+        // A bar is a popup or not from its creation.
+        if (position < office::barPosition::left || position > office::barPosition::floating ||
+            b->position == office::barPosition::popup)
             throw Error(ErrorCode::InvalidArgument, "bar position must be 0 to 4");
-        bar()->position = position;
+        b->position = position;
     }
     int protection() const override { return bar()->protection; }
     void setProtection(int protection) override { bar()->protection = protection; }
@@ -261,6 +268,21 @@ public:
         auto b = bar();
         if (b->builtIn) throw Error(ErrorCode::NotAvailable, "a built-in bar cannot be deleted");
         std::erase(engine_->office().bars, b);
+    }
+    void showPopup(std::optional<int> x, std::optional<int> y) override {
+        auto b = bar();
+        if (b->position != office::barPosition::popup)
+            throw Error(ErrorCode::NotAvailable, "only a popup bar can be shown as a menu");
+        if (!engine_->popupMenuHost) return;
+        PopupMenu menu{b->name, x, y, {}};
+        for (const auto& control : b->controls)
+            menu.items.push_back({control->caption, control->visible, control->beginGroup,
+                                  control->faceId, control->picture, control->mask});
+        auto chosen = engine_->popupMenuHost(menu);
+        // The host chose among what it was shown; a handler may have changed the bar since.
+        if (!chosen || *chosen >= b->controls.size()) return;
+        auto control = b->controls[*chosen];
+        if (control->visible) makeControl(engine_, control)->execute();
     }
 
 private:
@@ -309,8 +331,8 @@ public:
         if (bar->name.empty())
             bar->name = "Custom " + std::to_string(++engine_->office().customBars);
         if (position) {
-            if (*position < office::barPosition::left || *position > office::barPosition::floating)
-                throw Error(ErrorCode::InvalidArgument, "bar position must be 0 to 4");
+            if (*position < office::barPosition::left || *position > office::barPosition::popup)
+                throw Error(ErrorCode::InvalidArgument, "bar position must be 0 to 5");
             bar->position = *position;
         }
         bar->menuBar = menuBar.value_or(false);

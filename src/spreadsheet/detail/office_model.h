@@ -24,6 +24,7 @@ struct ControlModel : ControlList {
     int width = 23, height = 22;
     int faceId = 0;
     int style = office::buttonStyle::automatic;
+    sys::PicturePtr picture, mask;
     std::weak_ptr<ControlList> parent;
     std::vector<office::ButtonClickSink*> clickSinks;
 };

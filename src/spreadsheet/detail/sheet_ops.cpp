@@ -9,7 +9,6 @@
 
 #include "platform/excel/constants.h"
 #include "platform/excel/error.h"
-#include "spreadsheet/detail/formula_refs.h"
 #include "spreadsheet/detail/range_cuts.h"
 #include "spreadsheet/detail/rule_index.h"
 #include "spreadsheet/detail/text.h"
@@ -112,8 +111,11 @@ void dropFromGroups(std::unordered_map<std::string, std::vector<std::shared_ptr<
                     const std::vector<Rule*>& emptied, Key&& keyOf) {
     std::unordered_map<std::string, std::unordered_set<const Rule*>> gone;
     for (const Rule* rule : emptied) gone[keyOf(*rule)].insert(rule);
-    for (const auto& [key, rules] : gone)
-        std::erase_if(groups[key], [&](const auto& rule) { return rules.count(rule.get()) > 0; });
+    for (const auto& entry : gone) {
+        const auto& rules = entry.second;  // clang 14 cannot capture a structured binding
+        std::erase_if(groups[entry.first],
+                      [&](const auto& rule) { return rules.count(rule.get()) > 0; });
+    }
 }
 
 // Rule cells found over the whole sheet, limited to the search's scope.
@@ -347,33 +349,6 @@ std::vector<Rect> specialCells(const model::Sheet& sheet, const std::vector<Rect
             throw Error(ErrorCode::InvalidArgument,
                         "SpecialCells type " + std::to_string(type) + " is not supported");
     }
-}
-
-std::vector<Rect> precedents(const model::Sheet& sheet, const std::vector<Rect>& areas) {
-    std::vector<Rect> rects;
-    for (std::uint64_t key : sheet.cells.formulaKeys()) {
-        int row = CellStore::keyRow(key), column = CellStore::keyColumn(key);
-        if (!inAny(areas, row, column)) continue;
-        const auto* cell = sheet.cells.find(row, column);
-        for (const FormulaRef& ref : scanReferences(sheet.cells.formula(*cell)))
-            if (ref.sheet.empty() || equalsFolded(ref.sheet, sheet.name)) rects.push_back(ref.rect);
-    }
-    return disjointUnion(rects);
-}
-
-std::vector<Rect> dependents(const model::Sheet& sheet, const std::vector<Rect>& areas) {
-    AreaBuilder builder;
-    for (std::uint64_t key : sheet.cells.formulaKeys()) {
-        int row = CellStore::keyRow(key), column = CellStore::keyColumn(key);
-        const auto* cell = sheet.cells.find(row, column);
-        bool refers = false;
-        for (const FormulaRef& ref : scanReferences(sheet.cells.formula(*cell))) {
-            if (!ref.sheet.empty() && !equalsFolded(ref.sheet, sheet.name)) continue;
-            for (const Rect& a : areas) refers = refers || ref.rect.intersects(a);
-        }
-        if (refers) builder.addCell(row, column);
-    }
-    return builder.finish();
 }
 
 void paste(const model::Sheet& source, const Rect& sourceRect, model::Sheet& target, CellRef to,

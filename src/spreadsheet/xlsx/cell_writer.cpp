@@ -132,7 +132,7 @@ void appendCell(std::string& out, const CellStore& cells, int row, const CellSto
         case Kind::Text:
             out += v;
             if (cell.hasFormula)
-                appendEscaped(out, cells.text(cell.text), false);
+                appendEscapedString(out, cells.text(cell.text));
             else
                 out += std::to_string(strings.index(cells.text(cell.text)));
             out += endV;

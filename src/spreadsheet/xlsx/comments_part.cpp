@@ -27,7 +27,7 @@ void readComments(ReadContext& ctx, std::string_view part, model::Sheet& sheet) 
         // A negative or malformed author reads as the first.
         auto author = std::size_t(std::max(0, integer(attrText(node, "authorId"))));
         if (author < authors.size()) comment->author = authors[author];
-        comment->text = textOf(child(node, "text"));
+        comment->text = decodeEscapes(textOf(child(node, "text")));
         sheet.comments.push_back(std::move(comment));
     });
     std::stable_sort(sheet.comments.begin(), sheet.comments.end(),
@@ -54,7 +54,7 @@ std::string writeComments(const model::Sheet& sheet) {
         list += "<comment ref=\"" + columnLetters(comment->cell.column) +
                 std::to_string(comment->cell.row) + "\" authorId=\"" +
                 std::to_string(authorId(comment->author)) + "\"><text><t xml:space=\"preserve\">";
-        appendEscaped(list, comment->text, false);
+        appendEscapedString(list, comment->text);
         list += "</t></text></comment>";
     }
     std::string out = std::string(xmlDeclaration) + "<comments xmlns=\"" +

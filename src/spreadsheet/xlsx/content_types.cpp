@@ -48,6 +48,10 @@ std::string writeContentTypes(std::string original, std::set<std::string> droppe
         node = next;
     }
     std::string out = printed(root);
+    if (!root) failWrite(file, "[Content_Types].xml is empty");
+    // A list without entries closes itself; it is opened to take the overrides.
+    if (!root.first_child() && out.ends_with("/>"))
+        out.replace(out.size() - 2, 2, "></" + std::string(root.name()) + ">");
     auto close = out.rfind("</");
     if (close == std::string::npos) failWrite(file, "[Content_Types].xml is empty");
     std::string added;

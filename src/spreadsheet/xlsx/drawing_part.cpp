@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "spreadsheet/xlsx/chart_part.h"
 #include "spreadsheet/xlsx/namespaces.h"
@@ -95,21 +96,31 @@ public:
         std::string text = readPart(ctx_, part_);
         pugi::xml_document doc;
         parseXml(doc, text, ctx_.file(), part_);
-        for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling())
-            readTopLevel(n);
+        // The anchors in document order, inside markup-compatibility wrappers
+        // nested to any depth: walked with a list, since a file's nesting must
+        // not decide how deep the stack goes.
+        std::vector<pugi::xml_node> pending;
+        pushChildren(pending, doc.document_element());
+        while (!pending.empty()) {
+            pugi::xml_node node = pending.back();
+            pending.pop_back();
+            pugi::xml_node content = unwrapAlternate(node);
+            if (content != node) {
+                pushChildren(pending, content);
+                continue;
+            }
+            std::string_view name = localName(node);
+            if (name == "twoCellAnchor" || name == "oneCellAnchor" || name == "absoluteAnchor")
+                readAnchor(node);
+        }
         return ids_;
     }
 
 private:
-    void readTopLevel(const pugi::xml_node& node) {
-        pugi::xml_node content = unwrapAlternate(node);
-        if (content != node) {
-            for (pugi::xml_node n = content.first_child(); n; n = n.next_sibling()) readTopLevel(n);
-            return;
-        }
-        std::string_view name = localName(node);
-        if (name == "twoCellAnchor" || name == "oneCellAnchor" || name == "absoluteAnchor")
-            readAnchor(node);
+    // Pushed last first, so that they come off in document order.
+    static void pushChildren(std::vector<pugi::xml_node>& pending, const pugi::xml_node& node) {
+        for (pugi::xml_node n = node.last_child(); n; n = n.previous_sibling())
+            pending.push_back(n);
     }
 
     void readAnchor(const pugi::xml_node& anchor) {
@@ -209,12 +220,19 @@ private:
         sheet_.hyperlinks.push_back(std::move(hyperlink));
     }
 
+    // The ids of the object and of every member of its groups, nested to any depth.
     void collectIds(const pugi::xml_node& object) {
-        if (auto properties = nonVisual(object))
-            ids_.shapeIds.insert(integer(attrText(properties, "id")));
-        if (localName(object) == "grpSp")
-            for (pugi::xml_node c = object.first_child(); c; c = c.next_sibling())
-                collectIds(unwrapAlternate(c) == c ? c : unwrapAlternate(c).first_child());
+        std::vector<pugi::xml_node> pending{object};
+        while (!pending.empty()) {
+            pugi::xml_node node = pending.back();
+            pending.pop_back();
+            if (auto properties = nonVisual(node))
+                ids_.shapeIds.insert(integer(attrText(properties, "id")));
+            if (localName(node) == "grpSp")
+                for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+                    pending.push_back(unwrapAlternate(c) == c ? c
+                                                              : unwrapAlternate(c).first_child());
+        }
     }
 
     ReadContext& ctx_;

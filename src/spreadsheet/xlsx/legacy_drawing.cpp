@@ -1,5 +1,6 @@
 #include "spreadsheet/xlsx/legacy_drawing.h"
 
+#include <algorithm>
 #include <map>
 
 #include "spreadsheet/xlsx/numbers.h"
@@ -64,17 +65,18 @@ void place(model::Shape& shape, const pugi::xml_node& vshape, const pugi::xml_no
         start = end + 1;
     }
     if (count == 8 && shape.width == 0) {
-        shape.left = geometry.columnLeft(int(v[0])) + v[1] * 0.75;
-        shape.top = geometry.rowTop(int(v[2])) + v[3] * 0.75;
-        shape.width = geometry.columnLeft(int(v[4])) + v[5] * 0.75 - shape.left;
-        shape.height = geometry.rowTop(int(v[6])) + v[7] * 0.75 - shape.top;
+        shape.left = geometry.columnLeft(clampToInt(v[0])) + v[1] * 0.75;
+        shape.top = geometry.rowTop(clampToInt(v[2])) + v[3] * 0.75;
+        shape.width = geometry.columnLeft(clampToInt(v[4])) + v[5] * 0.75 - shape.left;
+        shape.height = geometry.rowTop(clampToInt(v[6])) + v[7] * 0.75 - shape.top;
     }
 }
 
 void attachNote(model::Sheet& sheet, const pugi::xml_node& data,
                 std::shared_ptr<model::Shape> shape) {
-    int row = integer(child(data, "Row").text().get()) + 1;
-    int column = integer(child(data, "Column").text().get()) + 1;
+    // 0-based in the drawing; the cap keeps the 1-based value within int.
+    int row = std::min(integer(child(data, "Row").text().get()), maxRows) + 1;
+    int column = std::min(integer(child(data, "Column").text().get()), maxColumns) + 1;
     for (auto& comment : sheet.comments) {
         if (comment->cell.row == row && comment->cell.column == column && !comment->shape) {
             shape->type = excel::shapeType::comment;

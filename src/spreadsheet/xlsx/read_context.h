@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "spreadsheet/model.h"
+#include "spreadsheet/xlsx/read_limits.h"
 #include "spreadsheet/xlsx/relationships.h"
+#include "spreadsheet/xlsx/xml.h"
 #include "spreadsheet/xlsx/zip_archive.h"
 
 // What the readers of the parts share while one package is read.
@@ -16,11 +18,18 @@ struct ReadContext {
     model::Workbook& book;
     std::vector<std::string> sharedStrings;
     std::vector<std::string> smartTagTypes;  // "namespace#name", by index
+    const ReadLimits& limits;
+    // What the workbook's cells have cost so far, against the limits.
+    std::uint64_t formulaText = 0;
+    std::int64_t rangeFormulaCells = 0;
 
     const std::string& file() const { return zip.file(); }
 };
 
-// Reads a part as text; throws when it is missing or beyond the limits.
-inline std::string readPart(ReadContext& ctx, std::string_view part) { return ctx.zip.read(part); }
+// Reads a part as UTF-8 text; throws when it is missing, beyond the limits
+// or in an encoding the reader does not know.
+inline std::string readPart(ReadContext& ctx, std::string_view part) {
+    return asUtf8(ctx.zip.read(part), ctx.file(), part);
+}
 
 }  // namespace spreadsheet::xlsx

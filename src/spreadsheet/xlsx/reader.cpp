@@ -5,6 +5,7 @@
 
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/shared_strings.h"
+#include "spreadsheet/xlsx/styles.h"
 #include "spreadsheet/xlsx/source_package.h"
 #include "spreadsheet/xlsx/workbook_part.h"
 #include "spreadsheet/xlsx/worksheet_part.h"
@@ -28,6 +29,21 @@ std::string readFile(const std::filesystem::path& path, const std::string& name)
     return bytes;
 }
 
+// Files that are no package of this kind say what they are, rather than
+// failing on the first part they lack.
+void refuseOtherFormats(std::string_view bytes, std::string_view file) {
+    if (bytes.empty()) failRead(file, "", "the file is empty");
+    if (bytes.substr(0, 8) == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")
+        failRead(file, "", "the file is an older binary workbook, which is not supported");
+}
+
+void refuseOtherPackages(ZipReader& zip) {
+    if (zip.names().empty()) failRead(zip.file(), "", "the package is empty");
+    if (zip.has("mimetype") &&
+        zip.read("mimetype").rfind("application/vnd.oasis.opendocument.spreadsheet", 0) == 0)
+        failRead(zip.file(), "", "the file is an OpenDocument spreadsheet, which is not supported");
+}
+
 std::string workbookPartOf(ZipReader& zip) {
     auto rels = readRelationships(zip, "");
     const auto* office = rels.byType("officeDocument");
@@ -39,19 +55,22 @@ std::string workbookPartOf(ZipReader& zip) {
 }  // namespace
 
 std::shared_ptr<model::Workbook> readWorkbookBytes(std::string bytes, std::string_view fileName,
-                                                   ZipLimits limits) {
+                                                   const ReadLimits& limits) {
     auto source = std::make_shared<SourcePackage>();
     source->file = fileName;
     source->bytes = std::move(bytes);
-    ZipReader zip(source->bytes, std::string(fileName), limits);
+    refuseOtherFormats(source->bytes, fileName);
+    ZipReader zip(source->bytes, std::string(fileName), limits.zip);
+    refuseOtherPackages(zip);
 
     auto book = std::make_shared<model::Workbook>();
     book->name = fileName;
     book->fullName = fileName;
-    ReadContext ctx{zip, *book, {}, {}};
+    ReadContext ctx{zip, *book, {}, {}, limits};
     source->workbookPart = workbookPartOf(zip);
     auto workbook = readWorkbookPart(ctx, source->workbookPart, *source);
     if (!workbook.sharedStringsPart.empty()) readSharedStrings(ctx, workbook.sharedStringsPart);
+    if (!workbook.stylesPart.empty()) readStyles(ctx, workbook.stylesPart, workbook.themePart);
     for (auto& entry : workbook.sheets) {
         if (!entry.sheet) continue;
         if (entry.sheet->kind == model::SheetKind::Chart)

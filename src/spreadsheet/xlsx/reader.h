@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "spreadsheet/model.h"
-#include "spreadsheet/xlsx/zip_archive.h"
+#include "spreadsheet/xlsx/read_limits.h"
 
 namespace spreadsheet::xlsx {
 
@@ -16,6 +16,6 @@ std::shared_ptr<model::Workbook> readWorkbook(std::string_view path);
 // The same from bytes in memory; `fileName` names the file in errors and
 // becomes the workbook's name.
 std::shared_ptr<model::Workbook> readWorkbookBytes(std::string bytes, std::string_view fileName,
-                                                   ZipLimits limits = {});
+                                                   const ReadLimits& limits = {});
 
 }  // namespace spreadsheet::xlsx

@@ -16,8 +16,9 @@ void readSharedStrings(ReadContext& ctx, std::string_view part) {
     pugi::xml_document head;
     parseXml(head, rest, ctx.file(), part);
     forEachChunk(text, span, "si", ctx.file(), part, [&](const pugi::xml_document& doc) {
-        forEach(doc, "si",
-                [&](const pugi::xml_node& si) { ctx.sharedStrings.push_back(textOf(si)); });
+        forEach(doc, "si", [&](const pugi::xml_node& si) {
+            ctx.sharedStrings.push_back(decodeEscapes(textOf(si)));
+        });
     });
 }
 
@@ -36,7 +37,7 @@ std::string SharedStringTable::write() const {
         bool keepSpace = !text.empty() && (text.front() == ' ' || text.back() == ' ' ||
                                            text.find('\n') != std::string_view::npos);
         out += keepSpace ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-        appendEscaped(out, text, false);
+        appendEscapedString(out, text);
         out += "</t></si>";
     }
     out += "</sst>";

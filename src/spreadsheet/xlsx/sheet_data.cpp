@@ -1,21 +1,19 @@
 #include "spreadsheet/xlsx/sheet_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 
 #include "spreadsheet/xlsx/cell_reference.h"
 #include "spreadsheet/xlsx/formula_shift.h"
+#include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/shared_strings.h"
 
 namespace spreadsheet::xlsx {
 
 namespace {
-
-// Array and data-table ranges may not make a sheet larger than this many
-// formula cells; real ones are small, a hostile "A1:XFD1048576" is not.
-constexpr std::int64_t maxRangeFormulaCells = 4'000'000;
 
 struct SharedMaster {
     CellRef cell;
@@ -52,6 +50,9 @@ private:
         if (attrBool(row, "customHeight", false))
             if (auto ht = attr(row, "ht"))
                 sheet_.rowHeights[number] = parseNumber(ht.value(), "row height");
+        if (attrBool(row, "hidden", false)) sheet_.hiddenRows.insert(number);
+        if (attrBool(row, "customFormat", false))
+            if (auto s = attr(row, "s")) sheet_.styles.setRow(number, styleIndex(s.value()));
         lastColumn_ = 0;
         forEach(row, "c", [&](const pugi::xml_node& c) { readCell(number, c); });
     }
@@ -67,6 +68,7 @@ private:
             fail("a cell of row " + std::to_string(row) + " is beyond the last column");
         }
         lastColumn_ = ref.column;
+        if (auto s = attr(c, "s")) sheet_.styles.setCell(ref.row, ref.column, styleIndex(s.value()));
 
         excel::Variant value = cellValue(ref, c);
         std::string formula;
@@ -75,11 +77,16 @@ private:
             sheet_.cells.set(ref.row, ref.column, value, formula);
     }
 
+    // An index into the cell formats; a damaged one is the default format.
+    static std::uint32_t styleIndex(const char* text) {
+        return std::uint32_t(std::max(0, integer(text)));
+    }
+
     excel::Variant cellValue(const CellRef& ref, const pugi::xml_node& c) {
         std::string_view type = attrText(c, "t");
         if (type == "inlineStr") {
             auto is = child(c, "is");
-            return is ? excel::Variant(textOf(is)) : excel::Variant();
+            return is ? excel::Variant(decodeEscapes(textOf(is))) : excel::Variant();
         }
         auto v = child(c, "v");
         if (!v) return {};
@@ -103,12 +110,18 @@ private:
             if (excel::parseCellError(text, error)) return error;
             return std::string(text);  // newer error values the engine has no code for
         }
-        return std::string(text);  // "str" and strict's ISO dates ("d")
+        return decodeEscapes(text);  // "str" and strict's ISO dates ("d")
     }
 
     std::string cellFormula(const CellRef& ref, const pugi::xml_node& f) {
         std::string_view type = attrText(f, "t");
         std::string_view text = f.text().get();
+        if (type == "shared" && text.empty()) {
+            auto master = shared_.find(parseInt(attrText(f, "si"), "shared-formula index"));
+            if (master != shared_.end()) spendFormulaText(master->second.formula.size());
+        } else {
+            spendFormulaText(text.size());
+        }
         if (type == "shared") {
             int index = parseInt(attrText(f, "si"), "shared-formula index");
             if (!text.empty()) {
@@ -131,6 +144,14 @@ private:
         return "=" + std::string(text);
     }
 
+    void spendFormulaText(std::size_t bytes) {
+        ctx_.formulaText += bytes;
+        if (ctx_.formulaText > ctx_.limits.maxFormulaText)
+            fail("the workbook's formulas expand to more than " +
+                 std::to_string(ctx_.limits.maxFormulaText) +
+                 " bytes of text, the limit of this engine");
+    }
+
     // A what-if data table's cells show TABLE(row input, column input).
     static std::string tableFormula(const pugi::xml_node& f) {
         std::string r1(attrText(f, "r1")), r2(attrText(f, "r2"));
@@ -144,10 +165,11 @@ private:
         if (!range || !range->contains(ref))
             fail("the formula range " + std::string(text) + " of cell " +
                  columnLetters(ref.column) + std::to_string(ref.row) + " is not valid");
-        rangeCells_ += range->cellCount();
-        if (rangeCells_ > maxRangeFormulaCells)
-            fail("array-formula ranges cover more than " + std::to_string(maxRangeFormulaCells) +
-                 " cells");
+        ctx_.rangeFormulaCells += range->cellCount();
+        if (ctx_.rangeFormulaCells > ctx_.limits.maxRangeFormulaCells)
+            fail("the workbook's array-formula ranges cover more than " +
+                 std::to_string(ctx_.limits.maxRangeFormulaCells) +
+                 " cells, the limit of this engine");
         sheet_.formulaRanges.push_back({*range, dataTable});
         if (!range->isSingleCell()) ranges_.push_back({*range, std::move(formula)});
     }
@@ -187,7 +209,6 @@ private:
     int lastColumn_ = 0;
     std::map<int, SharedMaster> shared_;
     std::vector<RangeFormula> ranges_;
-    std::int64_t rangeCells_ = 0;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "spreadsheet/detail/text.h"
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
@@ -54,6 +55,11 @@ void readWorkbookProtection(const pugi::xml_node& root, model::Workbook& book) {
     book.passwordHash = std::uint16_t(hexadecimal(attrText(protection, "workbookPassword")));
 }
 
+// The date system: serial dates count from 1904 in files made so.
+void readWorkbookPr(const pugi::xml_node& root, model::Workbook& book) {
+    book.date1904 = attrBool(child(root, "workbookPr"), "date1904", false);
+}
+
 void readSmartTagTypes(ReadContext& ctx, const pugi::xml_node& root) {
     forEach(child(root, "smartTagTypes"), "smartTagType", [&](const pugi::xml_node& type) {
         std::string uri(attrText(type, "namespaceUri"));
@@ -68,7 +74,14 @@ void readSheetList(ReadContext& ctx, std::string_view part, const pugi::xml_node
         entry.name = attrText(node, "name");
         entry.visible = sheetState(attrText(node, "state"));
         const Relationship* rel = workbook.rels.byId(relId(node));
-        if (entry.name.empty()) failRead(ctx.file(), part, "a sheet has no name");
+        if (auto problem = detail::sheetNameProblem(entry.name); !problem.empty())
+            failRead(ctx.file(), part,
+                     "the sheet name \"" + std::string(detail::firstCharacters(entry.name, 40)) +
+                         "\" is not allowed (" + problem + ")");
+        for (const auto& other : workbook.sheets)
+            if (detail::equalsFolded(other.name, entry.name))
+                failRead(ctx.file(), part,
+                         "two sheets are named \"" + entry.name + "\" (case aside)");
         if (!rel || rel->external)
             failRead(ctx.file(), part, "the part of sheet \"" + entry.name + "\" is missing");
         entry.kind = relationshipKind(rel->type);
@@ -135,7 +148,10 @@ WorkbookPart readWorkbookPart(ReadContext& ctx, std::string_view part, SourcePac
 
     if (const auto* strings = workbook.rels.byType("sharedStrings"))
         workbook.sharedStringsPart = strings->target;
+    if (const auto* styles = workbook.rels.byType("styles")) workbook.stylesPart = styles->target;
+    if (const auto* theme = workbook.rels.byType("theme")) workbook.themePart = theme->target;
     readWorkbookProtection(root, ctx.book);
+    readWorkbookPr(root, ctx.book);
     readSmartTagTypes(ctx, root);
     readSheetList(ctx, part, root, workbook, source);
     if (auto view = child(child(root, "bookViews"), "workbookView"))

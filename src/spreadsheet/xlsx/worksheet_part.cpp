@@ -32,7 +32,6 @@ public:
         auto root = doc.document_element();
         if (localName(root) != "worksheet")
             failRead(ctx_.file(), part_, "the worksheet part has no worksheet element");
-        readDimension(root);
         if (span.found) readSheetData(ctx_, part_, text, span, sheet_);
         text = std::string();  // the cells are in; free the part's text
 
@@ -52,24 +51,23 @@ public:
 private:
     [[noreturn]] void fail(const std::string& problem) { failRead(ctx_.file(), part_, problem); }
 
-    void readDimension(const pugi::xml_node& root) {
-        auto dimension = child(root, "dimension");
-        if (!dimension) return;
-        std::string_view ref = attrText(dimension, "ref");
-        if (!parseArea(ref))
-            fail("the dimension \"" + std::string(ref.substr(0, 40)) +
-                 "\" is beyond the grid or malformed");
-    }
-
     void readColumns(const pugi::xml_node& root) {
         auto format = child(root, "sheetFormatPr");
         defaultRowHeight_ = number(attrText(format, "defaultRowHeight"), 15);
         defaultColumnWidth_ = number(attrText(format, "defaultColWidth"),
                                      number(attrText(format, "baseColWidth"), 8) + 0.43);
+        sheet_.defaultRowHeight = defaultRowHeight_;
+        sheet_.defaultColumnWidth = defaultColumnWidth_;
         forEach(child(root, "cols"), "col", [&](const pugi::xml_node& col) {
             int min = integer(attrText(col, "min"));
             int max = integer(attrText(col, "max"));
             if (min < 1 || max > maxColumns || min > max) fail("a column range is beyond the grid");
+            if (auto style = integer(attrText(col, "style")); style > 0)
+                sheet_.styles.setColumns(min, max, std::uint32_t(style));
+            if (attrBool(col, "hidden", false)) {
+                for (int c = min; c <= max; ++c) sheet_.columnWidths[c] = 0;
+                return;
+            }
             if (!attrBool(col, "customWidth", false) && !attr(col, "width")) return;
             double width = number(attrText(col, "width"), defaultColumnWidth_);
             if (attrBool(col, "hidden", false)) width = 0;
@@ -81,6 +79,10 @@ private:
 
     void readSelection(const pugi::xml_node& root) {
         auto view = child(child(root, "sheetViews"), "sheetView");
+        if (auto pane = child(view, "pane"); pane && attrText(pane, "state") != "split") {
+            sheet_.frozenColumns = std::clamp(integer(attrText(pane, "xSplit")), 0, maxColumns - 1);
+            sheet_.frozenRows = std::clamp(integer(attrText(pane, "ySplit")), 0, maxRows - 1);
+        }
         pugi::xml_node selection;
         forEach(view, "selection", [&](const pugi::xml_node& s) { selection = s; });
         if (!selection) return;

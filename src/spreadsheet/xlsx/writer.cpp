@@ -53,7 +53,7 @@ public:
                 nextTableId_,
                 nullptr,
                 nullptr};
-            if (zip_) ctx.readSourcePart = [&](std::string_view part) { return zip_->read(part); };
+            if (zip_) ctx.readSourcePart = [&](std::string_view part) { return sourceText(part); };
             // A new workbook lists the smart tag types its sheets use.
             if (!source_)
                 ctx.smartTagType = [&](const std::string& type) { return smartTagType(type); };
@@ -68,7 +68,7 @@ public:
                     continue;
                 }
                 sheet =
-                    patchWorksheet(zip_->read(planned.part), readRelationships(*zip_, planned.part),
+                    patchWorksheet(sourceText(planned.part), readRelationships(*zip_, planned.part),
                                    *planned.sheet, *source, ctx);
             } else {
                 sheet = writeNewWorksheet(*planned.sheet, ctx);
@@ -89,7 +89,7 @@ public:
         add(workbookPart(),
             writeWorkbookPart(
                 book_, sheets_, smartTagTypes_,
-                source_ ? std::optional(zip_->read(source_->workbookPart)) : std::nullopt, file_,
+                source_ ? std::optional(sourceText(source_->workbookPart)) : std::nullopt, file_,
                 workbookPart()));
         add(relationshipsPartOf(workbookPart()), writeWorkbookRels());
         add("xl/sharedStrings.xml", strings_.write());
@@ -120,6 +120,11 @@ private:
         // Ids are per workbook: a sheet copied in from another book gets a new
         // id and so is written from the model.
         return it == source_->sheets.end() ? nullptr : &it->second;
+    }
+
+    // A part of the loaded package as UTF-8 text, as the reader saw it.
+    std::string sourceText(std::string_view part) const {
+        return asUtf8(zip_->read(part), file_, part);
     }
 
     std::string workbookPart() const { return source_ ? source_->workbookPart : "xl/workbook.xml"; }
@@ -199,7 +204,7 @@ private:
         for (const auto& part : newParts_) overrides.emplace_back(part, contentType::worksheet);
         overrides.insert(overrides.end(), newTypes_.begin(), newTypes_.end());
         if (!source_) return writeContentTypes(overrides);
-        return writeContentTypes(zip_->read(contentTypesPart),
+        return writeContentTypes(sourceText(contentTypesPart),
                                  {"/" + calcChainPart(), "/" + sharedStringsPartRead()}, overrides,
                                  file_);
     }
@@ -250,6 +255,7 @@ std::string writeWorkbookBytes(const model::Workbook& book, std::string_view fil
 void writeWorkbook(const model::Workbook& book, std::string_view path) {
     std::string target(path);
     std::string name = sys::fileNamePart(target);
+    if (name.empty()) failWrite(target, "the path names a folder, not a file");
     ZipWriter package = packageOf(book, name);
     sys::AtomicFile file(target);
     if (package.finish(name, [&](std::string_view piece) { return file.write(piece); }) &&

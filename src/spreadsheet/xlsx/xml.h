@@ -9,6 +9,11 @@
 // since some writers prefix the spreadsheet namespace ("x:sheet").
 namespace spreadsheet::xlsx {
 
+// A part's XML as UTF-8 text: UTF-16 (with or without a byte-order mark)
+// and ISO-8859-1 are converted and their declaration dropped; another
+// declared encoding is refused, naming the file and the part.
+std::string asUtf8(std::string bytes, std::string_view file, std::string_view part);
+
 // Parses `text` in place (the document points into it). Refuses a document
 // type declaration, since a part never needs one and entities are a way to
 // blow up memory. `fragment` parses a run of elements without a root.
@@ -44,6 +49,11 @@ pugi::xml_node unwrapAlternate(const pugi::xml_node& node);
 // Attribute and text escaping for writing.
 void appendEscaped(std::string& out, std::string_view text, bool attribute);
 std::string escaped(std::string_view text, bool attribute);
+// The texts of cells and comments carry what XML cannot as "_xHHHH_" (a
+// UTF-16 code unit in hexadecimal), and an underscore that would start such an
+// escape as "_x005F_". Decoding turns them back; writing escapes both.
+std::string decodeEscapes(std::string_view text);
+void appendEscapedString(std::string& out, std::string_view text);
 // The node as XML text, without indentation.
 std::string printed(const pugi::xml_node& node);
 

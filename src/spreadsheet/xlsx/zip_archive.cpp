@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "spreadsheet/xlsx/read_error.h"
 
@@ -64,6 +65,18 @@ ZipReader::ZipReader(std::string_view bytes, std::string file, ZipLimits limits)
         if (!name) failRead(file_, "", "an entry of the package has no name");
         if (!staysInPackage(name)) failRead(file_, name, "the entry's path leaves the package");
         names_.emplace_back(name);
+    }
+    // Part names are case-insensitive: two that differ only in case would let
+    // another reader take the copy this one ignores.
+    std::unordered_map<std::string, const std::string*> seen;
+    for (const auto& name : names_) {
+        std::string key = name;
+        for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+        auto [it, added] = seen.emplace(std::move(key), &name);
+        if (!added)
+            failRead(file_, name,
+                     "the package holds another entry of this name (\"" + *it->second +
+                         "\"), so readers could disagree on which is the part");
     }
 }
 

@@ -5,78 +5,67 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/excel/error.h"
+#include "spreadsheet/xlsx/package_fixture.h"
 #include "spreadsheet/xlsx/reader.h"
 #include "spreadsheet/xlsx/zip_archive.h"
 
 namespace spreadsheet::xlsx {
 namespace {
 
-const char* const workbookXml =
-    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-    R"(<sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>)";
-
-std::string sheetWith(const std::string& sheetData, const std::string& head = "") {
-    return R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" +
-           head + "<sheetData>" + sheetData + "</sheetData></worksheet>";
-}
-
-// The parts of a one-sheet workbook; a case replaces or removes some.
-std::map<std::string, std::string> minimalParts() {
-    return {
-        {"[Content_Types].xml",
-         R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
-        {"_rels/.rels",
-         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/)"
-         R"(relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-        {"xl/workbook.xml", workbookXml},
-        {"xl/_rels/workbook.xml.rels",
-         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/)"
-         R"(relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-         R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/)"
-         R"(relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
-        {"xl/sharedStrings.xml",
-         R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-         R"(<si><t>only</t></si></sst>)"},
-        {"xl/worksheets/sheet1.xml", sheetWith(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")},
-    };
-}
-
-std::string zipOf(const std::map<std::string, std::string>& parts) {
-    ZipWriter zip;
-    for (const auto& [name, data] : parts) zip.add(name, data);
-    return zip.finish("test.xlsx");
-}
-
-std::string withPart(const std::string& name, const std::string& data) {
-    auto parts = minimalParts();
-    parts[name] = data;
-    return zipOf(parts);
-}
-
-std::string withoutPart(const std::string& name) {
-    auto parts = minimalParts();
-    parts.erase(name);
-    return zipOf(parts);
-}
-
 struct BadCase {
     const char* label;
     std::string bytes;
-    ZipLimits limits;
+    ReadLimits limits;
     const char* problem;  // a part of the message
 };
 
 std::vector<BadCase> badCases() {
-    ZipLimits defaults;
-    ZipLimits smallParts;
-    smallParts.maxEntrySize = 1 << 20;
-    ZipLimits lowRatio;
-    lowRatio.maxRatio = 50;
+    ReadLimits defaults;
+    ReadLimits smallParts;
+    smallParts.zip.maxEntrySize = 1 << 20;
+    ReadLimits lowRatio;
+    lowRatio.zip.maxRatio = 50;
+    ReadLimits littleFormulaText;
+    littleFormulaText.maxFormulaText = 1 << 20;
+    ReadLimits fewRangeCells;
+    fewRangeCells.maxRangeFormulaCells = 1000;
+    auto withSheets = [](const std::vector<std::string>& names) {
+        auto parts = minimalParts();
+        std::string sheets, rels;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            sheets +=
+                "<sheet name=\"" + names[i] + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+            rels += "<Relationship Id=\"rId" + n +
+                    "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+        }
+        parts["xl/workbook.xml"] =
+            R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+            R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+            "<sheets>" +
+            sheets + "</sheets></workbook>";
+        parts["xl/_rels/workbook.xml.rels"] =
+            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" +
+            rels + "</Relationships>";
+        return parts;
+    };
+    // A long shared formula and many followers: small to store, large to expand.
+    std::string followers = R"(<row r="1"><c r="A1"><f t="shared" ref="A1:A400" si="0">)" +
+                            std::string(10000, '1') + "</f><v>1</v></c></row>";
+    for (int r = 2; r <= 400; ++r)
+        followers += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
+                     "\"><f t=\"shared\" si=\"0\"/><v>1</v></c></row>";
+    // Two sheets, each within the range-cell limit, beyond it together.
+    auto twoArraySheets = withSheets({"One", "Two"});
+    twoArraySheets["xl/worksheets/sheet1.xml"] =
+        sheetWith(R"(<row r="1"><c r="A1"><f t="array" ref="A1:A600">1</f><v>1</v></c></row>)");
+    auto caseTwins = minimalParts();
+    caseTwins["xl/worksheets/Sheet1.xml"] = caseTwins["xl/worksheets/sheet1.xml"];
+    const std::string emptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
     std::string valid = zipOf(minimalParts());
     const std::string doctype = R"(<?xml version="1.0"?><!DOCTYPE lol [<!ENTITY a "aaaaaaaaaa">)"
                                 R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]>)";
@@ -103,9 +92,6 @@ std::vector<BadCase> badCases() {
          defaults, "document type declaration"},
         {"MalformedXml", withPart("xl/workbook.xml", "<workbook><sheets>"), defaults,
          "xl/workbook.xml: the XML is malformed"},
-        {"AbsurdDimension",
-         withPart("xl/worksheets/sheet1.xml", sheetWith("", R"(<dimension ref="A1:XFE2000000"/>)")),
-         defaults, "dimension \"A1:XFE2000000\" is beyond the grid"},
         {"CellBeyondLastColumn",
          withPart("xl/worksheets/sheet1.xml",
                   sheetWith(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)")),
@@ -131,6 +117,33 @@ std::vector<BadCase> badCases() {
                   sheetWith(R"(<row r="1"><c r="A1"><f t="array" ref="A1:XFD1048576">1</f>)"
                             R"(<v>1</v></c></row>)")),
          defaults, "array-formula ranges cover more than"},
+        {"EmptyFile", "", defaults, "broken.xlsx: the file is empty"},
+        {"EmptyZip", emptyZip, defaults, "broken.xlsx: the package is empty"},
+        {"OlderBinaryWorkbook",
+         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), defaults,
+         "the file is an older binary workbook, which is not supported"},
+        {"OpenDocument",
+         zipOf({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                {"content.xml", "<x/>"}}),
+         defaults, "the file is an OpenDocument spreadsheet, which is not supported"},
+        {"EntriesDifferOnlyInCase", zipOf(caseTwins), defaults,
+         "the package holds another entry of this name"},
+        {"SheetNameWithSlash", zipOf(withSheets({"a/b"})), defaults,
+         "the sheet name \"a/b\" is not allowed (a sheet name cannot contain /)"},
+        {"SheetNameTooLong", zipOf(withSheets({std::string(32, 'x')})), defaults,
+         "a sheet name has at most 31 characters"},
+        {"SheetNamesSameButForCase", zipOf(withSheets({"Data", "DATA"})), defaults,
+         "two sheets are named \"DATA\" (case aside)"},
+        {"UnknownEncoding",
+         withPart("xl/worksheets/sheet1.xml",
+                  R"(<?xml version="1.0" encoding="Shift_JIS"?>)" + sheetWith("")),
+         defaults,
+         "xl/worksheets/sheet1.xml: the part is encoded in shift_jis, which is not supported"},
+        {"SharedFormulaExpandsBeyondBudget",
+         withPart("xl/worksheets/sheet1.xml", sheetWith(followers)), littleFormulaText,
+         "the workbook's formulas expand to more than 1048576 bytes of text"},
+        {"RangeFormulasBeyondBudgetAcrossSheets", zipOf(twoArraySheets), fewRangeCells,
+         "the workbook's array-formula ranges cover more than 1000 cells"},
         {"SharedFormulaNeverDefined",
          withPart("xl/worksheets/sheet1.xml",
                   sheetWith(R"(<row r="2"><c r="A2"><f t="shared" si="3"/><v>1</v></c></row>)")),

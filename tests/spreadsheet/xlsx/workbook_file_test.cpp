@@ -2,6 +2,7 @@
 // that the application installs, with the events the real application raises.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,52 @@ TEST_F(WorkbookFileTest, AFailedSaveNamesTheFileAndKeepsTheOldOne) {
     }
     EXPECT_FALSE(wb->saved());
     EXPECT_EQ(std::filesystem::file_size(path), before);
+}
+
+TEST_F(WorkbookFileTest, AReadOnlyFileIsRefusedAndKeptAsItWas) {
+    std::string path = savedBook("Locked.xlsx");
+    std::filesystem::permissions(path, std::filesystem::perms(0444));
+    auto before = std::filesystem::file_size(path);
+    auto wb = app->workbooks()->open(path);
+    wb->worksheets()->item(1)->range("A1")->setValue(7.0);
+    try {
+        wb->save();
+        ADD_FAILURE() << "the save went through";
+    } catch (const excel::Error& e) {
+        EXPECT_EQ(e.code(), excel::ErrorCode::CannotSave);
+        EXPECT_NE(std::string(e.what()).find("Locked.xlsx"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(wb->saved());
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0444));
+}
+
+TEST_F(WorkbookFileTest, ASaveKeepsTheModeAndClearsWhatKilledSavesLeft) {
+    std::string path = savedBook("Kept.xlsx");
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    // A save killed before its rename, by a process that is gone, and one still running.
+    const std::string orphan = path + ".tmp999999999-1";
+    const std::string running = path + ".tmp" + std::to_string(::getppid()) + "-2";
+    for (const auto& leftover : {orphan, running}) std::ofstream(leftover) << "half";
+    auto wb = app->workbooks()->open(path);
+    wb->worksheets()->item(1)->range("A1")->setValue(7.0);
+    wb->save();
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+    EXPECT_FALSE(std::filesystem::exists(orphan));
+    EXPECT_TRUE(std::filesystem::exists(running));
+}
+
+TEST_F(WorkbookFileTest, ASavePathThatNamesAFolderSaysSo) {
+    auto wb = app->workbooks()->add();
+    try {
+        wb->saveAs(folder_.string() + "/");
+        ADD_FAILURE() << "the save went through";
+    } catch (const excel::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(folder_.string() + "/: the path names a folder"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 }  // namespace
