@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "host/addin.h"
 #include "pane/pane.h"
@@ -103,11 +104,22 @@ TEST_F(Listings, LabelsOfEachCategory) {
     }
 }
 
+// The Home tree after expanding one category of a corpus workbook; nullopt
+// when the corpus or the file is absent.
+std::optional<std::string> corpusListing(const std::string& file, const std::string& category) {
+    const char* folder = std::getenv("VELLUMAX_CORPUS");
+    if (!folder) return std::nullopt;
+    auto path = std::filesystem::path(folder) / file;
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    RunnerFixture f;
+    const std::string book = "\"" + file + "\"";
+    return f.run("open \"" + path.string() + "\"\nexpand " + book + "\nexpand " + book + ">\"" +
+                 category + "\"\ndump tree Home\n");
+}
+
 // A title without text of its own shows the only series' name; a chart of
 // two series has no automatic title, so its chart sheet's label has no Title.
 TEST(ChartListing, AutomaticTitlesReadAsTheApplicationShowsThem) {
-    const char* folder = std::getenv("VELLUMAX_CORPUS");
-    if (!folder) GTEST_SKIP() << "VELLUMAX_CORPUS is not set: no corpus to read";
     struct Case {
         const char* file;
         const char* charts;
@@ -123,34 +135,22 @@ TEST(ChartListing, AutomaticTitlesReadAsTheApplicationShowsThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        auto path = std::filesystem::path(folder) / c.file;
-        if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
-        RunnerFixture f;
-        std::string book = std::string("\"") + c.file + "\"";
-        std::string dump = f.run("open \"" + path.string() + "\"\nexpand " + book + "\nexpand " +
-                                 book + ">Charts\ndump tree Home\n");
-        EXPECT_EQ(objectLines(dump), c.charts);
+        auto dump = corpusListing(c.file, "Charts");
+        if (!dump) GTEST_SKIP() << c.file << " of the corpus is absent";
+        EXPECT_EQ(objectLines(*dump), c.charts);
     }
 }
 
 // A dynamic filter's criteria is the application's number for its type.
 TEST(AutoFilterListing, DynamicFiltersCarryTheirCriterion) {
-    const char* folder = std::getenv("VELLUMAX_CORPUS");
-    if (!folder) GTEST_SKIP() << "VELLUMAX_CORPUS is not set: no corpus to read";
-    auto path = std::filesystem::path(folder) / "sheetjs_AutoFilter.xlsx";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
-    RunnerFixture f;
-    std::string dump = f.run("open \"" + path.string() +
-                             "\"\nexpand sheetjs_AutoFilter.xlsx\n"
-                             "expand sheetjs_AutoFilter.xlsx>\"Auto Filters\"\ndump tree Home\n");
-    EXPECT_NE(dump.find("\"26. (Average: On34000000100001\" =7\n"), std::string::npos);
-    EXPECT_NE(dump.find("\"30. (Average: On33000000100005\" =7\n"), std::string::npos);
+    auto dump = corpusListing("sheetjs_AutoFilter.xlsx", "Auto Filters");
+    if (!dump) GTEST_SKIP() << "sheetjs_AutoFilter.xlsx of the corpus is absent";
+    EXPECT_NE(dump->find("\"26. (Average: On34000000100001\" =7\n"), std::string::npos);
+    EXPECT_NE(dump->find("\"30. (Average: On33000000100005\" =7\n"), std::string::npos);
 }
 
 // Loaded names keep the order the file stores them in, the application's.
 TEST(NameListing, LoadedNamesKeepTheFilesOrder) {
-    const char* folder = std::getenv("VELLUMAX_CORPUS");
-    if (!folder) GTEST_SKIP() << "VELLUMAX_CORPUS is not set: no corpus to read";
     struct Case {
         const char* file;
         const char* first;
@@ -162,15 +162,11 @@ TEST(NameListing, LoadedNamesKeepTheFilesOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        auto path = std::filesystem::path(folder) / c.file;
-        if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
-        RunnerFixture f;
-        std::string book = std::string("\"") + c.file + "\"";
-        std::string dump = f.run("open \"" + path.string() + "\"\nexpand " + book + "\nexpand " +
-                                 book + ">Names\ndump tree Home\n");
-        auto first = dump.find(c.first);
+        auto dump = corpusListing(c.file, "Names");
+        if (!dump) GTEST_SKIP() << c.file << " of the corpus is absent";
+        auto first = dump->find(c.first);
         ASSERT_NE(first, std::string::npos);
-        EXPECT_LT(first, dump.find(c.second));
+        EXPECT_LT(first, dump->find(c.second));
     }
 }
 
