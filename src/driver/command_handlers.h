@@ -29,6 +29,7 @@ void commandActivate(Runner&, CommandArgs&);
 void commandClose(Runner&, CommandArgs&);
 void commandOpen(Runner&, CommandArgs&);
 void commandSave(Runner&, CommandArgs&);
+void commandProtect(Runner&, CommandArgs&);
 void commandRename(Runner&, CommandArgs&);
 void commandDelete(Runner&, CommandArgs&);
 void commandCalculate(Runner&, CommandArgs&);
@@ -59,6 +60,8 @@ void commandLeave(Runner&, CommandArgs&);
 // Popup menus: the runner's host for them and its commands.
 std::optional<std::size_t> showPopupMenu(Runner&, const spreadsheet::PopupMenu& menu);
 void commandChoose(Runner&, CommandArgs&);
+// The command dispatcher, as the ribbon and the menus call it.
+void commandCommand(Runner&, CommandArgs&);
 void dumpMenu(Runner&);
 // The add-in's dialogs.
 void commandDialog(Runner&, CommandArgs&);

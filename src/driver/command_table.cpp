@@ -20,7 +20,8 @@ CommandHandler findCommand(std::string_view name) {
         {"save", commandSave},         {"rename", commandRename},
         {"delete", commandDelete},     {"calculate", commandCalculate},
         {"save", commandSave},         {"dialog", commandDialog},
-        {"choose", commandChoose},     {"password", commandPassword},
+        {"choose", commandChoose},     {"command", commandCommand},
+        {"protect", commandProtect},   {"password", commandPassword},
         {"files", commandFiles},       {"drag", commandDrag},
         {"drop", commandDrop},         {"leave", commandLeave},
     };

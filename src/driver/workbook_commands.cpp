@@ -174,3 +174,25 @@ void commandFiles(Runner& runner, CommandArgs& args) {
 }
 
 }  // namespace driver
+
+namespace driver {
+
+void commandProtect(Runner& runner, CommandArgs& args) {
+    auto wb = workbookNamed(runner, args.word("workbook"));
+    std::string what = args.word("sheet, or structure");
+    std::optional<std::string> password;
+    if (!args.atEnd()) password = args.word("password");
+    args.end();
+    asScriptError([&] {
+        if (what == "structure") {
+            wb->protect(password, true, std::nullopt);
+            return;
+        }
+        excel::ProtectArgs protect;
+        protect.password = password;
+        protect.contents = true;
+        sheetNamed(wb, what)->protect(protect);
+    });
+}
+
+}  // namespace driver
