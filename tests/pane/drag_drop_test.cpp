@@ -115,6 +115,18 @@ TEST(DragSheets, EveryRefusalLeavesTheWorkbooksAsTheyWere) {
     EXPECT_FALSE(t.runner().addin().explorer().sheetOpInProgress);
 }
 
+// A failed call of the object model is reported once, and the tree catches up.
+TEST(DragSheets, AFailureIsReportedAndTheDragEnds) {
+    TwoBooks t;
+    // Renamed behind the tree's back: the label names a sheet that is gone.
+    book(t, "Book1")->sheets()->item(1)->setName("Renamed");
+    t.run("drag Book1>#1 to Book2\n");
+    EXPECT_EQ(t.run("dump messages\n"),
+              "message caption=\"Vellumax\" text=\"There was an error: # 1000\" answer=OK\n");
+    EXPECT_FALSE(t.runner().addin().explorer().sheetOpInProgress);
+    EXPECT_NE(t.run("dump tree Sheets\n").find("\"Renamed:000\" =1"), std::string::npos);
+}
+
 TEST(DragSheets, RowCountsOfBothWorkbooksMustAgree) {
     RunnerFixture runner;
     auto& app = runner.runner().application();
