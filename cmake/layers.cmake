@@ -26,6 +26,8 @@ set(VELLUMAX_APP_MAY_INCLUDE PLATFORM ENGINE ADDIN DRIVER APP)
 set(VELLUMAX_LIBRARY_HEADERS Q zip pugixml expat openssl/ curl/ httplib nlohmann/ gtest/ gmock/
     benchmark/)
 set(VELLUMAX_ENGINE_MAY_USE zip pugixml expat openssl/)
+# The platform's HTTP client stands in for the host system's internet service.
+set(VELLUMAX_PLATFORM_MAY_USE curl/)
 set(VELLUMAX_APP_MAY_USE Q)
 
 # Stops the configuration when a folder of src/ or tests/ belongs to no layer:

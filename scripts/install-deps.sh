@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libzip-dev libpugixml-dev zlib1g-dev libssl-dev
+  libzip-dev libpugixml-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   python3-openpyxl
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-liberation fonts-dejavu-core xvfb xauth
 )

@@ -12,6 +12,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                                              : arg == "--data-dir"   ? &line.dataDir
                                              : arg == "--script"     ? &line.script
                                              : arg == "--screenshot" ? &line.screenshot
+                                             : arg == "--update-url" ? &line.updateUrl
                                                                      : nullptr;
         if (valued) {
             if (i + 1 >= arguments.size()) throw std::invalid_argument(arg + " needs a value");

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     app::SessionOptions options;
     options.dataDir = line.dataDir;
     options.version = line.version;
+    options.updateUrl = line.updateUrl;
     std::error_code ec;
     options.addinFilePath = std::filesystem::absolute(argv[0], ec).string();
 

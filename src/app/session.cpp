@@ -30,6 +30,7 @@ public:
         driver::connectHostPrompts(*application_, desktop_);
         addin_ = std::make_unique<vellumax::Addin>(
             vellumax::Platform{windows_, desktop_, options.addinFilePath});
+        if (options.updateUrl) addin_->host().updateAddress = *options.updateUrl;
         addin_->onConnection(application_, vellumax::ConnectMode::startup);
         hostWindow_ = &windows_.createWindow("PaneHost", "Vellumax System", nullptr,
                                              kInitialHostRect, ui::wsVisible);
@@ -116,6 +117,7 @@ private:
         driver::RunnerOptions runner;
         runner.dataDir = options.dataDir;
         runner.version = options.version;
+        runner.updateUrl = options.updateUrl;
         runner.addinFilePath = options.addinFilePath;
         runner.addinDesktop = [this](sys::ScriptedDesktop& scripted) -> sys::Desktop& {
             return desktop_.emplace(scripted, real_);

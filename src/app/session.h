@@ -31,6 +31,8 @@ class QtDesktop;
 struct SessionOptions {
     std::optional<std::string> dataDir;  // the XDG data home; the real one when absent
     std::optional<std::string> version;  // the application's version text
+    std::optional<std::string>
+        updateUrl;  // the update check's address; the built-in one when absent
     std::string addinFilePath;
 };
 

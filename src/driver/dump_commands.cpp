@@ -154,6 +154,8 @@ void dumpMessages(Runner& runner) {
                                                 jsonString(dialog.title) + " -> " +
                                                 std::to_string(dialog.result));
     }
+    for (const auto& open : runner.desktop().takeShellOpenRecords())
+        lines.emplace_back(open.sequence, "open " + jsonString(open.path));
     // A prompt's password is never printed.
     for (const auto& prompt : runner.desktop().takePrompts())
         lines.emplace_back(prompt.sequence, "prompt " + jsonString(prompt.title) + " -> " +

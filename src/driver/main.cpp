@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vellumax-run [--data-dir DIR] [--version TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] "
-    "[--automation] SCRIPT\n";
+    "[--automation] [--update-url URL] SCRIPT\n";
 
 int usageError(const std::string& reason) {
     std::cerr << "error: " << reason << '\n' << kUsage;
@@ -26,12 +26,13 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--data-dir" || arg == "--version" || arg == "--now") {
+        if (arg == "--data-dir" || arg == "--version" || arg == "--now" || arg == "--update-url") {
             if (i + 1 >= argc) return usageError(arg + " needs a value");
             std::string text = argv[++i];
             (arg == "--data-dir"  ? options.dataDir
              : arg == "--version" ? options.version
-                                  : options.now) = text;
+             : arg == "--now"     ? options.now
+                                  : options.updateUrl) = text;
         } else if (arg == "--automation") {
             options.automation = true;
         } else if (arg.starts_with("--") || !scriptPath.empty()) {

@@ -53,6 +53,7 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
     });
     addin_ = std::make_unique<vellumax::Addin>(
         vellumax::Platform{*windows_, addinDesktop, options.addinFilePath});
+    if (options.updateUrl) addin_->host().updateAddress = *options.updateUrl;
     addin_->onConnection(application_, vellumax::ConnectMode::startup);
     hostWindow_ = &windows_->createWindow("PaneHost", "Vellumax System", nullptr, kHostWindowRect,
                                           ui::wsVisible);

@@ -37,6 +37,8 @@ struct RunnerOptions {
     std::optional<std::string> version;  // the application's version text
     std::optional<std::string> now;      // "YYYY-MM-DD HH:MM:SS"; the real local time when absent
     bool automation = false;             // the application runs under automation
+    std::optional<std::string>
+        updateUrl;  // the update check's address; the built-in one when absent
     std::string addinFilePath;
     // The desktop the add-in calls on, built around the runner's scripted one
     // by a host that serves some services itself; the scripted one when empty.

@@ -36,7 +36,9 @@ Addin::Addin(Platform platform)
       explorer_(std::make_unique<Explorer>(*this)),
       favorites_(std::make_unique<Favorites>(*this)),
       organizer_(std::make_unique<Organizer>(*this)),
-      appEventsSink_(std::make_unique<AppEventsSink>(*this)) {}
+      appEventsSink_(std::make_unique<AppEventsSink>(*this)) {
+    host_.updateAddress = VELLUMAX_UPDATE_URL;
+}
 
 Addin::~Addin() {
     if (host_.wordAppSW) host_.wordAppSW->disconnectEvents(appEventsSink_.get());

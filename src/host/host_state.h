@@ -30,6 +30,8 @@ struct HostState {
     std::string fileHistory;
     std::string fileHistoryComplete;
     std::string fileInsert;
+    // The whole address of the update check's version document; empty when none is set.
+    std::string updateAddress;
 
     bool startupDone = false;
     bool shutdownRequested = false;

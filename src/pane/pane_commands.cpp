@@ -7,6 +7,7 @@
 #include "explorer/explorer.h"
 #include "favorites/favorites.h"
 #include "host/addin.h"
+#include "options/options_dialog.h"
 #include "pane/pane.h"
 #include "platform/sys/desktop.h"
 
@@ -50,7 +51,7 @@ constexpr std::array<PaneCommandEntry, 26> kCommands{{
     {C::hideShowPane, "", [](Addin& addin) { addin.toggleHideShow(); }},
     {C::switchPaneSide, "", nullptr},
     {C::quickToggle, "", nullptr},
-    {C::optionsDialog, "", nullptr},
+    {C::optionsDialog, "", [](Addin& addin) { showOptionsDialog(addin); }},
     {C::help, "", [](Addin& addin) { addin.desktop().shellOpen(addin.host().helpFilePath); }},
 }};
 

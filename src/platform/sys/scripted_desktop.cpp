@@ -154,11 +154,17 @@ void ScriptedDesktop::reserveHotKey(unsigned modifiers, int virtualKey) {
 }
 
 bool ScriptedDesktop::shellOpen(std::string_view path) {
-    shellOpens_.emplace_back(path);
+    shellOpens_.push_back({nextSequence(), std::string(path)});
     return shellOpenSucceeds_;
 }
 
 std::vector<std::string> ScriptedDesktop::takeShellOpens() {
+    std::vector<std::string> paths;
+    for (auto& open : takeShellOpenRecords()) paths.push_back(std::move(open.path));
+    return paths;
+}
+
+std::vector<ScriptedDesktop::ShellOpen> ScriptedDesktop::takeShellOpenRecords() {
     return std::exchange(shellOpens_, {});
 }
 

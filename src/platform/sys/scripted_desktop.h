@@ -136,8 +136,13 @@ public:
     // Makes a chord look taken by another application, so registering it fails.
     void reserveHotKey(unsigned modifiers, int virtualKey);
 
-    const std::vector<std::string>& shellOpens() const { return shellOpens_; }
+    // A shell "open" of a file or address, numbered with the other records.
+    struct ShellOpen {
+        std::uint64_t sequence = 0;
+        std::string path;
+    };
     std::vector<std::string> takeShellOpens();
+    std::vector<ShellOpen> takeShellOpenRecords();
     void setShellOpenResult(bool succeeds) { shellOpenSucceeds_ = succeeds; }
 
     // The next file-open dialog returns this (nullopt: cancelled); an unanswered dialog is
@@ -178,7 +183,7 @@ private:
     std::vector<SentKeys> sentKeys_;
     std::vector<HotKey> hotKeys_;
     std::vector<HotKey> reserved_;
-    std::vector<std::string> shellOpens_;
+    std::vector<ShellOpen> shellOpens_;
     bool shellOpenSucceeds_ = true;
     std::deque<std::optional<std::vector<std::string>>> fileAnswers_;
     std::vector<ShownFileDialog> fileDialogs_;
