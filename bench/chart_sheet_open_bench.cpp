@@ -7,16 +7,11 @@
 // The workbook is written once into the temporary folder as a package.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
-#include "app/bitmap_store.h"
-#include "app/main_window.h"
-#include "app/session.h"
 #include "app/sheet_grid.h"
-#include "offscreen_app.h"
+#include "bench_window.h"
 #include "platform/excel/application.h"
 #include "platform/excel/workbook.h"
 #include "spreadsheet/application.h"
@@ -112,16 +107,9 @@ std::string generatedWorkbook() {
 
 void BM_OpenTwoHundredChartsToFirstPaint(benchmark::State& state) {
     const std::string path = generatedWorkbook();
-    offscreenApplication();
-    QTemporaryDir data;
-    app::SessionOptions options;
-    options.dataDir = data.path().toStdString();
-    auto session = app::makeDesktopSession(options);
-    app::BitmapStore bitmaps(app::defaultBitmapFolder());
-    auto window = std::make_unique<app::MainWindow>(*session, bitmaps);
-    window->resize(1280, 800);
-    window->show();
-    QApplication::processEvents();
+    BenchWindow bench;
+    auto& window = bench.window;
+    auto& session = bench.session;
     int drawnBefore = 0;
     for (auto _ : state) {
         if (!window->openWorkbook(QString::fromStdString(path))) {
@@ -137,7 +125,6 @@ void BM_OpenTwoHundredChartsToFirstPaint(benchmark::State& state) {
         window->refresh();
         state.ResumeTiming();
     }
-    session->shutdown();
 }
 BENCHMARK(BM_OpenTwoHundredChartsToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 

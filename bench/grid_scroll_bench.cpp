@@ -6,14 +6,8 @@
 // view. The goal is under 16 ms a screen.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-#include <memory>
-
-#include "app/bitmap_store.h"
-#include "app/main_window.h"
-#include "app/session.h"
 #include "app/sheet_grid.h"
-#include "offscreen_app.h"
+#include "bench_window.h"
 #include "platform/excel/application.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
@@ -56,22 +50,15 @@ void styleWorkbook(spreadsheet::Workbook& book, spreadsheet::Worksheet& sheet) {
 }
 
 void BM_ScrollOneScreen(benchmark::State& state) {
-    offscreenApplication();
-    QTemporaryDir data;
-    app::SessionOptions options;
-    options.dataDir = data.path().toStdString();
-    auto session = app::makeDesktopSession(options);
-    app::BitmapStore bitmaps(app::defaultBitmapFolder());
-    auto window = std::make_unique<app::MainWindow>(*session, bitmaps);
+    BenchWindow bench;
+    auto& session = bench.session;
     auto book = session->application().addWorkbook();
     styleWorkbook(*book, *book->worksheet(1));
     book->activate();
-    window->resize(1280, 800);
-    window->show();
-    window->refresh();
+    bench.window->refresh();
     QApplication::processEvents();
 
-    app::SheetGrid& grid = window->grid();
+    app::SheetGrid& grid = bench.window->grid();
     auto sheetWindow = session->application().activeWindow();
     const int screen = int(grid.layout()->rows().size()) - 1;
     int top = 1;
@@ -81,7 +68,6 @@ void BM_ScrollOneScreen(benchmark::State& state) {
         grid.repaint();
     }
     state.counters["rows_a_screen"] = screen;
-    session->shutdown();
 }
 BENCHMARK(BM_ScrollOneScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
