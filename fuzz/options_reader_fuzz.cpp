@@ -13,7 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string file = "/tmp/vellumax-options-fuzz-" + std::to_string(::getpid());
-    if (!sys::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(data), size)))
+    if (!sys::writeFileAtomically(file,
+                                  std::string_view(reinterpret_cast<const char*>(data), size)))
         return 0;
     sys::ScriptedDesktop desktop;
     vellumax::OptionsStore options(desktop);
