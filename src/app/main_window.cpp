@@ -54,6 +54,8 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     modeIndicator_ = new QLabel("Ready", statusBar());
     modeIndicator_->setObjectName("mode");
     statusBar()->addWidget(modeIndicator_);
+    calculationStatus_ = new QLabel(this);
+    statusBar()->addPermanentWidget(calculationStatus_);
 
     if (QtDesktop* desktop = session_.realDesktop()) {
         desktop->setDialogParent(this);
@@ -116,6 +118,7 @@ void MainWindow::buildCentral() {
     grid_ = new SheetGrid(session_.application(), central);
     layout->addWidget(grid_, 1);
     connect(grid_, &SheetGrid::changed, this, &MainWindow::afterCommand);
+    connect(grid_, &SheetGrid::hyperlinkClicked, this, &MainWindow::followHyperlink);
     connect(grid_, &SheetGrid::failed, this,
             [this](const QString& message) { statusBar()->showMessage(message, 5000); });
     connect(grid_, &SheetGrid::editingChanged, this, [this](bool editing) {
@@ -243,6 +246,7 @@ void MainWindow::refresh() {
     setWindowTitle(wb ? qtText(wb->name()) + " - Vellumax" : QString("Vellumax"));
     refreshSheetTabs();
     refreshFormulaBar();
+    refreshCalculationStatus();
     grid_->update();
     pane_->update();
     lastState_ = stateSignature();
@@ -286,6 +290,15 @@ void MainWindow::refreshFormulaBar() {
     auto active = window ? window->activeCell() : nullptr;
     nameBox_->setText(active ? qtText(active->address(false, false)) : QString());
     formulaBar_->setText(active ? qtText(active->formula()) : QString());
+}
+
+void MainWindow::refreshCalculationStatus() {
+    auto& application = session_.application();
+    QStringList parts;
+    if (application.hasCircularReferences()) parts << "Circular References";
+    if (int n = application.uncalculatedFormulas())
+        parts << QString("%1 formula%2 could not be recalculated").arg(n).arg(n == 1 ? "" : "s");
+    calculationStatus_->setText(parts.join("   "));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -70,11 +70,17 @@ private:
     void fillWindowMenu();
     void refreshSheetTabs();
     void refreshFormulaBar();
+    // "Circular References" and the formulas that could not be recalculated.
+    void refreshCalculationStatus();
     // What the widgets show, to notice changes that the add-in's timer work made.
     QString stateSignature();
     // What the add-in asked the application for: built-in dialogs and controls, printing.
     void serveHostRequests();
     void printToPdf(const QString& sheetName);
+    // A click on a cell of a hyperlink: its place in the workbook, or its web or mail address.
+    void followHyperlink(int row, int column);
+    void followLocation(const std::string& location);
+    void showRefusal(const QString& target, const QString& reason);
     // One sentence that names the file and the reason.
     void showFailure(const QString& action, const QString& file, QString reason);
     // After a command: the posted messages, the host's requests, the widgets.
@@ -90,6 +96,7 @@ private:
     QTabBar* sheetTabs_ = nullptr;
     QLabel* nameBox_ = nullptr;
     QLineEdit* formulaBar_ = nullptr;
+    QLabel* calculationStatus_ = nullptr;
     QLabel* modeIndicator_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QTimer* timer_ = nullptr;

@@ -107,6 +107,25 @@ void PaneWidget::refresh() {
     auto* main = session_.addin().pane().windows.paneMainWindow;
     if (main && needsPaint(*main)) update();
     syncScrollBar();
+    syncCursor();
+}
+
+void PaneWidget::syncCursor() {
+    // The drag's cursors by their role; every other shape is the arrow.
+    switch (session_.windows().cursor()) {
+        case vellumax::DragDrop::moveCursor:
+            setCursor(Qt::DragMoveCursor);
+            break;
+        case vellumax::DragDrop::copyCursor:
+            setCursor(Qt::DragCopyCursor);
+            break;
+        case vellumax::DragDrop::noDropCursor:
+            setCursor(Qt::ForbiddenCursor);
+            break;
+        default:
+            unsetCursor();
+            break;
+    }
 }
 
 void PaneWidget::resizeEvent(QResizeEvent*) {
@@ -251,6 +270,7 @@ ui::Point PaneWidget::noteInput(QMouseEvent* event) {
 void PaneWidget::afterInput() {
     session_.windows().pumpAll();
     emit acted();
+    syncCursor();
     update();
 }
 

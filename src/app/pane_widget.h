@@ -60,6 +60,8 @@ private:
     void paintToolbar(QPainter& painter, ui::Toolbar& toolbar);
     void paintEdit(QPainter& painter, ui::Edit& edit);
     void syncScrollBar();
+    // Shows the cursor the pane chose.
+    void syncCursor();
     // The window a mouse message at the point goes to, with the toolbar as wide as its buttons.
     ui::Window* targetAt(ui::Point screen) const;
     // Pumps the posted messages and repaints after input.

@@ -178,7 +178,10 @@ std::optional<QtDesktop::HotKey> QtDesktop::findHotKey(unsigned modifiers, int v
 
 bool QtDesktop::shellOpen(std::string_view path) {
     const QString text = qtText(path);
-    const QUrl url = text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(text);
+    // An address with a scheme ("https://", "mailto:") as it is; anything else is a file.
+    const QUrl address(text, QUrl::StrictMode);
+    const QUrl url =
+        address.isValid() && address.scheme().size() > 1 ? address : QUrl::fromLocalFile(text);
     return QDesktopServices::openUrl(url);
 }
 

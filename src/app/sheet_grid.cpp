@@ -7,6 +7,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "app/comment_note.h"
+#include "app/sheet_painter.h"
 #include "platform/excel/application.h"
 #include "platform/excel/error.h"
 #include "platform/excel/range.h"
@@ -14,14 +16,17 @@
 #include "platform/excel/workbook.h"
 #include "spreadsheet/address.h"
 #include "spreadsheet/application.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/worksheet.h"
 
 namespace app {
 namespace {
 
-constexpr QColor kGridLine(218, 220, 224);
 constexpr QColor kHeaderFace(240, 240, 240);
+constexpr QColor kHeaderLine(190, 190, 190);
 constexpr QColor kSelection(198, 219, 245, 140);
 constexpr QColor kActiveFrame(33, 115, 70);
+constexpr QColor kFrozenLine(120, 120, 120);
 
 std::string cellAddress(int row, int column) {
     return spreadsheet::columnLetters(column) + std::to_string(row);
@@ -30,14 +35,21 @@ std::string cellAddress(int row, int column) {
 }  // namespace
 
 SheetGrid::SheetGrid(spreadsheet::Application& application, QWidget* parent)
-    : QWidget(parent), application_(application), editor_(new QLineEdit(this)) {
+    : QWidget(parent),
+      application_(application),
+      editor_(new QLineEdit(this)),
+      note_(new CommentNote(this)) {
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(300, 200);
+    setMouseTracking(true);
     editor_->hide();
     editor_->setFrame(false);
     editor_->installEventFilter(this);
+    note_->hide();
     connect(editor_, &QLineEdit::returnPressed, this, [this] { finishEdit(true); });
 }
+
+SheetGrid::~SheetGrid() = default;
 
 excel::WorksheetPtr SheetGrid::activeWorksheet() const {
     return std::dynamic_pointer_cast<excel::Worksheet>(application_.activeSheet());
@@ -45,120 +57,141 @@ excel::WorksheetPtr SheetGrid::activeWorksheet() const {
 
 excel::WindowPtr SheetGrid::activeWindow() const { return application_.activeWindow(); }
 
+const spreadsheet::model::Sheet* SheetGrid::activeModel() const {
+    auto sheet = std::dynamic_pointer_cast<spreadsheet::Worksheet>(application_.activeSheet());
+    return sheet ? &sheet->model() : nullptr;
+}
+
+const spreadsheet::model::Workbook* SheetGrid::activeBookModel() const {
+    auto book = std::dynamic_pointer_cast<spreadsheet::Workbook>(application_.activeWorkbook());
+    return book ? &book->model() : nullptr;
+}
+
+std::optional<SheetLayout> SheetGrid::layout() const {
+    auto window = activeWindow();
+    const auto* sheet = activeModel();
+    if (!window || !sheet) return std::nullopt;
+    return SheetLayout(*sheet, window->scrollRow(), window->scrollColumn(), size(),
+                       QSize(rowHeaderWidth, columnHeaderHeight));
+}
+
 bool SheetGrid::isEditing() const { return editor_->isVisible(); }
 
 int SheetGrid::visibleRows() const {
-    return std::max(1, (height() - columnHeaderHeight) / rowHeight + 1);
-}
-
-int SheetGrid::visibleColumns() const {
-    return std::max(1, (width() - rowHeaderWidth) / columnWidth + 1);
+    auto current = layout();
+    if (!current) return 1;
+    // The rows wholly in view after the frozen ones.
+    int rows = 0;
+    for (const auto& row : current->rows())
+        if (row.index >= current->firstScrolledRow() && row.start + row.size <= height()) ++rows;
+    return std::max(1, rows);
 }
 
 QRect SheetGrid::cellRect(int row, int column) const {
-    auto window = activeWindow();
-    const int top = window ? window->scrollRow() : 1;
-    const int left = window ? window->scrollColumn() : 1;
-    return QRect(rowHeaderWidth + (column - left) * columnWidth,
-                 columnHeaderHeight + (row - top) * rowHeight, columnWidth, rowHeight);
+    auto current = layout();
+    return current ? current->cellRect(row, column) : QRect();
 }
 
 std::optional<QPoint> SheetGrid::cellAt(QPoint pt) const {
-    auto window = activeWindow();
-    if (!window || pt.x() < rowHeaderWidth || pt.y() < columnHeaderHeight) return std::nullopt;
-    const int column = window->scrollColumn() + (pt.x() - rowHeaderWidth) / columnWidth;
-    const int row = window->scrollRow() + (pt.y() - columnHeaderHeight) / rowHeight;
-    if (row > spreadsheet::maxRows || column > spreadsheet::maxColumns) return std::nullopt;
-    return QPoint(column, row);
+    auto current = layout();
+    return current ? current->cellAt(pt) : std::nullopt;
 }
 
 void SheetGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     auto window = activeWindow();
-    auto sheet = activeWorksheet();
     if (!window) return;
-    if (!sheet) {
+    const auto* sheet = activeModel();
+    const auto* book = activeBookModel();
+    if (!sheet || !book) {
         painter.drawText(rect(), Qt::AlignCenter,
                          "Chart sheet " + QString::fromStdString(window->activeSheet()->name()));
         return;
     }
-    const int top = window->scrollRow();
-    const int left = window->scrollColumn();
-    const int rows = std::min(visibleRows(), spreadsheet::maxRows - top + 1);
-    const int columns = std::min(visibleColumns(), spreadsheet::maxColumns - left + 1);
+    const SheetLayout current = *layout();
+    SheetPainter(painter, *book, *sheet, current, size()).paint();
+    paintSelection(painter, current);
+    paintHeaders(painter, current);
+}
 
-    // One range for the cells in view; its items are read one by one.
-    auto block = sheet->range(cellAddress(top, left) + ":" +
-                              cellAddress(top + rows - 1, left + columns - 1));
-    painter.setPen(Qt::black);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const QRect box = cellRect(top + r, left + c);
-            const excel::Variant value = block->item(r + 1, c + 1)->value();
-            if (value.isEmpty()) continue;
-            const Qt::Alignment align = value.isNumber() ? Qt::AlignRight : Qt::AlignLeft;
-            painter.drawText(box.adjusted(3, 0, -3, 0), align | Qt::AlignVCenter,
-                             QString::fromStdString(value.toText()));
-        }
-    }
-
+void SheetGrid::paintSelection(QPainter& painter, const SheetLayout& current) {
+    auto window = activeWindow();
+    painter.save();
+    painter.setClipRect(QRect(QPoint(rowHeaderWidth, columnHeaderHeight), size()));
     if (auto selection = window->selection()) {
         auto areas = selection->areas();
         for (int i = 1; i <= areas->count(); ++i) {
             auto area = areas->item(i);
-            const QRect first = cellRect(area->row(), area->column());
-            const QRect last =
-                cellRect(area->row() + static_cast<int>(area->rows()->count()) - 1,
-                         area->column() + static_cast<int>(area->columns()->count()) - 1);
-            painter.fillRect(first.united(last), kSelection);
+            const spreadsheet::Rect cells{
+                area->row(), area->column(),
+                area->row() + static_cast<int>(area->rows()->count()) - 1,
+                area->column() + static_cast<int>(area->columns()->count()) - 1};
+            painter.fillRect(current.areaRect(cells), kSelection);
         }
     }
-
-    painter.setPen(kGridLine);
-    for (int r = 0; r <= rows; ++r)
-        painter.drawLine(0, columnHeaderHeight + r * rowHeight, width(),
-                         columnHeaderHeight + r * rowHeight);
-    for (int c = 0; c <= columns; ++c)
-        painter.drawLine(rowHeaderWidth + c * columnWidth, 0, rowHeaderWidth + c * columnWidth,
-                         height());
-
-    painter.fillRect(QRect(0, 0, width(), columnHeaderHeight), kHeaderFace);
-    painter.fillRect(QRect(0, 0, rowHeaderWidth, height()), kHeaderFace);
-    painter.setPen(Qt::darkGray);
-    for (int c = 0; c < columns; ++c) {
-        const QRect box(rowHeaderWidth + c * columnWidth, 0, columnWidth, columnHeaderHeight);
-        painter.drawRect(box);
-        painter.drawText(box, Qt::AlignCenter,
-                         QString::fromStdString(spreadsheet::columnLetters(left + c)));
-    }
-    for (int r = 0; r < rows; ++r) {
-        const QRect box(0, columnHeaderHeight + r * rowHeight, rowHeaderWidth, rowHeight);
-        painter.drawRect(box);
-        painter.drawText(box, Qt::AlignCenter, QString::number(top + r));
-    }
-
     if (auto active = window->activeCell()) {
         painter.setPen(QPen(kActiveFrame, 2));
-        painter.drawRect(cellRect(active->row(), active->column()).adjusted(1, 1, -1, -1));
+        painter.drawRect(current.cellRect(active->row(), active->column()).adjusted(1, 1, -1, -1));
     }
+    painter.restore();
+}
+
+void SheetGrid::paintHeaders(QPainter& painter, const SheetLayout& current) {
+    painter.fillRect(QRect(0, 0, width(), columnHeaderHeight), kHeaderFace);
+    painter.fillRect(QRect(0, 0, rowHeaderWidth, height()), kHeaderFace);
+    painter.setPen(kHeaderLine);
+    painter.drawLine(0, columnHeaderHeight - 1, width(), columnHeaderHeight - 1);
+    painter.drawLine(rowHeaderWidth - 1, 0, rowHeaderWidth - 1, height());
+    painter.setPen(Qt::darkGray);
+    for (const auto& column : current.columns()) {
+        const QRect box(column.start, 0, column.size, columnHeaderHeight);
+        painter.setPen(kHeaderLine);
+        painter.drawLine(box.right(), 0, box.right(), columnHeaderHeight - 1);
+        painter.setPen(Qt::darkGray);
+        painter.drawText(box, Qt::AlignCenter,
+                         QString::fromStdString(spreadsheet::columnLetters(column.index)));
+    }
+    for (const auto& row : current.rows()) {
+        const QRect box(0, row.start, rowHeaderWidth, row.size);
+        painter.setPen(kHeaderLine);
+        painter.drawLine(0, box.bottom(), rowHeaderWidth - 1, box.bottom());
+        painter.setPen(Qt::darkGray);
+        painter.drawText(box, Qt::AlignCenter, QString::number(row.index));
+    }
+    // Frozen panes end in a darker line.
+    painter.setPen(kFrozenLine);
+    const auto* sheet = activeModel();
+    if (sheet && sheet->frozenColumns > 0)
+        painter.drawLine(current.frozenRight() - 1, 0, current.frozenRight() - 1, height());
+    if (sheet && sheet->frozenRows > 0)
+        painter.drawLine(0, current.frozenBottom() - 1, width(), current.frozenBottom() - 1);
 }
 
 void SheetGrid::selectCells(QPoint from, QPoint to) {
     auto sheet = activeWorksheet();
     if (!sheet) return;
-    const std::string first = cellAddress(from.y(), from.x());
-    const std::string last = cellAddress(to.y(), to.x());
+    const QPoint topLeft(std::min(from.x(), to.x()), std::min(from.y(), to.y()));
+    const QPoint bottomRight(std::max(from.x(), to.x()), std::max(from.y(), to.y()));
+    const std::string first = cellAddress(topLeft.y(), topLeft.x());
+    const std::string last = cellAddress(bottomRight.y(), bottomRight.x());
     try {
-        auto range = sheet->range(from == to ? first : first + ":" + last);
-        range->select();
+        sheet->range(topLeft == bottomRight ? first : first + ":" + last)->select();
         // The active cell stays where the drag started, as in the application.
-        if (from != to) sheet->range(first)->activate();
+        if (from != to) sheet->range(cellAddress(from.y(), from.x()))->activate();
     } catch (const excel::Error& error) {
         emit failed(QString::fromStdString(error.what()));
     }
     emit changed();
     update();
+}
+
+bool SheetGrid::isLinkCell(QPoint cell) const {
+    const auto* sheet = activeModel();
+    if (!sheet) return false;
+    return std::any_of(sheet->hyperlinks.begin(), sheet->hyperlinks.end(), [&](const auto& link) {
+        return !link->shape && link->range.contains(cell.y(), cell.x());
+    });
 }
 
 void SheetGrid::mousePressEvent(QMouseEvent* event) {
@@ -166,28 +199,43 @@ void SheetGrid::mousePressEvent(QMouseEvent* event) {
     auto cell = cellAt(event->position().toPoint());
     if (!cell || event->button() != Qt::LeftButton) return;
     anchor_ = *cell;
+    pressedCell_ = isLinkCell(*cell) ? cell : std::nullopt;
     selectCells(anchor_, anchor_);
 }
 
 void SheetGrid::mouseMoveEvent(QMouseEvent* event) {
-    if (!event->buttons().testFlag(Qt::LeftButton)) return;
     auto cell = cellAt(event->position().toPoint());
-    if (!cell) return;
-    const QPoint topLeft(std::min(anchor_.x(), cell->x()), std::min(anchor_.y(), cell->y()));
-    const QPoint bottomRight(std::max(anchor_.x(), cell->x()), std::max(anchor_.y(), cell->y()));
-    auto sheet = activeWorksheet();
-    if (!sheet) return;
-    try {
-        sheet
-            ->range(cellAddress(topLeft.y(), topLeft.x()) + ":" +
-                    cellAddress(bottomRight.y(), bottomRight.x()))
-            ->select();
-        sheet->range(cellAddress(anchor_.y(), anchor_.x()))->activate();
-    } catch (const excel::Error& error) {
-        emit failed(QString::fromStdString(error.what()));
+    if (!event->buttons().testFlag(Qt::LeftButton)) {
+        showCommentAt(cell);
+        setCursor(cell && isLinkCell(*cell) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        return;
     }
-    emit changed();
-    update();
+    if (!cell) return;
+    if (pressedCell_ && *cell != *pressedCell_) pressedCell_.reset();
+    selectCells(anchor_, *cell);
+}
+
+void SheetGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    auto cell = cellAt(event->position().toPoint());
+    const auto pressed = std::exchange(pressedCell_, std::nullopt);
+    if (pressed && cell == pressed) emit hyperlinkClicked(cell->y(), cell->x());
+}
+
+void SheetGrid::leaveEvent(QEvent*) { note_->hide(); }
+
+void SheetGrid::showCommentAt(std::optional<QPoint> cell) {
+    const auto* sheet = activeModel();
+    if (!sheet || !cell) return note_->hide();
+    for (const auto& comment : sheet->comments) {
+        if (comment->cell.row != cell->y() || comment->cell.column != cell->x()) continue;
+        const QRect box = cellRect(cell->y(), cell->x());
+        note_->showNote(QString::fromStdString(comment->author),
+                        QString::fromStdString(comment->text),
+                        mapToGlobal(QPoint(box.right() + 8, box.top())));
+        return;
+    }
+    note_->hide();
 }
 
 void SheetGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -197,7 +245,7 @@ void SheetGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 void SheetGrid::beginEdit(const QString& initialText, bool keepFormula) {
     auto window = activeWindow();
     auto active = window ? window->activeCell() : nullptr;
-    if (!active) return;
+    if (!active || !activeModel()) return;
     editCell_ = QPoint(active->column(), active->row());
     editor_->setGeometry(cellRect(editCell_.y(), editCell_.x()).adjusted(2, 2, -2, -2));
     editor_->setText(keepFormula ? QString::fromStdString(active->formula()) : initialText);
@@ -226,6 +274,28 @@ void SheetGrid::finishEdit(bool keep) {
     update();
 }
 
+void SheetGrid::ensureVisible(QPoint cell) {
+    auto window = activeWindow();
+    const auto* sheet = activeModel();
+    if (!window || !sheet) return;
+    if (cell.y() > sheet->frozenRows) {
+        if (cell.y() < window->scrollRow()) window->setScrollRow(cell.y());
+        while (window->scrollRow() < cell.y()) {
+            const QRect box = cellRect(cell.y(), cell.x());
+            if (box.bottom() < height()) break;
+            window->setScrollRow(window->scrollRow() + 1);
+        }
+    }
+    if (cell.x() > sheet->frozenColumns) {
+        if (cell.x() < window->scrollColumn()) window->setScrollColumn(cell.x());
+        while (window->scrollColumn() < cell.x()) {
+            const QRect box = cellRect(cell.y(), cell.x());
+            if (box.right() < width()) break;
+            window->setScrollColumn(window->scrollColumn() + 1);
+        }
+    }
+}
+
 void SheetGrid::moveActiveCell(int rowStep, int columnStep) {
     auto window = activeWindow();
     auto active = window ? window->activeCell() : nullptr;
@@ -233,13 +303,7 @@ void SheetGrid::moveActiveCell(int rowStep, int columnStep) {
     const QPoint cell(std::clamp(active->column() + columnStep, 1, spreadsheet::maxColumns),
                       std::clamp(active->row() + rowStep, 1, spreadsheet::maxRows));
     selectCells(cell, cell);
-    // Keep the active cell in view.
-    if (cell.y() < window->scrollRow()) window->setScrollRow(cell.y());
-    if (cell.y() >= window->scrollRow() + visibleRows() - 1)
-        window->setScrollRow(cell.y() - visibleRows() + 2);
-    if (cell.x() < window->scrollColumn()) window->setScrollColumn(cell.x());
-    if (cell.x() >= window->scrollColumn() + visibleColumns() - 1)
-        window->setScrollColumn(cell.x() - visibleColumns() + 2);
+    ensureVisible(cell);
     update();
 }
 
@@ -263,9 +327,9 @@ void SheetGrid::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Tab:
             return moveActiveCell(0, 1);
         case Qt::Key_PageDown:
-            return moveActiveCell(visibleRows() - 1, 0);
+            return moveActiveCell(visibleRows(), 0);
         case Qt::Key_PageUp:
-            return moveActiveCell(-(visibleRows() - 1), 0);
+            return moveActiveCell(-visibleRows(), 0);
         default:
             break;
     }

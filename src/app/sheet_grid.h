@@ -3,34 +3,46 @@
 #include <QWidget>
 #include <optional>
 
+#include "app/sheet_layout.h"
 #include "platform/excel/fwd.h"
 
 class QLineEdit;
 
 namespace spreadsheet {
 class Application;
-}
+namespace model {
+struct Sheet;
+struct Workbook;
+}  // namespace model
+}  // namespace spreadsheet
 
 namespace app {
 
-// The grid of the active sheet of the active workbook, read through the
-// object model: only the cells in view are read and drawn. A click selects a
-// cell and a drag a range; F2, a double-click or typing enters cell-edit mode,
-// which Enter (keeping the text) or Escape (dropping it) leaves.
+class CommentNote;
+
+// The grid of the active sheet of the active workbook as the file and the
+// engine format it, read from the engine's model: only the cells in view
+// are read and drawn. A click selects a cell (or follows its hyperlink) and
+// a drag a range; F2, a double-click or typing enters cell-edit mode, which
+// Enter (keeping the text) or Escape (dropping it) leaves. Resting the mouse
+// on a cell with a comment shows the note.
 class SheetGrid : public QWidget {
     Q_OBJECT
 public:
     explicit SheetGrid(spreadsheet::Application& application, QWidget* parent = nullptr);
+    ~SheetGrid() override;
 
     bool isEditing() const;
-    // The cell under a widget point (1-based row and column); nullopt over the headers.
+    // The cell under a widget point (x column, y row, 1-based); nullopt over the headers.
     std::optional<QPoint> cellAt(QPoint pt) const;
-    // Where a cell is drawn.
+    // Where a cell is drawn (also out of view).
     QRect cellRect(int row, int column) const;
     void beginEdit(const QString& initialText, bool keepFormula);
+    // The note shown for a comment; hidden when none is.
+    const CommentNote& commentNote() const { return *note_; }
+    // The layout of the active worksheet's window; nullopt without one.
+    std::optional<SheetLayout> layout() const;
 
-    static constexpr int columnWidth = 72;
-    static constexpr int rowHeight = 20;
     static constexpr int rowHeaderWidth = 46;
     static constexpr int columnHeaderHeight = 20;
 
@@ -40,12 +52,16 @@ signals:
     void changed();
     // A change the engine refused, for the status line.
     void failed(const QString& message);
+    // A click on a cell of a hyperlink, to follow it.
+    void hyperlinkClicked(int row, int column);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,17 +69,27 @@ protected:
 private:
     excel::WorksheetPtr activeWorksheet() const;
     excel::WindowPtr activeWindow() const;
+    // The engine's data behind the active sheet; null for a chart sheet.
+    const spreadsheet::model::Sheet* activeModel() const;
+    const spreadsheet::model::Workbook* activeBookModel() const;
+    void paintHeaders(QPainter& painter, const SheetLayout& layout);
+    void paintSelection(QPainter& painter, const SheetLayout& layout);
     void selectCells(QPoint from, QPoint to);
     void moveActiveCell(int rowStep, int columnStep);
+    void ensureVisible(QPoint cell);
     void finishEdit(bool keep);
     void scrollBy(int rows, int columns);
     int visibleRows() const;
-    int visibleColumns() const;
+    void showCommentAt(std::optional<QPoint> cell);
+    bool isLinkCell(QPoint cell) const;
 
     spreadsheet::Application& application_;
     QLineEdit* editor_;
+    CommentNote* note_;
     QPoint anchor_;
     QPoint editCell_;
+    // The cell a click pressed on, until the mouse leaves it.
+    std::optional<QPoint> pressedCell_;
 };
 
 }  // namespace app

@@ -29,6 +29,10 @@ void commandActivate(Runner&, CommandArgs&);
 void commandClose(Runner&, CommandArgs&);
 void commandOpen(Runner&, CommandArgs&);
 void commandSave(Runner&, CommandArgs&);
+void commandProtect(Runner&, CommandArgs&);
+void commandRename(Runner&, CommandArgs&);
+void commandDelete(Runner&, CommandArgs&);
+void commandCalculate(Runner&, CommandArgs&);
 // Queues the answer of the next file-open dialog.
 void commandFiles(Runner&, CommandArgs&);
 // The pane, the clock and the desktop.
@@ -49,9 +53,15 @@ void commandForeground(Runner&, CommandArgs&);
 void commandEditing(Runner&, CommandArgs&);
 void commandHold(Runner&, CommandArgs&);
 void commandMouse(Runner&, CommandArgs&);
+// Dragging tree items: `drag PATH to|over PATH [ctrl]`, then `drop` or `leave` after `over`.
+void commandDrag(Runner&, CommandArgs&);
+void commandDrop(Runner&, CommandArgs&);
+void commandLeave(Runner&, CommandArgs&);
 // Popup menus: the runner's host for them and its commands.
 std::optional<std::size_t> showPopupMenu(Runner&, const spreadsheet::PopupMenu& menu);
 void commandChoose(Runner&, CommandArgs&);
+// The command dispatcher, as the ribbon and the menus call it.
+void commandCommand(Runner&, CommandArgs&);
 void dumpMenu(Runner&);
 // The add-in's dialogs.
 void commandDialog(Runner&, CommandArgs&);

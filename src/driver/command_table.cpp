@@ -17,9 +17,13 @@ CommandHandler findCommand(std::string_view name) {
         {"key", commandKey},           {"foreground", commandForeground},
         {"editing", commandEditing},   {"hold", commandHold},
         {"mouse", commandMouse},       {"open", commandOpen},
+        {"save", commandSave},         {"rename", commandRename},
+        {"delete", commandDelete},     {"calculate", commandCalculate},
         {"save", commandSave},         {"dialog", commandDialog},
-        {"choose", commandChoose},     {"password", commandPassword},
-        {"files", commandFiles},
+        {"choose", commandChoose},     {"command", commandCommand},
+        {"protect", commandProtect},   {"password", commandPassword},
+        {"files", commandFiles},       {"drag", commandDrag},
+        {"drop", commandDrop},         {"leave", commandLeave},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

@@ -16,7 +16,9 @@ void commandDialog(Runner& runner, CommandArgs& args) {
     action.control = args.integer("control id");
     if (verb == "set") {
         action.kind = Action::Kind::set;
+        // Further words are further lines of a multi-line edit.
         action.text = args.word("text");
+        while (!args.atEnd()) action.text += "\r\n" + args.word("text");
     } else if (verb == "check") {
         action.kind = Action::Kind::check;
         std::string state = args.word("on or off");

@@ -97,6 +97,15 @@ ui::CustomDraw itemPrePaint(ui::TreeView& tree, ui::TreeItem* item, const ui::Re
 
 void printDraw(std::ostream& out, vellumax::Pane& pane, ui::TreeView& tree) {
     if (!pane.windows.paneMainWindow) return;
+    auto paint = [&](ui::CustomDraw& draw) {
+        ui::Notify notify;
+        notify.from = &tree;
+        notify.code = ui::NotifyCode::customDraw;
+        notify.draw = &draw;
+        return tree.system().send(*pane.windows.paneMainWindow, notify);
+    };
+    ui::CustomDraw prePaint;
+    const ui::Result pre = paint(prePaint);
     for (ui::TreeItem* item : tree.visibleItems()) {
         const auto row = tree.itemRect(item, false);
         const auto label = tree.itemRect(item, true);
@@ -108,15 +117,21 @@ void printDraw(std::ostream& out, vellumax::Pane& pane, ui::TreeView& tree) {
         canvas.resetState(
             tree.font(), draw.selected ? ui::TreeView::selectionText : ui::rgb(0, 0, 0),
             draw.selected ? ui::TreeView::selectionBackground : tree.backgroundColor(), false);
-        ui::Notify notify;
-        notify.from = &tree;
-        notify.code = ui::NotifyCode::customDraw;
-        notify.draw = &draw;
-        const ui::Result result = tree.system().send(*pane.windows.paneMainWindow, notify);
+        const ui::Result result = paint(draw);
 
         out << jsonString(tree.text(item)) << '\n';
         for (const std::string& line : recorder.lines()) out << "  " << line << '\n';
         out << "  result " << resultWord(result) << '\n';
+    }
+    // What the tree draws over its items when it asks for it (a drag's insertion marker).
+    if (pre & ui::customDrawNotifyPostPaint) {
+        ui::RecordingCanvas recorder;
+        ui::CustomDraw postPaint;
+        postPaint.stage = ui::CustomDraw::postPaint;
+        postPaint.canvas = &recorder;
+        paint(postPaint);
+        out << "postpaint\n";
+        for (const std::string& line : recorder.lines()) out << "  " << line << '\n';
     }
 }
 

@@ -1,6 +1,7 @@
 // The dump commands: what the pane's trees, the workbooks, the message boxes
 // and the options hold, in a fixed text form.
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 
 #include "driver/command_args.h"
@@ -178,13 +179,27 @@ void dumpMessages(Runner& runner) {
     app.clearRecords();
 }
 
+// A formula's value after its formula: numbers in their shortest exact form,
+// texts as JSON strings, TRUE/FALSE and error texts.
+std::string valueText(const excel::Variant& value) {
+    if (value.isNumber()) {
+        char buffer[32];
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, value.number()).ptr;
+        return std::string(buffer, end);
+    }
+    if (value.isText()) return jsonString(value.text());
+    return value.toText();
+}
+
 // The non-empty cells of a worksheet (or of a range of it), row by row: the
-// formula of a formula cell, else the value as text.
+// formula of a formula cell with its value, else the value as text; with
+// `text`, what each cell shows (Range.Text).
 void dumpCells(Runner& runner, CommandArgs& args) {
     std::string bookName = args.word("workbook");
     std::string sheetName = args.word("sheet");
     std::optional<std::string> address;
     if (!args.atEnd()) address = args.word("range");
+    bool shown = args.keyword("text");
     args.end();
     auto book = runner.application().workbook(bookName);
     if (!book) throw ScriptError("no such workbook \"" + bookName + "\"");
@@ -199,10 +214,18 @@ void dumpCells(Runner& runner, CommandArgs& args) {
                                area->row() + int(area->rows()->count()) - 1,
                                area->column() + int(area->columns()->count()) - 1};
         cells.forEachIn(rect, [&](int row, const spreadsheet::CellStore::Cell& cell) {
-            std::string text =
-                cell.hasFormula ? std::string(cells.formula(cell)) : cells.value(cell).toText();
-            runner.out() << spreadsheet::columnLetters(cell.column) << row << ' '
-                         << jsonString(text) << '\n';
+            auto& out = runner.out();
+            out << spreadsheet::columnLetters(cell.column) << row << ' ';
+            if (shown) {
+                out << jsonString(sheet->cells()->item(row, cell.column)->text()) << '\n';
+            } else if (cell.hasFormula) {
+                out << jsonString(cells.formula(cell));
+                if (cell.kind != spreadsheet::CellStore::Kind::Empty)
+                    out << " = " << valueText(cells.value(cell));
+                out << '\n';
+            } else {
+                out << jsonString(cells.value(cell).toText()) << '\n';
+            }
         });
     }
 }

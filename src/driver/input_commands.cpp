@@ -158,4 +158,61 @@ void commandMouse(Runner& runner, CommandArgs& args) {
     runner.desktop().setCursorPos({pt.x, pt.y});
 }
 
+namespace {
+
+// The cursor comes up where it is; CTRL held by the drag is let go afterwards.
+void releaseDrag(Runner& runner) {
+    auto& desktop = runner.desktop();
+    auto cursor = desktop.cursorPos();
+    unsigned keys = desktop.keyDown(sys::Key::control) ? ui::keyControl : 0u;
+    ui::leftButtonUp(runner.windows(), {cursor.x, cursor.y}, keys);
+    runner.windows().pumpAll();
+    if (runner.dragHoldsControl) desktop.setKeyDown(sys::Key::control, false);
+    runner.dragHoldsControl = false;
+}
+
+void moveTo(Runner& runner, ui::Point pt, unsigned keys) {
+    runner.desktop().setCursorPos({pt.x, pt.y});
+    ui::mouseMove(runner.windows(), pt, keys);
+    runner.windows().pumpAll();
+}
+
+}  // namespace
+
+void commandDrag(Runner& runner, CommandArgs& args) {
+    ui::TreeView* tree = nullptr;
+    ui::Point from = labelPoint(runner, args, tree);
+    bool release = args.keyword("to");
+    if (!release && !args.keyword("over")) throw ScriptError("drag: \"to\" or \"over\" expected");
+    auto& windows = runner.windows();
+    auto& desktop = runner.desktop();
+    ui::leftButtonDown(windows, from, ui::keyLeftButton);
+    windows.pumpAll();
+    // Past the threshold, along the item's row.
+    moveTo(runner, {from.x + 9, from.y}, ui::keyLeftButton);
+    ui::Point to = labelPoint(runner, args, tree);
+    bool ctrl = args.keyword("ctrl");
+    args.end();
+    if (ctrl && !desktop.keyDown(sys::Key::control)) {
+        desktop.setKeyDown(sys::Key::control, true);
+        runner.dragHoldsControl = true;
+    }
+    moveTo(runner, to, ui::keyLeftButton | (ctrl ? ui::keyControl : 0u));
+    windows.advance(25);
+    if (release) releaseDrag(runner);
+}
+
+void commandDrop(Runner& runner, CommandArgs& args) {
+    args.end();
+    releaseDrag(runner);
+}
+
+void commandLeave(Runner& runner, CommandArgs& args) {
+    args.end();
+    auto outside = runner.addin().pane().windows.paneMainWindow->screenRect();
+    moveTo(runner, {outside.right + 20, outside.top + 10}, ui::keyLeftButton);
+    if (runner.dragHoldsControl) runner.desktop().setKeyDown(sys::Key::control, false);
+    runner.dragHoldsControl = false;
+}
+
 }  // namespace driver

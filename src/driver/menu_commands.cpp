@@ -5,6 +5,7 @@
 #include "driver/command_handlers.h"
 #include "driver/json_text.h"
 #include "driver/runner.h"
+#include "platform/ui/window_system.h"
 #include "spreadsheet/application.h"
 
 namespace driver {
@@ -25,6 +26,8 @@ std::string fileName(const std::string& path) {
 }  // namespace
 
 std::optional<std::size_t> showPopupMenu(Runner& runner, const spreadsheet::PopupMenu& menu) {
+    // A menu's own message loop delivers what was posted before it showed.
+    runner.windows().pumpAll();
     runner.lastMenu = std::make_shared<const spreadsheet::PopupMenu>(menu);
     std::optional<std::string> wanted;
     if (!runner.menuChoices.empty()) {

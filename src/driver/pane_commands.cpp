@@ -84,4 +84,10 @@ void commandShutdown(Runner& runner, CommandArgs& args) {
     runner.finish();
 }
 
+void commandCommand(Runner& runner, CommandArgs& args) {
+    std::string caption = args.word("caption");
+    args.end();
+    runner.addin().pane().dispatcher.onClick(caption);
+}
+
 }  // namespace driver

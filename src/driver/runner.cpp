@@ -34,6 +34,7 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
         startTime(options), options.dataDir ? *options.dataDir : sys::xdgDataHome());
     windows_ = std::make_unique<ui::WindowSystem>(desktop_->virtualClock());
     application_ = spreadsheet::Application::create();
+    application_->setClock(desktop_->virtualClock());
     application_->setPopupMenuHost(
         [this](const spreadsheet::PopupMenu& menu) { return showPopupMenu(*this, menu); });
     if (options.version) application_->setVersion(*options.version);

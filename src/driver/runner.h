@@ -74,6 +74,8 @@ public:
     // How many of the desktop's dialogs `dump messages` and `dump dialogs` have printed.
     std::size_t dialogsInMessages = 0;
     std::size_t dialogsDumped = 0;
+    // A drag stopped over its target holds CTRL (when it asked for it) until it ends.
+    bool dragHoldsControl = false;
 
     // Popup menus: the captions `choose` queued (nullopt for `choose none`), the last menu shown
     // for `dump menu`, and a choice that could not be made, reported at the end of its line.

@@ -70,6 +70,37 @@ void commandSave(Runner& runner, CommandArgs& args) {
     });
 }
 
+void commandRename(Runner& runner, CommandArgs& args) {
+    auto wb = workbookNamed(runner, args.word("workbook"));
+    auto sheet = sheetNamed(wb, args.word("sheet"));
+    std::string name = args.word("new name");
+    args.end();
+    asScriptError([&] { sheet->setName(name); });
+}
+
+void commandDelete(Runner& runner, CommandArgs& args) {
+    auto wb = workbookNamed(runner, args.word("workbook"));
+    auto sheet = sheetNamed(wb, args.word("sheet"));
+    args.end();
+    // As a macro deletes a sheet: without the confirmation.
+    auto& app = runner.application();
+    bool alerts = app.displayAlerts();
+    app.setDisplayAlerts(false);
+    asScriptError([&] { sheet->remove(); });
+    app.setDisplayAlerts(alerts);
+}
+
+void commandCalculate(Runner& runner, CommandArgs& args) {
+    bool full = args.keyword("full");
+    args.end();
+    asScriptError([&] {
+        if (full)
+            runner.application().calculateFull();
+        else
+            runner.application().calculate();
+    });
+}
+
 void commandNew(Runner& runner, CommandArgs& args) {
     args.end();
     runner.application().workbooks()->add();
@@ -140,6 +171,28 @@ void commandFiles(Runner& runner, CommandArgs& args) {
         if (std::filesystem::path(path).parent_path() != folder)
             throw ScriptError("files: \"" + path + "\" lies in another folder");
     desktop.queueFileDialogAnswer(std::move(paths));
+}
+
+}  // namespace driver
+
+namespace driver {
+
+void commandProtect(Runner& runner, CommandArgs& args) {
+    auto wb = workbookNamed(runner, args.word("workbook"));
+    std::string what = args.word("sheet, or structure");
+    std::optional<std::string> password;
+    if (!args.atEnd()) password = args.word("password");
+    args.end();
+    asScriptError([&] {
+        if (what == "structure") {
+            wb->protect(password, true, std::nullopt);
+            return;
+        }
+        excel::ProtectArgs protect;
+        protect.password = password;
+        protect.contents = true;
+        sheetNamed(wb, what)->protect(protect);
+    });
 }
 
 }  // namespace driver

@@ -4,6 +4,7 @@
 #include "explorer/explorer.h"
 #include "favorites/favorites.h"
 #include "host/handler_edge.h"
+#include "organizer/organizer.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
 #include "platform/office/command_bars.h"
@@ -34,6 +35,7 @@ Addin::Addin(Platform platform)
       pane_(std::make_unique<Pane>(*this)),
       explorer_(std::make_unique<Explorer>(*this)),
       favorites_(std::make_unique<Favorites>(*this)),
+      organizer_(std::make_unique<Organizer>(*this)),
       appEventsSink_(std::make_unique<AppEventsSink>(*this)) {}
 
 Addin::~Addin() {
@@ -55,6 +57,7 @@ HResult Addin::onStartupComplete() {
     if (host_.startupDone) return HResult::falseResult;
     resolveFiles();
     readOrCreateOptions();
+    pane_->menus.buildPopupMenus();
     pane_->createPaneWindows();
     pane_->createTooltipWindows();
     options_->option(OptionKey::running) = 0;

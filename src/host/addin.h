@@ -20,6 +20,7 @@ class OptionsStore;
 class Pane;
 class Explorer;
 class Favorites;
+class Organizer;
 class AppEventsSink;
 
 // How the host application loads the add-in.
@@ -70,6 +71,7 @@ public:
     Pane& pane() { return *pane_; }
     Explorer& explorer() { return *explorer_; }
     Favorites& favorites() { return *favorites_; }
+    Organizer& organizer() { return *organizer_; }
     ui::WindowSystem& windows() { return platform_.windows; }
     sys::Desktop& desktop() { return platform_.desktop; }
 
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<Pane> pane_;
     std::unique_ptr<Explorer> explorer_;
     std::unique_ptr<Favorites> favorites_;
+    std::unique_ptr<Organizer> organizer_;
     std::unique_ptr<AppEventsSink> appEventsSink_;
 };
 

@@ -1,5 +1,5 @@
 // Mouse input of the pane: clicks with the multi-selection of the Sheets and
-// Favorites trees, drag detection, and resizing the pane's inner edge.
+// Favorites trees, dragging, and resizing the pane's inner edge.
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/sys/desktop.h"
@@ -58,6 +58,7 @@ void Pane::onMouseMove(ui::Point pt) {
     }
     int tab = options.option(OptionKey::currentTab);
     if (tab == tabHome || tab == tabHistory) drag.clear();
+    if (drag.isDragging) drag.feedback(inTree);
 }
 
 void Pane::onLButtonDown(ui::Point pt) {
@@ -73,6 +74,10 @@ void Pane::onLButtonUp() {
         windows.hwndToolbar->redraw();
         layout.paneResizing = false;
         windowSystem.releaseCapture();
+        return;
+    }
+    if (drag.isDragging) {
+        drag.drop();
         return;
     }
     drag.clear();

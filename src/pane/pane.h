@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "pane/command_dispatcher.h"
 #include "pane/drag_drop.h"
 #include "pane/instant_search.h"
 #include "pane/pane_state.h"
@@ -66,6 +67,7 @@ public:
     DragDrop drag;
     InstantSearch search;
     PopupMenus menus;
+    CommandDispatcher dispatcher;
 
     static constexpr int paneTimerId = 1111;
     static constexpr int paneTimerPeriodMs = 25;

@@ -16,7 +16,7 @@ namespace {
 using C = PaneCommand;
 
 // In PaneCommand order.
-constexpr std::array<PaneCommandEntry, 22> kCommands{{
+constexpr std::array<PaneCommandEntry, 26> kCommands{{
     {C::extractText, "Extract all displayed text from the tree", nullptr},
     {C::summaryReport, "Create a summary report of key objects", nullptr},
     {C::addToFavorites, "Add currently selected document to favorites",
@@ -26,8 +26,10 @@ constexpr std::array<PaneCommandEntry, 22> kCommands{{
     {C::refreshTree, "Refresh the tree to reflect newest conditions",
      [](Addin& addin) { addin.explorer().refreshAll(); }},
     {C::indexSheet, "Make an Index Sheet for quick navigation", nullptr},
-    {C::sortSheets, "Sort sheets in currently selected workbook", nullptr},
-    {C::moreActions, "Click for more actions...", nullptr},
+    {C::sortSheets, "Sort sheets in currently selected workbook",
+     [](Addin& addin) { addin.pane().menus.showSortMenu(2); }},
+    {C::moreActions, "Click for more actions...",
+     [](Addin& addin) { addin.pane().menus.showMoreMenu(3); }},
     {C::newGroup, "Create a new group", [](Addin& addin) { addin.favorites().createGroup(); }},
     {C::addFavoritesDialog, "Add favorites through a dialog interface",
      [](Addin& addin) { addin.favorites().addFavoritesByDialog(); }},
@@ -46,6 +48,10 @@ constexpr std::array<PaneCommandEntry, 22> kCommands{{
     {C::nextTab, "", [](Addin& addin) { addin.pane().selectNeighbourTab(true); }},
     {C::previousTab, "", [](Addin& addin) { addin.pane().selectNeighbourTab(false); }},
     {C::hideShowPane, "", [](Addin& addin) { addin.toggleHideShow(); }},
+    {C::switchPaneSide, "", nullptr},
+    {C::quickToggle, "", nullptr},
+    {C::optionsDialog, "", nullptr},
+    {C::help, "", [](Addin& addin) { addin.desktop().shellOpen(addin.host().helpFilePath); }},
 }};
 
 // Rows by PaneTab, columns by button.

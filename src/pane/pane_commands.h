@@ -32,6 +32,10 @@ enum class PaneCommand {
     nextTab,
     previousTab,
     hideShowPane,
+    switchPaneSide,
+    quickToggle,
+    optionsDialog,
+    help,
 };
 
 // One command: its tooltip on the toolbar (empty when it has no button) and

@@ -49,7 +49,8 @@ void showAsExpandedContainer(ui::TreeView& tree, ui::TreeItem* item) {
 
 }  // namespace
 
-Pane::Pane(Addin& addin) : menus(*this), addin_(addin) {}
+Pane::Pane(Addin& addin)
+    : drag(*this, addin), menus(addin, *this), dispatcher(addin, *this), addin_(addin) {}
 Pane::~Pane() = default;
 
 void Pane::createPaneWindows() {

@@ -1,24 +1,87 @@
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/office/command_bars.h"
+
 namespace ui {
 class TreeView;
 }
 
 namespace vellumax {
 
+class Addin;
 class Pane;
 
-// The pane's popup menus, opened by a right-click in a tree.
-class PopupMenus {
+// The pane's three popup menus: command bars of the popup kind in the
+// application's own collection, built once at start-up. The context menu is
+// adapted to the tree and the item under the selection before it shows; a
+// click on any item arrives at the click sink, which hands its caption to the
+// command dispatcher.
+class PopupMenus final : public office::ButtonClickSink {
 public:
-    explicit PopupMenus(Pane& pane) : pane_(pane) {}
+    // The items of "VellumaxPopup", in menu order.
+    enum ContextItem {
+        itemSelect,
+        itemOpen,
+        itemAddToFavorites,
+        itemAddItems,
+        itemDeleteSheets,
+        itemRemoveItems,
+        itemCreateGroup,
+        itemRenameGroup,
+        itemClearToday,
+        itemClearAll,
+        itemObjectSort,
+        itemFavoritesSort,
+        itemSortAscending,
+        itemSortDescending,
+        itemExtractText,
+        itemGenerateReport,
+        itemMakeIndexSheet,
+        itemQuickToggle,
+        itemSwitchSide,
+        itemOptions,
+        contextItemCount
+    };
 
+    PopupMenus(Addin& addin, Pane& pane) : addin_(addin), pane_(pane) {}
+    ~PopupMenus() override;
+
+    // Creates the three bars and all their items.
+    void buildPopupMenus();
     // The item under the mouse becomes the selection unless it is selected
-    // already, and the Home and Sheets trees navigate to it.
+    // already, the Home and Sheets trees navigate to it, and the tree's
+    // context menu shows.
     void onRightClick(ui::TreeView& tree);
+    // Adapts "VellumaxPopup" to the current tree and its selection and shows it at the mouse.
+    void showContextMenu();
+    // The Sheets toolbar's sort and more-actions menus, below their button.
+    void showSortMenu(int button);
+    void showMoreMenu(int button);
+
+    // The click sink of every item: its caption goes to the dispatcher.
+    void click(office::CommandBarButtonPtr button, bool& cancelDefault) override;
+
+    // The context menu's items (null for one that could not be added, or
+    // "&Quick Toggle" with the ribbon version).
+    const office::CommandBarButtonPtr& contextItem(ContextItem item) const {
+        return contextItems_[item];
+    }
 
 private:
+    office::CommandBarButtonPtr addButton(const office::CommandBarControlsPtr& controls,
+                                          const std::string& caption, bool beginGroup);
+    void showBelowToolbarButton(const office::CommandBarPtr& bar, int button);
+
+    Addin& addin_;
     Pane& pane_;
+    office::CommandBarPtr popup_, popupSort_, popupMore_;
+    std::array<office::CommandBarButtonPtr, contextItemCount> contextItems_{};
+    // Every button of the three bars, kept until the add-in goes.
+    std::vector<office::CommandBarButtonPtr> buttons_;
 };
 
 }  // namespace vellumax

@@ -23,6 +23,7 @@ void Pane::onTimer(int id) {
     auto& explorer = addin_.explorer();
     claimHotKeysWithForeground();
     focusFollowsMouse();
+    drag.autoScroll();
     showToolbarTooltips();
     retitleUnprotectPrompt();
     explorer.checkPendingSaveAs();

@@ -17,7 +17,15 @@ namespace vellumax {
 ui::Result Pane::onCustomDraw(const ui::Notify& notify) {
     if (!notify.draw) return ui::customDrawDefault;
     const ui::CustomDraw& draw = *notify.draw;
-    if (draw.stage == ui::CustomDraw::prePaint) return ui::customDrawNotifyItemDraw;
+    auto* from = treeOf(notify.from);
+    const bool marker = from && drag.showsMarkerIn(*from);
+    if (draw.stage == ui::CustomDraw::prePaint)
+        return ui::customDrawNotifyItemDraw | (marker ? ui::customDrawNotifyPostPaint : 0);
+    // The drag's insertion marker lies over the items.
+    if (draw.stage == ui::CustomDraw::postPaint && marker && draw.canvas) {
+        drag.drawMarker(*draw.canvas);
+        return ui::customDrawDefault;
+    }
     if (draw.stage != ui::CustomDraw::itemPrePaint || !draw.item || !draw.canvas)
         return ui::customDrawDefault;
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/excel/error.h"
+#include "spreadsheet/calc/calculation.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/sheet_ops.h"
@@ -186,6 +187,36 @@ bool Application::displayAlerts() const { return engine_->displayAlerts; }
 void Application::setDisplayAlerts(bool on) { engine_->displayAlerts = on; }
 void Application::setCutCopyMode(bool mode) {
     if (!mode) engine_->clipboard = {};
+}
+int Application::calculation() const {
+    return engine_->automaticCalculation ? excel::calculation::automatic
+                                         : excel::calculation::manual;
+}
+void Application::setCalculation(int mode) {
+    if (mode != excel::calculation::automatic && mode != excel::calculation::manual)
+        throw excel::Error(excel::ErrorCode::InvalidArgument,
+                           "Calculation must be automatic (-4105) or manual (-4135)");
+    engine_->automaticCalculation = mode == excel::calculation::automatic;
+    // Turning automatic calculation back on calculates what waited.
+    if (engine_->automaticCalculation) calculate();
+}
+void Application::calculate() {
+    for (const auto& book : engine_->books) engine_->calculation(*book).calculate();
+}
+void Application::calculateFull() {
+    for (const auto& book : engine_->books) engine_->calculation(*book).calculateFull();
+}
+void Application::setClock(const sys::Clock& clock) { engine_->clock = &clock; }
+bool Application::hasCircularReferences() const {
+    for (const auto& book : engine_->books)
+        if (book->calculation && book->calculation->hasCircularReferences()) return true;
+    return false;
+}
+int Application::uncalculatedFormulas() const {
+    int count = 0;
+    for (const auto& book : engine_->books)
+        if (book->calculation) count += book->calculation->uncalculatedCount();
+    return count;
 }
 bool Application::showWindowsInTaskbar() const { return engine_->showWindowsInTaskbar; }
 void Application::setShowWindowsInTaskbar(bool on) { engine_->showWindowsInTaskbar = on; }

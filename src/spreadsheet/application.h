@@ -12,6 +12,10 @@
 #include "platform/sys/picture.h"
 #include "spreadsheet/model.h"
 
+namespace sys {
+class Clock;
+}
+
 namespace spreadsheet {
 
 namespace detail {
@@ -82,6 +86,10 @@ public:
     bool displayAlerts() const override;
     void setDisplayAlerts(bool on) override;
     void setCutCopyMode(bool mode) override;
+    int calculation() const override;
+    void setCalculation(int mode) override;
+    void calculate() override;
+    void calculateFull() override;
     bool showWindowsInTaskbar() const override;
     void setShowWindowsInTaskbar(bool on) override;
     void connectEvents(excel::AppEvents* sink) override;
@@ -105,6 +113,15 @@ public:
     void setSaveAsPrompt(SaveAsPrompt prompt);
     void setWorkbookReader(WorkbookReader reader);
     void setWorkbookWriter(WorkbookWriter writer);
+    // The clock NOW and TODAY read (the system's by default); the caller
+    // keeps it alive.
+    void setClock(const sys::Clock& clock);
+    // A calculation of an open workbook met a circular reference that is
+    // still there.
+    bool hasCircularReferences() const;
+    // Formulas of open workbooks that could not be recalculated (functions
+    // the engine does not know) and keep the values their files stored.
+    int uncalculatedFormulas() const;
 
     // What the add-in asked the application to do, in order.
     const std::vector<int>& executedControls() const;         // built-in control Ids

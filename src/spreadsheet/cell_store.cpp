@@ -31,15 +31,7 @@ CellStore::Row& CellStore::rowFor(int row) {
     return *rows_.insert(it, Row{std::uint32_t(row), {}});
 }
 
-void CellStore::set(int row, int column, const excel::Variant& value, std::string_view formula) {
-    if (value.isEmpty() && formula.empty()) {
-        clear(row, column);
-        return;
-    }
-    Cell cell{};
-    cell.column = static_cast<std::uint16_t>(column);
-    cell.hasFormula = formula.empty() ? 0 : 1;
-    cell.formula = formula.empty() ? 0 : pool_->intern(formula);
+void CellStore::storeValue(Cell& cell, const excel::Variant& value) {
     switch (value.kind()) {
         case excel::Variant::Kind::Empty:
             cell.kind = Kind::Empty;
@@ -62,6 +54,18 @@ void CellStore::set(int row, int column, const excel::Variant& value, std::strin
             cell.error = static_cast<std::int32_t>(value.error());
             break;
     }
+}
+
+void CellStore::set(int row, int column, const excel::Variant& value, std::string_view formula) {
+    if (value.isEmpty() && formula.empty()) {
+        clear(row, column);
+        return;
+    }
+    Cell cell{};
+    cell.column = static_cast<std::uint16_t>(column);
+    cell.hasFormula = formula.empty() ? 0 : 1;
+    cell.formula = formula.empty() ? 0 : pool_->intern(formula);
+    storeValue(cell, value);
 
     Row& r = rowFor(row);
     auto& cells = r.cells;
@@ -92,6 +96,15 @@ void CellStore::set(int row, int column, const excel::Variant& value, std::strin
     }
     minColumn_ = std::min(minColumn_, column);
     maxColumn_ = std::max(maxColumn_, column);
+}
+
+void CellStore::setResult(int row, int column, const excel::Variant& value) {
+    Row* r = findRow(row);
+    if (!r) return;
+    auto it = std::lower_bound(r->cells.begin(), r->cells.end(), column,
+                               [](const Cell& c, int v) { return int(c.column) < v; });
+    if (it == r->cells.end() || it->column != column || !it->hasFormula) return;
+    storeValue(*it, value);
 }
 
 void CellStore::erase(Row& row, std::vector<Cell>::iterator cell) {

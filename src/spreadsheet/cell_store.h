@@ -47,6 +47,8 @@ public:
     // Puts a value, or a formula with its stored result, into a cell. An empty
     // value without formula clears the cell.
     void set(int row, int column, const excel::Variant& value, std::string_view formula = {});
+    // Replaces the result of an existing formula cell, keeping its formula.
+    void setResult(int row, int column, const excel::Variant& value);
     void clear(int row, int column);
     void clear(const Rect& rect);
     // Copies every cell of `source` (another store, possibly of another pool).
@@ -86,6 +88,7 @@ private:
     const Row* findRow(int row) const;
     Row& rowFor(int row);
     void erase(Row& row, std::vector<Cell>::iterator cell);
+    void storeValue(Cell& cell, const excel::Variant& value);
 
     std::shared_ptr<StringPool> pool_;
     std::vector<Row> rows_;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/excel/variant.h"
 #include "spreadsheet/address.h"
 #include "spreadsheet/cell_store.h"
+#include "spreadsheet/cell_style.h"
 #include "spreadsheet/detail/ordered_list.h"
 #include "spreadsheet/string_pool.h"
 
@@ -20,6 +22,9 @@ struct SourcePackage;
 }
 namespace spreadsheet::detail {
 struct RuleIndex;
+}
+namespace spreadsheet::calc {
+class Calculation;
 }
 
 // The engine's data: plain structures that the object-model adapters read and
@@ -181,6 +186,7 @@ struct CellFormat {
     int colorIndex = -4142;
     int horizontalAlignment = excel::alignment::general;
     bool wrapText = false;
+    std::string numberFormat;  // the code; empty for General
 };
 
 // An array formula or a what-if data table: every cell of the range shows
@@ -210,6 +216,13 @@ struct Sheet {
     std::map<int, double> rowHeights;             // points
     std::map<int, double> columnWidths;           // characters
     std::vector<Rect> merged;
+    // The look from the file; the explicit formats above come on top of it.
+    StyleMap styles;
+    std::set<int> hiddenRows;  // hidden columns have width 0
+    double defaultColumnWidth = 8.43;  // characters
+    double defaultRowHeight = 15;      // points
+    // Rows and columns frozen at the top and left of the window.
+    int frozenRows = 0, frozenColumns = 0;
     std::vector<FormulaRange> formulaRanges;  // row-major by first cell
     std::vector<std::shared_ptr<Shape>> shapes;
     std::vector<std::shared_ptr<Comment>> comments;  // by cell, row-major
@@ -255,10 +268,15 @@ struct Workbook {
     bool saved = true;
     bool protectStructure = false;
     bool protectWindows = false;
+    // The worksheets' row count: versions before 12 make workbooks of 65,536 rows.
+    int rowCount = maxRows;
     std::uint16_t passwordHash = 0;  // the legacy hash of the structure password
+    bool date1904 = false;           // serial dates count from 1904-01-01
     std::shared_ptr<StringPool> strings = std::make_shared<StringPool>();
     std::vector<std::shared_ptr<Sheet>> sheets;  // tab order
     std::vector<std::shared_ptr<Name>> names;
+    // The file's cell formats, which StyleMap indexes; empty for a new workbook.
+    std::vector<CellStyle> cellStyles;
     std::shared_ptr<Sheet> activeSheet;
     std::uint32_t nextSheetId = 1;
     int nextSheetNumber = 1;  // for default names Sheet<n>
@@ -266,6 +284,9 @@ struct Workbook {
     // The package a loaded workbook came from, so that saving carries over
     // what the engine does not model; null for a new workbook.
     std::shared_ptr<const xlsx::SourcePackage> source;
+    // The formulas' dependency graph and calculation state, made on the
+    // first change (the engine's).
+    std::shared_ptr<calc::Calculation> calculation;
 };
 
 }  // namespace spreadsheet::model

@@ -193,6 +193,7 @@ protected:
         auto b = book();
         auto sheet =
             engine_->addSheet(b, kind, std::move(before), std::move(after), count.value_or(1));
+        engine_->structureChanged(*b);
         for (const auto& candidate : engine_->books)
             if (sheetIndex(*candidate, *sheet) > 0)
                 return std::dynamic_pointer_cast<Item>(engine_->sheetHandle(candidate, sheet));
@@ -304,6 +305,7 @@ public:
         auto [b, n] = lock();
         std::erase(b->names, n);
         b->saved = false;
+        engine_->structureChanged(*b);
     }
 
 private:
@@ -366,6 +368,7 @@ public:
         for (const auto& n : b->names) {
             if (n->localSheet == localSheet && equalsFolded(n->name, bare)) {
                 n->refersTo = formula;
+                engine_->structureChanged(*b);
                 return std::make_shared<NameImpl>(engine_, b, n);
             }
         }
@@ -374,6 +377,7 @@ public:
         n->localSheet = localSheet;
         n->refersTo = formula;
         b->names.push_back(n);
+        engine_->structureChanged(*b);
         return std::make_shared<NameImpl>(engine_, b, n);
     }
 

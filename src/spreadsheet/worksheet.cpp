@@ -4,6 +4,7 @@
 
 #include "platform/excel/error.h"
 #include "platform/excel/workbook.h"
+#include "spreadsheet/calc/calculation.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/entry.h"
@@ -49,8 +50,8 @@ int Worksheet::type() const {
 }
 
 excel::RangePtr Worksheet::cells() {
-    core_.lock();
-    return detail::makeRange(context(), {Rect{1, 1, maxRows, maxColumns}});
+    auto ref = core_.lock();
+    return detail::makeRange(context(), {Rect{1, 1, ref.book->rowCount, maxColumns}});
 }
 
 excel::RangePtr Worksheet::usedRange() {
@@ -149,6 +150,7 @@ Worksheet& Worksheet::setCell(std::string_view address, std::string_view text) {
             for (int column = area.left; column <= area.right; ++column)
                 ref.sheet->cells.set(row, column, entry.value, entry.formula);
     ref.book->saved = false;
+    context().engine->cellsChanged(*ref.book, *ref.sheet, areasOf(address));
     return *this;
 }
 
@@ -168,6 +170,7 @@ Worksheet& Worksheet::setValue(int row, int column, const excel::Variant& value)
     auto ref = core_.lock();
     ref.sheet->cells.set(row, column, value);
     ref.book->saved = false;
+    if (ref.book->calculation) ref.book->calculation->invalidate();
     return *this;
 }
 
@@ -178,6 +181,7 @@ Worksheet& Worksheet::setFormula(int row, int column, std::string_view formula,
     std::string text = formula.starts_with("=") ? std::string(formula) : "=" + std::string(formula);
     ref.sheet->cells.set(row, column, result, text);
     ref.book->saved = false;
+    if (ref.book->calculation) ref.book->calculation->invalidate();
     return *this;
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "platform/sys/clock.h"
+#include "platform/sys/files.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_system.h"
 #include "support/temp_folder.h"
@@ -99,6 +103,27 @@ TEST(SessionFile, MissingFileLeavesTheFixedItemsAlone) {
     // The first change creates the file.
     writeSessionFiles(favs.view, folder.file("none.dat"));
     EXPECT_EQ(readAll(folder.file("none.dat")), "");
+}
+
+// A write that fails at any of its operations leaves the old file whole and no temporary beside it.
+TEST(SessionFile, AFailedRewriteLeavesTheOldFile) {
+    TempFolder folder;
+    const std::string file = folder.file("fileSessions.dat");
+    Favs favs;
+    favs.add(favs.itemFavs, "200702011230/d/old.xls");
+    writeSessionFiles(favs.view, file);
+    const std::string old = readAll(file);
+    favs.add(favs.itemFavs, "200702011230/d/new.xls");
+    for (int n = 1;; ++n) {
+        sys::FileFaults faults{n, false, ENOSPC, 0};
+        sys::injectFileFaults(&faults);
+        writeSessionFiles(favs.view, file);
+        sys::injectFileFaults(nullptr);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << n;
+        if (faults.operations < n) break;
+        EXPECT_EQ(readAll(file), old) << "fault at operation " << n;
+    }
+    EXPECT_NE(readAll(file).find("new.xls"), std::string::npos);
 }
 
 }  // namespace

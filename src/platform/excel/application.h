@@ -37,6 +37,14 @@ public:
     virtual void setDisplayAlerts(bool on) = 0;
     // False cancels a pending copy (the marquee); true is not meaningful.
     virtual void setCutCopyMode(bool mode) = 0;
+    // calculation in constants.h: automatic recalculates what depends on a
+    // change at once; manual waits for calculate().
+    virtual int calculation() const = 0;
+    virtual void setCalculation(int mode) = 0;
+    // Recalculates what waits for calculation (and the volatile formulas) in
+    // every open workbook; calculateFull() recalculates every formula.
+    virtual void calculate() = 0;
+    virtual void calculateFull() = 0;
     virtual bool showWindowsInTaskbar() const = 0;
     virtual void setShowWindowsInTaskbar(bool on) = 0;
 

@@ -45,6 +45,12 @@ inline constexpr int a1 = 1;
 inline constexpr int r1c1 = -4150;
 }  // namespace referenceStyle
 
+// Application::calculation().
+namespace calculation {
+inline constexpr int automatic = -4105;
+inline constexpr int manual = -4135;
+}  // namespace calculation
+
 // Range::pasteSpecial(): what is pasted, and the operation.
 namespace pasteType {
 inline constexpr int all = -4104;

@@ -60,8 +60,13 @@ public:
     virtual void setFormula(std::string_view formula) = 0;
     virtual std::string formulaR1C1() const = 0;
     virtual void setFormulaR1C1(std::string_view formula) = 0;
-    // The first cell's value (a formula cell's stored result).
+    // The first cell's value (a formula cell's computed or stored result).
     virtual Variant value() const = 0;
+    // The first cell's value as its number format shows it.
+    virtual std::string text() const = 0;
+    // The first cell's number format code ("General", "0.00%").
+    virtual std::string numberFormat() const = 0;
+    virtual void setNumberFormat(std::string_view code) = 0;
     virtual void setValue(const Variant& value) = 0;
     virtual Variant value2() const = 0;
     virtual bool hasFormula() const = 0;

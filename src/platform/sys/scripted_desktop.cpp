@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/sys/text.h"
+
 namespace sys {
 
 ScriptedDesktop::ScriptedDesktop(LocalTime start, std::string userDataHome)
@@ -53,8 +55,11 @@ int ScriptedDesktop::modalDialog(int templateId, const ui::Window*, ui::DialogPr
         apply(dialog, action);
     }
     if (!dialog.ended()) dialog.cancel();
-    dialogs_.push_back(
-        {nextSequence(), templateId, source->title, dialog.result(), dialog.controls()});
+    auto controls = dialog.controls();
+    // What a masked edit held is not kept.
+    for (auto& control : controls)
+        if (control.source.kind == ui::ControlKind::maskedEdit) wipe(control.text);
+    dialogs_.push_back({nextSequence(), templateId, source->title, dialog.result(), controls});
     return dialog.result();
 }
 

@@ -152,4 +152,10 @@ long parseLeadingInt(std::string_view text) {
     return static_cast<long>(value > most ? most : value);
 }
 
+void wipe(std::string& secret) {
+    volatile char* bytes = secret.data();
+    for (std::size_t i = 0; i < secret.size(); ++i) bytes[i] = 0;
+    secret.clear();
+}
+
 }  // namespace sys

@@ -26,4 +26,8 @@ std::string truncateChars(std::string_view text, std::size_t maxChars);
 // 0 when there are none. The result saturates at the 32-bit range [-2147483648, 2147483647].
 long parseLeadingInt(std::string_view text);
 
+// Overwrites a secret's characters and empties it, so that the memory it let go of no longer
+// holds it.
+void wipe(std::string& secret);
+
 }  // namespace sys

@@ -104,6 +104,10 @@ public:
     void setTextMeasure(const TextMeasure* measure) { textMeasure_ = measure; }
     Size measureText(const FontDesc& font, std::string_view text) const;
 
+    // The mouse cursor's shape: a cursor resource id, or 0 for the arrow. Hosts show it.
+    void setCursor(int cursorId) { cursor_ = cursorId; }
+    int cursor() const { return cursor_; }
+
     Size screenSize() const { return screenSize_; }
     void setScreenSize(Size size) { screenSize_ = size; }
 
@@ -141,6 +145,7 @@ private:
     Window* capture_ = nullptr;
     Window* focus_ = nullptr;
     Size screenSize_{1280, 1024};
+    int cursor_ = 0;
     const TextMeasure* textMeasure_ = nullptr;
     std::vector<Color> brushes_;
     int lastId_ = 0;

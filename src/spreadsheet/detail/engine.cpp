@@ -5,6 +5,7 @@
 
 #include "platform/excel/error.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/text.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/office_model.h"
 #include "spreadsheet/detail/sheet_clone.h"
@@ -203,6 +204,7 @@ std::shared_ptr<model::Workbook> Engine::createBook() {
     auto book = std::make_shared<model::Workbook>();
     book->name = "Book" + std::to_string(nextBookNumber++);
     book->fullName = book->name;
+    if (sys::parseLeadingInt(version) < 12) book->rowCount = 65536;
     for (int i = 0; i < 3; ++i)
         book->sheets.push_back(createSheet(*book, model::SheetKind::Worksheet));
     book->activeSheet = book->sheets.front();

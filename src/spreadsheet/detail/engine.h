@@ -16,6 +16,13 @@
 #include "spreadsheet/detail/sheet_core.h"
 #include "spreadsheet/model.h"
 
+namespace sys {
+class Clock;
+}
+namespace spreadsheet::calc {
+class Calculation;
+}
+
 namespace spreadsheet::detail {
 
 class OfficeModel;
@@ -43,6 +50,10 @@ public:
     bool displayAlerts = true;
     bool showWindowsInTaskbar = true;
     bool hasCommandBars = true;
+    // Application.Calculation: automatic, or manual until calculate().
+    bool automaticCalculation = true;
+    // The local clock of NOW and TODAY; the system's when null.
+    const sys::Clock* clock = nullptr;
     std::string userName = "User";
     PasswordPrompt passwordPrompt;
     PopupMenuHost popupMenuHost;
@@ -69,6 +80,14 @@ public:
 
     OfficeModel& office();
 
+    // The workbook's calculation, made on first use.
+    calc::Calculation& calculation(model::Workbook& book);
+    // Cells set through the object model: what depends on them recalculates
+    // (in automatic mode).
+    void cellsChanged(model::Workbook& book, const model::Sheet& sheet,
+                      const std::vector<Rect>& areas);
+    // Sheets or names of the workbook changed.
+    void structureChanged(model::Workbook& book);
     void setScreenUpdating(bool on);
 
     // Handles: the same live object always gives the same handle.

@@ -3,6 +3,8 @@
 
 #include "platform/excel/error.h"
 #include "platform/excel/range.h"
+#include "spreadsheet/calc/calculation.h"
+#include "spreadsheet/calc/number_format.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/entry.h"
@@ -71,6 +73,12 @@ void formatCells(model::Sheet& sheet, const std::vector<Rect>& areas, F&& f) {
             for (int column = area.left; column <= area.right; ++column)
                 f(sheet.formats[CellStore::key(row, column)]);
     }
+}
+
+// The cells a paste of source with its top left at `to` covers.
+Rect pastedArea(const Rect& source, CellRef to) {
+    return {to.row, to.column, std::min(maxRows, to.row + source.rows() - 1),
+            std::min(maxColumns, to.column + source.columns() - 1)};
 }
 
 const model::CellFormat* formatAt(const model::Sheet& sheet, int row, int column) {
@@ -200,6 +208,7 @@ public:
         std::string replaced = all.substr(0, begin) + std::string(text) + all.substr(begin + span);
         ref.sheet->cells.set(cell_.row, cell_.column, excel::Variant(replaced));
         ref.book->saved = false;
+        context_.engine->cellsChanged(*ref.book, *ref.sheet, {Rect::cell(cell_)});
     }
     excel::FontPtr font() override {
         return std::make_shared<FontImpl>(context_, std::vector<Rect>{Rect::cell(cell_)}, start_,
@@ -502,6 +511,7 @@ public:
             ref.sheet->cells.set(row, column, entry.value, entry.formula);
         });
         ref.book->saved = false;
+        context_.engine->cellsChanged(*ref.book, *ref.sheet, allAreas());
     }
     std::string formulaR1C1() const override {
         CellRef first = firstArea().topLeft();
@@ -515,6 +525,7 @@ public:
             ref.sheet->cells.set(row, column, entry.value, entry.formula);
         });
         ref.book->saved = false;
+        context_.engine->cellsChanged(*ref.book, *ref.sheet, allAreas());
     }
     excel::Variant value() const override {
         auto ref = context_.lock();
@@ -531,8 +542,31 @@ public:
         checkContents(*ref.sheet);
         forEachCell([&](int row, int column) { ref.sheet->cells.set(row, column, value); });
         ref.book->saved = false;
+        context_.engine->cellsChanged(*ref.book, *ref.sheet, allAreas());
     }
     excel::Variant value2() const override { return value(); }
+    std::string text() const override {
+        auto ref = context_.lock();
+        CellRef first = firstArea().topLeft();
+        const auto* cell = ref.sheet->cells.find(first.row, first.column);
+        if (!cell) return {};
+        const auto* format = formatAt(*ref.sheet, first.row, first.column);
+        return calc::formatValue(ref.sheet->cells.value(*cell),
+                                 format ? format->numberFormat : std::string(), ref.book->date1904)
+            .text;
+    }
+    std::string numberFormat() const override {
+        auto ref = context_.lock();
+        CellRef first = firstArea().topLeft();
+        const auto* format = formatAt(*ref.sheet, first.row, first.column);
+        return format && !format->numberFormat.empty() ? format->numberFormat : "General";
+    }
+    void setNumberFormat(std::string_view code) override {
+        auto ref = context_.lock();
+        std::string stored = detail::equalsFolded(code, "General") ? "" : std::string(code);
+        formatCells(*ref.sheet, allAreas(), [&](model::CellFormat& f) { f.numberFormat = stored; });
+        ref.book->saved = false;
+    }
     bool hasFormula() const override {
         auto ref = context_.lock();
         CellRef first = firstArea().topLeft();
@@ -562,12 +596,14 @@ public:
         return makeRange(context_, std::move(found));
     }
     excel::RangePtr directDependents() override {
-        auto found = dependents(*context_.lock().sheet, allAreas());
+        auto ref = context_.lock();
+        auto found = context_.engine->calculation(*ref.book).dependents(*ref.sheet, allAreas());
         if (found.empty()) throw Error(ErrorCode::NoCellsFound);
         return makeRange(context_, std::move(found));
     }
     excel::RangePtr directPrecedents() override {
-        auto found = precedents(*context_.lock().sheet, allAreas());
+        auto ref = context_.lock();
+        auto found = context_.engine->calculation(*ref.book).precedents(*ref.sheet, allAreas());
         if (found.empty()) throw Error(ErrorCode::NoCellsFound);
         return makeRange(context_, std::move(found));
     }
@@ -584,6 +620,8 @@ public:
             paste(*ref.sheet, firstArea(), *targetRef.sheet, target->firstArea().topLeft(),
                   excel::pasteType::all);
             targetRef.book->saved = false;
+            context_.engine->cellsChanged(*targetRef.book, *targetRef.sheet,
+                                          {pastedArea(firstArea(), target->firstArea().topLeft())});
             return;
         }
         context_.engine->clipboard = Clipboard{true, ref.book, ref.sheet, allAreas()};
@@ -604,12 +642,15 @@ public:
         if (pasteType != pt::formats && pasteType != pt::validation) checkContents(*ref.sheet);
         paste(*sourceSheet, clip.areas.front(), *ref.sheet, firstArea().topLeft(), pasteType);
         ref.book->saved = false;
+        context_.engine->cellsChanged(*ref.book, *ref.sheet,
+                                      {pastedArea(clip.areas.front(), firstArea().topLeft())});
     }
     void clear() override {
         auto ref = context_.lock();
         checkContents(*ref.sheet);
         clearAreas(*ref.sheet, allAreas());
         ref.book->saved = false;
+        context_.engine->cellsChanged(*ref.book, *ref.sheet, allAreas());
     }
     void select() override {
         auto ref = context_.lock();

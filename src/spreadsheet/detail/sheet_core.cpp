@@ -1,6 +1,7 @@
 #include "spreadsheet/detail/sheet_core.h"
 
 #include "platform/excel/error.h"
+#include "spreadsheet/calc/sheet_references.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/password_hash.h"
@@ -27,7 +28,12 @@ std::string SheetCore::name() const { return lock().sheet->name; }
 
 void SheetCore::setName(std::string_view name) {
     auto ref = lock();
+    std::string old = ref.sheet->name;
     context_.engine->renameSheet(*ref.book, *ref.sheet, name);
+    if (old == ref.sheet->name) return;
+    // Formulas follow the sheet to its new name.
+    calc::rewriteSheetReferences(*ref.book, old, ref.sheet->name);
+    context_.engine->structureChanged(*ref.book);
 }
 
 std::string SheetCore::codeName() const { return lock().sheet->codeName; }
@@ -73,6 +79,14 @@ void SheetCore::remove() {
                         "permanently, choose OK."))
         return;
     engine.deleteSheet(ref.book, ref.sheet);
+    // References to the deleted sheet become #REF!.
+    calc::rewriteSheetReferences(*ref.book, ref.sheet->name, {});
+    engine.structureChanged(*ref.book);
+}
+
+void SheetCore::structureChanged() {
+    // A move or copy to another workbook changes that one too.
+    for (const auto& book : context_.engine->books) context_.engine->structureChanged(*book);
 }
 
 void SheetCore::printOut() {
@@ -84,12 +98,14 @@ void SheetCore::move(std::optional<excel::SheetPtr> before, std::optional<excel:
     auto ref = lock();
     context_.engine->moveOrCopySheet(ref.book, ref.sheet, false, std::move(before),
                                      std::move(after));
+    structureChanged();
 }
 
 void SheetCore::copy(std::optional<excel::SheetPtr> before, std::optional<excel::SheetPtr> after) {
     auto ref = lock();
     context_.engine->moveOrCopySheet(ref.book, ref.sheet, true, std::move(before),
                                      std::move(after));
+    structureChanged();
 }
 
 bool SheetCore::protectContents() const { return lock().sheet->protection.contents; }

@@ -61,6 +61,9 @@ public:
     excel::PageSetupPtr pageSetup() const;
 
 private:
+    // Recalculates after sheets moved or were copied.
+    void structureChanged();
+
     SheetContext context_;
 };
 

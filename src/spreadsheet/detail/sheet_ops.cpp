@@ -9,7 +9,6 @@
 
 #include "platform/excel/constants.h"
 #include "platform/excel/error.h"
-#include "spreadsheet/detail/formula_refs.h"
 #include "spreadsheet/detail/range_cuts.h"
 #include "spreadsheet/detail/rule_index.h"
 #include "spreadsheet/detail/text.h"
@@ -350,33 +349,6 @@ std::vector<Rect> specialCells(const model::Sheet& sheet, const std::vector<Rect
             throw Error(ErrorCode::InvalidArgument,
                         "SpecialCells type " + std::to_string(type) + " is not supported");
     }
-}
-
-std::vector<Rect> precedents(const model::Sheet& sheet, const std::vector<Rect>& areas) {
-    std::vector<Rect> rects;
-    for (std::uint64_t key : sheet.cells.formulaKeys()) {
-        int row = CellStore::keyRow(key), column = CellStore::keyColumn(key);
-        if (!inAny(areas, row, column)) continue;
-        const auto* cell = sheet.cells.find(row, column);
-        for (const FormulaRef& ref : scanReferences(sheet.cells.formula(*cell)))
-            if (ref.sheet.empty() || equalsFolded(ref.sheet, sheet.name)) rects.push_back(ref.rect);
-    }
-    return disjointUnion(rects);
-}
-
-std::vector<Rect> dependents(const model::Sheet& sheet, const std::vector<Rect>& areas) {
-    AreaBuilder builder;
-    for (std::uint64_t key : sheet.cells.formulaKeys()) {
-        int row = CellStore::keyRow(key), column = CellStore::keyColumn(key);
-        const auto* cell = sheet.cells.find(row, column);
-        bool refers = false;
-        for (const FormulaRef& ref : scanReferences(sheet.cells.formula(*cell))) {
-            if (!ref.sheet.empty() && !equalsFolded(ref.sheet, sheet.name)) continue;
-            for (const Rect& a : areas) refers = refers || ref.rect.intersects(a);
-        }
-        if (refers) builder.addCell(row, column);
-    }
-    return builder.finish();
 }
 
 void paste(const model::Sheet& source, const Rect& sourceRect, model::Sheet& target, CellRef to,

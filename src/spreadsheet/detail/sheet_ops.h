@@ -46,11 +46,6 @@ bool searchesUsedRangeOnly(int type);
 std::vector<Rect> specialCells(const model::Sheet& sheet, const std::vector<Rect>& scope,
                                CellRef first, int type, std::optional<int> valueTypes);
 
-// Cells on the sheet that the formulas within areas refer to, and formula
-// cells that refer to the areas.
-std::vector<Rect> precedents(const model::Sheet& sheet, const std::vector<Rect>& areas);
-std::vector<Rect> dependents(const model::Sheet& sheet, const std::vector<Rect>& areas);
-
 // Pastes part of `source` within sourceRect onto `target` with its top left
 // at `to` (excel::pasteType).
 void paste(const model::Sheet& source, const Rect& sourceRect, model::Sheet& target, CellRef to,

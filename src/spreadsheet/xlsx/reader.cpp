@@ -5,6 +5,7 @@
 
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/shared_strings.h"
+#include "spreadsheet/xlsx/styles.h"
 #include "spreadsheet/xlsx/source_package.h"
 #include "spreadsheet/xlsx/workbook_part.h"
 #include "spreadsheet/xlsx/worksheet_part.h"
@@ -69,6 +70,7 @@ std::shared_ptr<model::Workbook> readWorkbookBytes(std::string bytes, std::strin
     source->workbookPart = workbookPartOf(zip);
     auto workbook = readWorkbookPart(ctx, source->workbookPart, *source);
     if (!workbook.sharedStringsPart.empty()) readSharedStrings(ctx, workbook.sharedStringsPart);
+    if (!workbook.stylesPart.empty()) readStyles(ctx, workbook.stylesPart, workbook.themePart);
     for (auto& entry : workbook.sheets) {
         if (!entry.sheet) continue;
         if (entry.sheet->kind == model::SheetKind::Chart)

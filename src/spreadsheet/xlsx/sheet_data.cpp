@@ -1,11 +1,13 @@
 #include "spreadsheet/xlsx/sheet_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 
 #include "spreadsheet/xlsx/cell_reference.h"
 #include "spreadsheet/xlsx/formula_shift.h"
+#include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/shared_strings.h"
 
@@ -48,6 +50,9 @@ private:
         if (attrBool(row, "customHeight", false))
             if (auto ht = attr(row, "ht"))
                 sheet_.rowHeights[number] = parseNumber(ht.value(), "row height");
+        if (attrBool(row, "hidden", false)) sheet_.hiddenRows.insert(number);
+        if (attrBool(row, "customFormat", false))
+            if (auto s = attr(row, "s")) sheet_.styles.setRow(number, styleIndex(s.value()));
         lastColumn_ = 0;
         forEach(row, "c", [&](const pugi::xml_node& c) { readCell(number, c); });
     }
@@ -63,12 +68,18 @@ private:
             fail("a cell of row " + std::to_string(row) + " is beyond the last column");
         }
         lastColumn_ = ref.column;
+        if (auto s = attr(c, "s")) sheet_.styles.setCell(ref.row, ref.column, styleIndex(s.value()));
 
         excel::Variant value = cellValue(ref, c);
         std::string formula;
         if (auto f = child(c, "f")) formula = cellFormula(ref, f);
         if (!value.isEmpty() || !formula.empty())
             sheet_.cells.set(ref.row, ref.column, value, formula);
+    }
+
+    // An index into the cell formats; a damaged one is the default format.
+    static std::uint32_t styleIndex(const char* text) {
+        return std::uint32_t(std::max(0, integer(text)));
     }
 
     excel::Variant cellValue(const CellRef& ref, const pugi::xml_node& c) {

@@ -55,6 +55,11 @@ void readWorkbookProtection(const pugi::xml_node& root, model::Workbook& book) {
     book.passwordHash = std::uint16_t(hexadecimal(attrText(protection, "workbookPassword")));
 }
 
+// The date system: serial dates count from 1904 in files made so.
+void readWorkbookPr(const pugi::xml_node& root, model::Workbook& book) {
+    book.date1904 = attrBool(child(root, "workbookPr"), "date1904", false);
+}
+
 void readSmartTagTypes(ReadContext& ctx, const pugi::xml_node& root) {
     forEach(child(root, "smartTagTypes"), "smartTagType", [&](const pugi::xml_node& type) {
         std::string uri(attrText(type, "namespaceUri"));
@@ -143,7 +148,10 @@ WorkbookPart readWorkbookPart(ReadContext& ctx, std::string_view part, SourcePac
 
     if (const auto* strings = workbook.rels.byType("sharedStrings"))
         workbook.sharedStringsPart = strings->target;
+    if (const auto* styles = workbook.rels.byType("styles")) workbook.stylesPart = styles->target;
+    if (const auto* theme = workbook.rels.byType("theme")) workbook.themePart = theme->target;
     readWorkbookProtection(root, ctx.book);
+    readWorkbookPr(root, ctx.book);
     readSmartTagTypes(ctx, root);
     readSheetList(ctx, part, root, workbook, source);
     if (auto view = child(child(root, "bookViews"), "workbookView"))

@@ -21,6 +21,7 @@ struct SheetEntry {
 struct WorkbookPart {
     std::vector<SheetEntry> sheets;  // tab order, every kind
     std::string sharedStringsPart;   // empty when there is none
+    std::string stylesPart, themePart;  // likewise
     int activeTab = 0;
     Relationships rels;
 };

@@ -56,10 +56,18 @@ private:
         defaultRowHeight_ = number(attrText(format, "defaultRowHeight"), 15);
         defaultColumnWidth_ = number(attrText(format, "defaultColWidth"),
                                      number(attrText(format, "baseColWidth"), 8) + 0.43);
+        sheet_.defaultRowHeight = defaultRowHeight_;
+        sheet_.defaultColumnWidth = defaultColumnWidth_;
         forEach(child(root, "cols"), "col", [&](const pugi::xml_node& col) {
             int min = integer(attrText(col, "min"));
             int max = integer(attrText(col, "max"));
             if (min < 1 || max > maxColumns || min > max) fail("a column range is beyond the grid");
+            if (auto style = integer(attrText(col, "style")); style > 0)
+                sheet_.styles.setColumns(min, max, std::uint32_t(style));
+            if (attrBool(col, "hidden", false)) {
+                for (int c = min; c <= max; ++c) sheet_.columnWidths[c] = 0;
+                return;
+            }
             if (!attrBool(col, "customWidth", false) && !attr(col, "width")) return;
             double width = number(attrText(col, "width"), defaultColumnWidth_);
             if (attrBool(col, "hidden", false)) width = 0;
@@ -71,6 +79,10 @@ private:
 
     void readSelection(const pugi::xml_node& root) {
         auto view = child(child(root, "sheetViews"), "sheetView");
+        if (auto pane = child(view, "pane"); pane && attrText(pane, "state") != "split") {
+            sheet_.frozenColumns = std::clamp(integer(attrText(pane, "xSplit")), 0, maxColumns - 1);
+            sheet_.frozenRows = std::clamp(integer(attrText(pane, "ySplit")), 0, maxRows - 1);
+        }
         pugi::xml_node selection;
         forEach(view, "selection", [&](const pugi::xml_node& s) { selection = s; });
         if (!selection) return;

@@ -85,8 +85,9 @@ TEST(ScriptedDialog, QueuedActionsRunInOrderAndDisabledControlsTakeNoInput) {
     EXPECT_EQ(shown.title, "Protect selected sheets");
     EXPECT_EQ(shown.result, idOk);
     for (const auto& c : shown.controls) {
+        // The procedure saw the password; the record keeps no masked text.
         if (c.source.id == 28768) {
-            EXPECT_EQ(c.text, "secret");
+            EXPECT_EQ(c.text, "");
         }
     }
 

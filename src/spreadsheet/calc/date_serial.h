@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+// Dates and times as serial numbers: whole days since the date system's
+// start, the time of day as the fraction. In the 1900 system day 1 is
+// 1900-01-01 and day 60 is 1900-02-29, a day that never was but that the
+// application counts; in the 1904 system day 0 is 1904-01-01.
+namespace spreadsheet::calc {
+
+struct CivilDate {
+    int year = 1900, month = 1, day = 0;
+};
+
+// The serial of a date; months and days beyond their range carry over
+// (month 13 is January of the next year, day 0 the last of the previous
+// month). nullopt before the system's start or after 9999-12-31.
+std::optional<double> serialFromDate(int year, int month, int day, bool date1904);
+// The date of a serial's whole part; nullopt when out of range.
+std::optional<CivilDate> dateFromSerial(double serial, bool date1904);
+// 1 for Sunday to 7 for Saturday.
+int weekdayOfSerial(double serial, bool date1904);
+
+// The time of day of a serial, rounded to the millisecond.
+struct TimeOfDay {
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+TimeOfDay timeFromSerial(double serial);
+
+}  // namespace spreadsheet::calc

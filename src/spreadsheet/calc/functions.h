@@ -1,0 +1,37 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "spreadsheet/calc/formula.h"
+
+namespace spreadsheet::calc {
+
+class Evaluator;
+
+// A worksheet function: how many arguments it takes and how it computes.
+struct Function {
+    std::string_view name;
+    int minArgs = 0;
+    int maxArgs = 0;  // -1: any number
+    Value (*call)(Evaluator& ev, const std::vector<Node>& args) = nullptr;
+    bool isVolatile = false;  // recalculates on every calculation
+    // Evaluates its arguments as arrays even outside an array formula
+    // (SUMPRODUCT), instead of intersecting ranges with the formula's cell.
+    bool arrayArguments = false;
+};
+
+// The function of that name (case-insensitive, with or without the "_xlfn."
+// prefix of newer functions); null when the engine does not know it.
+const Function* findFunction(std::string_view name);
+
+// The tables of each group, merged by findFunction.
+std::span<const Function> mathFunctions();
+std::span<const Function> statisticalFunctions();
+std::span<const Function> logicalFunctions();  // and the information functions
+std::span<const Function> lookupFunctions();
+std::span<const Function> textFunctions();
+std::span<const Function> dateFunctions();
+
+}  // namespace spreadsheet::calc
