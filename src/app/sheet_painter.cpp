@@ -5,6 +5,7 @@
 #include <QPen>
 
 #include "app/cell_look.h"
+#include "spreadsheet/calc/displayed_text.h"
 
 namespace app {
 namespace {
@@ -180,7 +181,9 @@ void SheetPainter::paintText(int row, int column, const QRect& cell, std::size_t
     if (!stored) return;
     const excel::Variant value = sheet_.cells.value(*stored);
     if (value.isEmpty()) return;
-    QString text = QString::fromStdString(value.toText());
+    // What the cell shows: its value in its number format.
+    QString text =
+        QString::fromStdString(spreadsheet::calc::displayedText(book_, sheet_, row, column).text);
     const CellLook look = lookOf(book_, sheet_, row, column);
     QFont font = look.font;
     QColor color = look.text;

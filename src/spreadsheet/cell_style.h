@@ -38,6 +38,7 @@ struct CellStyle {
     VerticalAlign vertical = VerticalAlign::bottom;
     bool wrapText = false;
     int indent = 0;
+    std::string numberFormat;  // the format code; empty for General
 };
 
 // Which cell format each cell uses, by index into Workbook::cellStyles; 0,

@@ -484,7 +484,8 @@ std::string formatNumberSection(const Section& section, double x) {
             afterPoint = true;
         } else if (p.kind == Piece::Kind::Exponent) {
             afterExponent = true;
-        } else if (p.kind == Piece::Kind::Comma && !afterPoint && !afterExponent) {
+        } else if (p.kind == Piece::Kind::Comma && !afterExponent) {
+            // Between digits it groups thousands; after the last it divides by 1000.
             bool digitAfter = false;
             for (std::size_t j = i + 1; j < ps.size(); ++j) {
                 if (ps[j].kind == Piece::Kind::Digit) {
@@ -493,9 +494,9 @@ std::string formatNumberSection(const Section& section, double x) {
                 }
                 if (ps[j].kind != Piece::Kind::Comma) break;
             }
-            if (digitAfter && !intPattern.empty())
+            if (digitAfter && !afterPoint && !intPattern.empty())
                 grouping = true;
-            else if (!intPattern.empty())
+            else if (!digitAfter && !(intPattern.empty() && decPattern.empty()))
                 ++scale;
         }
     }

@@ -4,7 +4,7 @@
 #include "platform/excel/error.h"
 #include "platform/excel/range.h"
 #include "spreadsheet/calc/calculation.h"
-#include "spreadsheet/calc/number_format.h"
+#include "spreadsheet/calc/displayed_text.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/entry.h"
@@ -548,18 +548,13 @@ public:
     std::string text() const override {
         auto ref = context_.lock();
         CellRef first = firstArea().topLeft();
-        const auto* cell = ref.sheet->cells.find(first.row, first.column);
-        if (!cell) return {};
-        const auto* format = formatAt(*ref.sheet, first.row, first.column);
-        return calc::formatValue(ref.sheet->cells.value(*cell),
-                                 format ? format->numberFormat : std::string(), ref.book->date1904)
-            .text;
+        return calc::displayedText(*ref.book, *ref.sheet, first.row, first.column).text;
     }
     std::string numberFormat() const override {
         auto ref = context_.lock();
         CellRef first = firstArea().topLeft();
-        const auto* format = formatAt(*ref.sheet, first.row, first.column);
-        return format && !format->numberFormat.empty() ? format->numberFormat : "General";
+        auto code = calc::numberFormatOf(*ref.book, *ref.sheet, first.row, first.column);
+        return code.empty() ? "General" : std::string(code);
     }
     void setNumberFormat(std::string_view code) override {
         auto ref = context_.lock();

@@ -1,10 +1,12 @@
 #include "spreadsheet/xlsx/styles.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "spreadsheet/calc/number_format.h"
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/xml.h"
@@ -106,6 +108,8 @@ public:
         auto root = doc.document_element();
         forEach(child(child(root, "colors"), "indexedColors"), "rgbColor",
                 [&](const pugi::xml_node& c) { palette_.push_back(argb(attrText(c, "rgb"))); });
+        forEach(child(root, "numFmts"), "numFmt",
+                [&](const pugi::xml_node& f) { readNumberFormat(f); });
         forEach(child(root, "fonts"), "font", [&](const pugi::xml_node& f) { readFont(f); });
         forEach(child(root, "fills"), "fill", [&](const pugi::xml_node& f) { readFill(f); });
         forEach(child(root, "borders"), "border", [&](const pugi::xml_node& b) { readBorder(b); });
@@ -134,6 +138,18 @@ private:
             return std::nullopt;
         }
         return tinted(rgb, number(attrText(node, "tint")));
+    }
+
+    void readNumberFormat(const pugi::xml_node& f) {
+        numberFormats_[integer(attrText(f, "numFmtId"), -1)] = attrText(f, "formatCode");
+    }
+
+    // A format's own code, else the built-in one of its id.
+    std::string numberFormatCode(int id) const {
+        auto own = numberFormats_.find(id);
+        std::string code(own != numberFormats_.end() ? std::string_view(own->second)
+                                                     : calc::builtinNumberFormat(id));
+        return code == "General" ? std::string() : code;
     }
 
     void readFont(const pugi::xml_node& f) {
@@ -216,6 +232,7 @@ private:
             style.top = borders_[border].top;
             style.bottom = borders_[border].bottom;
         }
+        style.numberFormat = numberFormatCode(integer(attrText(xf, "numFmtId"), 0));
         if (auto alignment = child(xf, "alignment")) {
             std::string_view h = attrText(alignment, "horizontal");
             using H = model::HorizontalAlign;
@@ -250,6 +267,7 @@ private:
     std::vector<model::CellStyle> fonts_;
     std::vector<std::optional<Rgb>> fills_;
     std::vector<Border> borders_;
+    std::map<int, std::string> numberFormats_;  // the file's own, by id
 };
 
 }  // namespace
