@@ -54,6 +54,13 @@ const StyleMap::Run* StyleMap::find(const std::vector<Run>& runs, int column) {
     return it != runs.end() && it->first <= column ? &*it : nullptr;
 }
 
+void StyleMap::renumber(const std::function<std::uint32_t(std::uint32_t)>& to) {
+    for (auto& [row, runs] : cells_)
+        for (auto& run : runs) run.style = to(run.style);
+    for (auto& [row, style] : rowStyles_) style = to(style);
+    for (auto& run : columns_) run.style = to(run.style);
+}
+
 std::uint32_t StyleMap::at(int row, int column) const {
     if (auto runs = cells_.find(row); runs != cells_.end())
         if (const Run* run = find(runs->second, column)) return run->style;

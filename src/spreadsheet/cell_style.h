@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ public:
     void setColumns(int first, int last, std::uint32_t style);
     std::uint32_t at(int row, int column) const;
     bool empty() const { return cells_.empty() && rowStyles_.empty() && columns_.empty(); }
+    // Gives every cell, row and column style the index `to` maps it to (a
+    // sheet copied into a workbook with other cell formats).
+    void renumber(const std::function<std::uint32_t(std::uint32_t)>& to);
 
 private:
     struct Run {

@@ -198,6 +198,14 @@ struct FormulaRange {
 
 enum class SheetKind { Worksheet, Chart };
 
+// The loaded package a sheet's part is in, and the sheet's id there. A copy
+// (also one moved to another workbook) keeps its original's, so that saving
+// it carries over from that part what the engine does not model.
+struct SheetOrigin {
+    std::shared_ptr<const xlsx::SourcePackage> package;
+    std::uint32_t id = 0;
+};
+
 struct Sheet {
     explicit Sheet(std::shared_ptr<StringPool> pool) : cells(std::move(pool)) {}
 
@@ -241,6 +249,9 @@ struct Sheet {
 
     // Chart sheets.
     Chart chart;
+
+    // Set on copies only; a loaded sheet is found in its workbook's source by id.
+    SheetOrigin origin;
 
     int nextShapeId = 1;  // numbers the default names of shapes ("Rectangle 3")
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "spreadsheet/detail/text.h"
+#include "spreadsheet/xlsx/source_package.h"
 
 namespace spreadsheet::detail {
 
@@ -17,6 +19,57 @@ std::vector<std::shared_ptr<T>> copyAll(const std::vector<std::shared_ptr<T>>& i
     copies.reserve(items.size());
     for (const auto& item : items) copies.push_back(std::make_shared<T>(*item));
     return copies;
+}
+
+// Table names are unique in a workbook: a copy's clashing table takes its
+// name's stem and the first free number from 2 ("Sales" becomes "Sales2",
+// "Table1" becomes "Table2").
+void renameClashingTables(model::Sheet& clone, const model::Workbook& target) {
+    std::unordered_set<std::string> taken;
+    for (const auto& sheet : target.sheets)
+        for (const auto& table : sheet->listObjects) taken.insert(folded(table->name));
+    for (const auto& table : clone.listObjects) {
+        if (taken.insert(folded(table->name)).second) continue;
+        std::string stem = table->name.substr(0, table->name.find_last_not_of("0123456789") + 1);
+        for (int n = 2;; ++n) {
+            std::string candidate = stem + std::to_string(n);
+            if (taken.insert(folded(candidate)).second) {
+                table->name = candidate;
+                break;
+            }
+        }
+    }
+}
+
+// A copy into another workbook brings the cell formats it uses along, since
+// its style indexes point into its own workbook's list.
+void copyCellStyles(model::Sheet& clone, const model::Workbook& source, model::Workbook& target) {
+    if (&source == &target || source.cellStyles.empty()) return;
+    if (target.cellStyles.empty()) target.cellStyles.emplace_back();
+    std::unordered_map<std::uint32_t, std::uint32_t> added;
+    auto to = [&](std::uint32_t index) {
+        auto [it, isNew] = added.emplace(index, 0);
+        if (isNew) {
+            target.cellStyles.push_back(index < source.cellStyles.size() ? source.cellStyles[index]
+                                                                         : model::CellStyle{});
+            it->second = std::uint32_t(target.cellStyles.size() - 1);
+        }
+        return it->second;
+    };
+    clone.styles.renumber(to);
+    // Cells of the default format keep the source's default, which the
+    // target's may not be.
+    for (const auto& row : clone.cells.rows())
+        for (const auto& cell : row.cells)
+            if (clone.styles.at(int(row.row), int(cell.column)) == 0)
+                clone.styles.setCell(int(row.row), int(cell.column), to(0));
+}
+
+// A loaded sheet's part, for a copy to carry over; none for a sheet that the
+// engine made.
+model::SheetOrigin originOf(const model::Workbook& source, const model::Sheet& sheet) {
+    if (!source.source || !source.source->sheets.count(sheet.id)) return {};
+    return {source.source, sheet.id};
 }
 
 }  // namespace
@@ -39,6 +92,13 @@ std::shared_ptr<model::Sheet> cloneSheet(const model::Sheet& sheet, const model:
     clone->rowHeights = sheet.rowHeights;
     clone->columnWidths = sheet.columnWidths;
     clone->merged = sheet.merged;
+    clone->styles = sheet.styles;
+    copyCellStyles(*clone, source, target);
+    clone->hiddenRows = sheet.hiddenRows;
+    clone->defaultColumnWidth = sheet.defaultColumnWidth;
+    clone->defaultRowHeight = sheet.defaultRowHeight;
+    clone->frozenRows = sheet.frozenRows;
+    clone->frozenColumns = sheet.frozenColumns;
     clone->formulaRanges = sheet.formulaRanges;
     clone->nextShapeId = sheet.nextShapeId;
 
@@ -70,6 +130,7 @@ std::shared_ptr<model::Sheet> cloneSheet(const model::Sheet& sheet, const model:
         clone->chartObjects.push_back(copy);
     }
     clone->listObjects = copyAll(sheet.listObjects);
+    renameClashingTables(*clone, target);
     clone->pivotTables = copyAll(sheet.pivotTables);
     clone->smartTags = copyAll(sheet.smartTags);
     if (sheet.autoFilter)
@@ -86,6 +147,7 @@ std::shared_ptr<model::Sheet> cloneSheet(const model::Sheet& sheet, const model:
     clone->activeCell = sheet.activeCell;
     clone->scrollRow = sheet.scrollRow;
     clone->scrollColumn = sheet.scrollColumn;
+    clone->origin = sheet.origin.package ? sheet.origin : originOf(source, sheet);
 
     std::vector<std::shared_ptr<model::Name>> names;
     for (const auto& n : source.names) {

@@ -60,4 +60,37 @@ std::string writeContentTypes(std::string original, std::set<std::string> droppe
     return std::string(xmlDeclaration) + out;
 }
 
+namespace {
+
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace
+
+PackageTypes::PackageTypes(std::string contentTypes, std::string_view file) {
+    pugi::xml_document doc;
+    parseXml(doc, contentTypes, file, contentTypesPart);
+    auto root = doc.document_element();
+    forEach(root, "Override", [&](const pugi::xml_node& node) {
+        std::string_view part = attrText(node, "PartName");
+        if (part.starts_with('/')) part.remove_prefix(1);
+        overrides_.emplace(part, attrText(node, "ContentType"));
+    });
+    forEach(root, "Default", [&](const pugi::xml_node& node) {
+        defaults_.emplace(lowerCase(attrText(node, "Extension")), attrText(node, "ContentType"));
+    });
+}
+
+std::string PackageTypes::of(std::string_view part) const {
+    if (auto it = overrides_.find(std::string(part)); it != overrides_.end()) return it->second;
+    auto dot = part.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    auto it = defaults_.find(lowerCase(part.substr(dot + 1)));
+    return it == defaults_.end() ? std::string() : it->second;
+}
+
 }  // namespace spreadsheet::xlsx

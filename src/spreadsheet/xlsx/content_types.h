@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,5 +24,17 @@ std::string writeContentTypes(const std::vector<PartType>& overrides);
 // `overrides` added.
 std::string writeContentTypes(std::string original, std::set<std::string> dropped,
                               const std::vector<PartType>& overrides, std::string_view file);
+
+// The content types a loaded package gives its parts.
+class PackageTypes {
+public:
+    PackageTypes(std::string contentTypes, std::string_view file);
+    // The part's Override, else the Default of its extension; empty when neither.
+    std::string of(std::string_view part) const;
+
+private:
+    std::map<std::string, std::string> overrides_;  // by part name, without the leading "/"
+    std::map<std::string, std::string> defaults_;   // by lower-case extension
+};
 
 }  // namespace spreadsheet::xlsx

@@ -35,6 +35,8 @@ constexpr std::string_view workbook =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
 constexpr std::string_view worksheet =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+constexpr std::string_view chartsheet =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.chartsheet+xml";
 constexpr std::string_view sharedStrings =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 constexpr std::string_view styles =

@@ -95,6 +95,23 @@ void writeSheetProtection(std::string& out, const model::SheetProtection& p) {
     out += "/>";
 }
 
+model::SheetProtection readChartSheetProtection(const pugi::xml_node& node) {
+    model::SheetProtection p;
+    p.contents = attrBool(node, "content", false);
+    p.drawingObjects = attrBool(node, "objects", false);
+    p.password = readPasswordHash(node, "");
+    return p;
+}
+
+void writeChartSheetProtection(std::string& out, const model::SheetProtection& p) {
+    if (!p.contents && !p.drawingObjects) return;
+    out += "<sheetProtection";
+    writePasswordHash(out, p.password, "");
+    if (p.contents) out += " content=\"1\"";
+    if (p.drawingObjects) out += " objects=\"1\"";
+    out += "/>";
+}
+
 bool sameProtection(const model::SheetProtection& a, const model::SheetProtection& b) {
     if (a.contents != b.contents || a.drawingObjects != b.drawingObjects ||
         a.scenarios != b.scenarios || a.password != b.password ||

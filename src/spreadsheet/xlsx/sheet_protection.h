@@ -17,5 +17,8 @@ void writePasswordHash(std::string& out, const model::PasswordHash& hash, std::s
 // Appends nothing for an unprotected sheet.
 void writeSheetProtection(std::string& out, const model::SheetProtection& protection);
 bool sameProtection(const model::SheetProtection& a, const model::SheetProtection& b);
+// A chart sheet's sheetProtection element (content and objects).
+model::SheetProtection readChartSheetProtection(const pugi::xml_node& node);
+void writeChartSheetProtection(std::string& out, const model::SheetProtection& protection);
 
 }  // namespace spreadsheet::xlsx

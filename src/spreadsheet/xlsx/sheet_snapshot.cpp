@@ -54,8 +54,9 @@ std::string drawingOf(const model::Sheet& sheet) {
         if (s->type != excel::shapeType::comment) describe(d, *s), d.end();
     for (const auto& c : sheet.chartObjects) describe(d, c->chart), d.end();
     for (const auto& l : sheet.listObjects)
-        (d << l->name << l->range << l->hasHeaders << l->showTotals << l->showAutoFilter
-           << l->sourceType)
+        // A copy's table may be renamed; the writer writes the names of
+        // tables it carries over.
+        (d << l->range << l->hasHeaders << l->showTotals << l->showAutoFilter << l->sourceType)
             .end();
     for (const auto& p : sheet.pivotTables) {
         d << p->name << p->tag << p->tableRange1;
@@ -76,11 +77,8 @@ std::string drawingOf(const model::Sheet& sheet) {
         for (const auto& f : sheet.autoFilter->filters)
             (d << f.on << f.op).value(f.criteria1).value(f.criteria2).end();
     }
-    if (sheet.kind == model::SheetKind::Chart) {
-        describe(d, sheet.chart);
-        const auto& p = sheet.protection;
-        d << p.contents << p.drawingObjects << int(p.password.legacy) << p.password.hashValue;
-    }
+    // A chart sheet's protection is compared on its own, since it can be written.
+    if (sheet.kind == model::SheetKind::Chart) describe(d, sheet.chart);
     return d.take();
 }
 

@@ -8,6 +8,7 @@
 #include "spreadsheet/xlsx/drawing_part.h"
 #include "spreadsheet/xlsx/legacy_drawing.h"
 #include "spreadsheet/xlsx/namespaces.h"
+#include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/sheet_parts.h"
 #include "spreadsheet/xlsx/sheet_protection.h"
@@ -15,6 +16,7 @@
 #include "spreadsheet/xlsx/sheet_snapshot.h"
 #include "spreadsheet/xlsx/smart_tags.h"
 #include "spreadsheet/xlsx/source_package.h"
+#include "spreadsheet/xlsx/styles.h"
 #include "spreadsheet/xlsx/xml.h"
 
 namespace spreadsheet::xlsx {
@@ -237,6 +239,38 @@ void rewriteComments(WrittenSheet& written, Relationships& rels, WorksheetPatch&
                              writeCommentDrawing(sheet, ctx.drawingIdBlock)});
 }
 
+// A carried-over sheet's style indexes, renumbered for this package: the
+// cells' and rows' "s", the columns' "style" and the conditional formats'
+// "dxfId".
+void renumberStyles(OriginalLayout& layout, const pugi::xml_node& root, const StyleIndexMap& styles,
+                    const model::Sheet& sheet) {
+    for (auto& [key, style] : layout.cellStyles)
+        style = std::to_string(styles.cellXf(integer(style)));
+    // Cells without a style of their own looked as the other package's
+    // default format does, which this package may lack.
+    if (int fallback = styles.cellXf(0); fallback != 0)
+        for (const auto& row : sheet.cells.rows())
+            for (const auto& cell : row.cells)
+                layout.cellStyles.emplace(CellStore::key(int(row.row), int(cell.column)),
+                                          std::to_string(fallback));
+    for (auto& [row, attributes] : layout.rowAttributes) {
+        auto at = attributes.find(" s=\"");
+        if (at == std::string::npos) continue;
+        auto start = at + 4, end = attributes.find('"', start);
+        if (end == std::string::npos) continue;
+        int index = integer(std::string_view(attributes).substr(start, end - start));
+        attributes.replace(start, end - start, std::to_string(styles.cellXf(index)));
+    }
+    forEach(child(root, "cols"), "col", [&](pugi::xml_node col) {
+        if (auto a = col.attribute("style")) a.set_value(styles.cellXf(a.as_int()));
+    });
+    forEach(root, "conditionalFormatting", [&](const pugi::xml_node& block) {
+        forEach(block, "cfRule", [&](pugi::xml_node rule) {
+            if (auto a = rule.attribute("dxfId")) a.set_value(styles.dxf(a.as_int()));
+        });
+    });
+}
+
 }  // namespace
 
 void refuseToWrite(const model::Sheet& sheet, std::string_view file, const std::string& what) {
@@ -316,6 +350,11 @@ WrittenSheet patchWorksheet(std::string original, Relationships rels, const mode
     pugi::xml_document doc;
     parseXml(doc, rest, ctx.file, part);
     auto root = doc.document_element();
+    if (ctx.styles) renumberStyles(layout, root, *ctx.styles, sheet);
+    // A copy takes a code name of its own.
+    if (auto codeName = child(root, "sheetPr").attribute("codeName");
+        codeName && !sheet.codeName.empty())
+        codeName.set_value(sheet.codeName.c_str());
     WorksheetPatch patch(root, data.prefix);
     const std::string& p = patch.prefix();
 
@@ -363,7 +402,7 @@ WrittenSheet patchWorksheet(std::string original, Relationships rels, const mode
         patch.put("hyperlinks", std::move(text));
         written.relsChanged = true;
     }
-    if (now.comments != then.comments) {
+    if (now.comments != then.comments || (ctx.renumberNotes && !sheet.comments.empty())) {
         rewriteComments(written, rels, patch, root, sheet, ctx, refuse);
         written.relsChanged = true;
     }

@@ -12,6 +12,7 @@
 namespace spreadsheet::xlsx {
 
 struct SourceSheet;
+struct StyleIndexMap;
 
 // A part that a sheet brings along (its comments and their drawing).
 struct WrittenPart {
@@ -38,6 +39,12 @@ struct SheetWriteContext {
     std::function<int(const std::string&)> smartTagType;
     // Reads a part of the loaded package; null for a new workbook.
     std::function<std::string(std::string_view part)> readSourcePart;
+    // For a sheet carried over from another package: its style indexes as
+    // this package numbers them.
+    const StyleIndexMap* styles = nullptr;
+    // Rewrites the comments and their notes even when unchanged, so that a
+    // copy's notes are numbered apart from its original's.
+    bool renumberNotes = false;
 };
 
 // Refuses a save whose sheet holds `what` ("a chart of type 88"), which the

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "spreadsheet/xlsx/read_context.h"
+#include "spreadsheet/xlsx/xml.h"
 
 // The styles part. A loaded workbook keeps its own; a new one gets the
 // smallest style sheet the application accepts: one font, the two required
@@ -16,5 +19,41 @@ std::string writeMinimalStyles();
 // with theme colours from the theme part (may be empty). What it does not
 // understand costs that detail, never the workbook.
 void readStyles(ReadContext& ctx, std::string_view part, std::string_view themePart);
+
+// The style indexes of another package as the package being written numbers
+// them. An index the other package does not have stays as it is.
+struct StyleIndexMap {
+    std::vector<int> cellXfs;  // by the other package's cellXfs index
+    std::vector<int> dxfs;     // differential formats of conditional formats
+    int cellXf(int index) const { return at(cellXfs, index); }
+    int dxf(int index) const { return at(dxfs, index); }
+
+private:
+    static int at(const std::vector<int>& map, int index) {
+        return index >= 0 && std::size_t(index) < map.size() ? map[std::size_t(index)] : index;
+    }
+};
+
+// The style sheet of the package being written, taking in the styles of sheets
+// carried over from other packages: every font, fill, border, number format,
+// cell format, cell style and differential format they have that it lacks is
+// appended; equal ones are shared.
+class StyleMerger {
+public:
+    StyleMerger(std::string styles, std::string_view file, std::string_view part);
+
+    // Takes in another package's style sheet (once per package: `key` names
+    // it) and returns how its indexes map.
+    const StyleIndexMap& merge(const std::string& key, std::string otherStyles,
+                          std::string_view otherPart);
+    bool changed() const { return !maps_.empty(); }
+    std::string write() const;
+
+private:
+    std::string text_;
+    pugi::xml_document doc_;
+    std::string file_, part_;
+    std::map<std::string, StyleIndexMap> maps_;
+};
 
 }  // namespace spreadsheet::xlsx

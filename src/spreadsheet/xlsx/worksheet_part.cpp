@@ -4,6 +4,7 @@
 #include "spreadsheet/xlsx/chunked_xml.h"
 #include "spreadsheet/xlsx/drawing_part.h"
 #include "spreadsheet/xlsx/legacy_drawing.h"
+#include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/sheet_data.h"
@@ -276,14 +277,39 @@ void readChartSheet(ReadContext& ctx, std::string_view part, model::Sheet& sheet
     if (localName(root) != "chartsheet")
         failRead(ctx.file(), part, "the chart sheet part has no chartsheet element");
     sheet.codeName = attrText(child(root, "sheetPr"), "codeName");
-    if (auto node = child(root, "sheetProtection")) {
-        sheet.protection.contents = attrBool(node, "content", false);
-        sheet.protection.drawingObjects = attrBool(node, "objects", false);
-        sheet.protection.password = readPasswordHash(node, "");
-    }
+    if (auto node = child(root, "sheetProtection"))
+        sheet.protection = readChartSheetProtection(node);
     auto rels = readRelationships(ctx.zip, part);
     if (const auto* rel = rels.byId(relId(child(root, "drawing"))); rel && !rel->external)
         sheet.chart = readChartSheetDrawing(ctx, rel->target);
+}
+
+std::string patchChartSheet(std::string original, const model::Sheet& sheet, std::string_view file,
+                            std::string_view part) {
+    std::string text = original;
+    pugi::xml_document doc;
+    parseXml(doc, text, file, part);
+    auto root = doc.document_element();
+    auto node = child(root, "sheetProtection");
+    // Unchanged protection stays as it was, stored hashes and all.
+    if (sameProtection(node ? readChartSheetProtection(node) : model::SheetProtection{},
+                       sheet.protection))
+        return original;
+    pugi::xml_node after = child(root, "sheetViews");
+    if (!after) after = child(root, "sheetPr");
+    auto marker = node    ? root.insert_child_before(pugi::node_pcdata, node)
+                  : after ? root.insert_child_after(pugi::node_pcdata, after)
+                          : root.prepend_child(pugi::node_pcdata);
+    marker.set_value("@@vx-protection@@");
+    if (node) root.remove_child(node);
+    std::string out = printed(root);
+    std::string element;
+    writeChartSheetProtection(element, sheet.protection);
+    std::string rootName = root.name();
+    if (auto colon = rootName.find(':'); colon != std::string::npos && !element.empty())
+        element.insert(1, rootName.substr(0, colon + 1));
+    out.replace(out.find("@@vx-protection@@"), 17, element);
+    return std::string(xmlDeclaration) + out;
 }
 
 }  // namespace spreadsheet::xlsx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "spreadsheet/xlsx/read_context.h"
@@ -11,5 +12,9 @@ namespace spreadsheet::xlsx {
 void readWorksheet(ReadContext& ctx, std::string_view part, model::Sheet& sheet);
 // Reads a chart sheet part and its chart.
 void readChartSheet(ReadContext& ctx, std::string_view part, model::Sheet& sheet);
+// A loaded chart sheet's part with its protection as the model has it; the
+// original itself when that did not change.
+std::string patchChartSheet(std::string original, const model::Sheet& sheet, std::string_view file,
+                            std::string_view part);
 
 }  // namespace spreadsheet::xlsx

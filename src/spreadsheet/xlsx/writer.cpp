@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/sys/files.h"
@@ -10,10 +11,12 @@
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/sheet_snapshot.h"
+#include "spreadsheet/xlsx/sheet_transplant.h"
 #include "spreadsheet/xlsx/sheet_writer.h"
 #include "spreadsheet/xlsx/source_package.h"
 #include "spreadsheet/xlsx/styles.h"
 #include "spreadsheet/xlsx/workbook_part.h"
+#include "spreadsheet/xlsx/worksheet_part.h"
 #include "spreadsheet/xlsx/xml.h"
 #include "spreadsheet/xlsx/zip_archive.h"
 
@@ -52,7 +55,9 @@ public:
                 drawingIdBlock++,
                 nextTableId_,
                 nullptr,
-                nullptr};
+                nullptr,
+                nullptr,
+                false};
             if (zip_) ctx.readSourcePart = [&](std::string_view part) { return sourceText(part); };
             // A new workbook lists the smart tag types its sheets use.
             if (!source_)
@@ -60,16 +65,26 @@ public:
             WrittenSheet sheet;
             if (const auto* source = sourceSheet(*planned.sheet)) {
                 if (source->kind != "worksheet") {
-                    // Chart sheets are carried over as they were.
+                    // Chart sheets are carried over as they were, but for their protection.
                     if (snapshotOf(*planned.sheet).drawing != source->asRead.drawing)
                         failWrite(file_, "chart sheet \"" + planned.sheet->name +
                                              "\": changes to its chart cannot be written yet, so "
                                              "nothing was saved");
+                    std::string original = sourceText(planned.part);
+                    std::string patched =
+                        patchChartSheet(original, *planned.sheet, file_, planned.part);
+                    if (patched != original) add(planned.part, std::move(patched));
                     continue;
                 }
                 sheet =
                     patchWorksheet(sourceText(planned.part), readRelationships(*zip_, planned.part),
                                    *planned.sheet, *source, ctx);
+            } else if (const auto* origin = originOf(*planned.sheet)) {
+                bool same = &origin->package == source_;
+                if (!same)
+                    ctx.styles = &styles().merge(origin->key, origin->styles, origin->stylesPart);
+                sheet = transplantSheet(*planned.sheet,
+                                        {origin->package, *origin->zip, origin->types, same}, ctx);
             } else {
                 sheet = writeNewWorksheet(*planned.sheet, ctx);
             }
@@ -99,8 +114,9 @@ public:
                 writeRelationships(
                     {{{"rId1", relationshipType("officeDocument"), "xl/workbook.xml", false}}},
                     ""));
-            add("xl/styles.xml", writeMinimalStyles());
+            add("xl/styles.xml", styles_ ? styles_->write() : writeMinimalStyles());
         } else {
+            if (styles_ && styles_->changed()) add(stylesPart(), styles_->write());
             // Everything else as it was read; the calculation chain is left
             // out because the cells it lists may have changed.
             for (const auto& name : zip_->names()) {
@@ -114,6 +130,50 @@ public:
     }
 
 private:
+    // A package that sheets copied into this workbook were loaded from.
+    struct Origin {
+        const SourcePackage& package;
+        std::unique_ptr<ZipReader> zip;
+        PackageTypes types;
+        std::string key, styles, stylesPart;
+    };
+
+    // The package a copied sheet's part is in; null for a sheet written from the model.
+    Origin* originOf(const model::Sheet& sheet) {
+        const auto& package = sheet.origin.package;
+        if (!package || !package->sheets.count(sheet.origin.id)) return nullptr;
+        auto& origin = origins_[package.get()];
+        if (!origin) {
+            auto zip = std::make_unique<ZipReader>(package->bytes, package->file);
+            PackageTypes types(asUtf8(zip->read(contentTypesPart), package->file, contentTypesPart),
+                               package->file);
+            Relationships rels = readRelationships(*zip, package->workbookPart);
+            const auto* rel = rels.byType("styles");
+            std::string stylesPart = rel ? rel->target : std::string();
+            std::string styles = rel && zip->has(stylesPart)
+                                     ? asUtf8(zip->read(stylesPart), package->file, stylesPart)
+                                     : writeMinimalStyles();
+            std::string key = package->file + "#" + std::to_string(origins_.size());
+            origin.reset(new Origin{*package, std::move(zip), std::move(types), std::move(key),
+                                    std::move(styles), std::move(stylesPart)});
+        }
+        return origin.get();
+    }
+
+    // The style sheet being written, for sheets that bring styles of other packages.
+    StyleMerger& styles() {
+        if (!styles_) {
+            std::string part = stylesPart();
+            std::string text = source_ && zip_->has(part) ? sourceText(part) : writeMinimalStyles();
+            styles_ = std::make_unique<StyleMerger>(std::move(text), file_, part);
+        }
+        return *styles_;
+    }
+    std::string stylesPart() const {
+        std::string part = source_ ? relTarget("styles") : std::string();
+        return part.empty() ? "xl/styles.xml" : part;
+    }
+
     const SourceSheet* sourceSheet(const model::Sheet& sheet) const {
         if (!source_) return nullptr;
         auto it = source_->sheets.find(sheet.id);
@@ -169,11 +229,17 @@ private:
                 planned.part = s->part;
                 planned.relType = relationshipType(s->kind);
             } else {
-                do planned.part = "xl/worksheets/sheet" + std::to_string(next++) + ".xml";
+                // A copied chart sheet stays one; everything else is a worksheet.
+                const auto& origin = sheet->origin;
+                bool chart = origin.package && origin.package->sheets.count(origin.id) &&
+                             origin.package->sheets.at(origin.id).kind == "chartsheet";
+                std::string folder = chart ? "xl/chartsheets/sheet" : "xl/worksheets/sheet";
+                do planned.part = folder + std::to_string(next++) + ".xml";
                 while (taken.count(planned.part));
                 taken.insert(planned.part);
-                planned.relType = relationshipType("worksheet");
-                newParts_.push_back(planned.part);
+                planned.relType = relationshipType(chart ? "chartsheet" : "worksheet");
+                newParts_.emplace_back(planned.part,
+                                       chart ? contentType::chartsheet : contentType::worksheet);
             }
             planned.relId = "vxSheet" + std::to_string(modelled.size() + 1);
             modelled.push_back(std::move(planned));
@@ -200,8 +266,7 @@ private:
     }
 
     std::string contentTypes() const {
-        std::vector<PartType> overrides;
-        for (const auto& part : newParts_) overrides.emplace_back(part, contentType::worksheet);
+        std::vector<PartType> overrides = newParts_;
         overrides.insert(overrides.end(), newTypes_.begin(), newTypes_.end());
         if (!source_) return writeContentTypes(overrides);
         return writeContentTypes(sourceText(contentTypesPart),
@@ -232,7 +297,9 @@ private:
     std::unique_ptr<ZipReader> zip_;
     mutable std::optional<Relationships> rels_;
     std::vector<PlannedSheet> sheets_;
-    std::vector<std::string> newParts_;
+    std::vector<PartType> newParts_;
+    std::map<const SourcePackage*, std::unique_ptr<Origin>> origins_;
+    std::unique_ptr<StyleMerger> styles_;
     std::vector<PartType> newTypes_;
     std::set<std::string> taken_;
     std::vector<std::string> smartTagTypes_;

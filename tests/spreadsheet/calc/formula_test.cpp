@@ -198,6 +198,18 @@ TEST_F(FormulaTest, ACircularReferenceShowsZeroAndIsReported) {
     EXPECT_FALSE(app->hasCircularReferences());
 }
 
+TEST_F(FormulaTest, VolatileFormulasRecalculateOnEveryCalculation) {
+    // INDIRECT's target is no precedent the graph knows of.
+    ws->setCell("E1", "=INDIRECT(\"B\"&1)*2");
+    ws->setCell("E2", "=E1+1");
+    ws->range("B1")->setValue(7.0);
+    EXPECT_EQ(ws->range("E2")->value(), Variant(15.0));
+    app->setCalculation(excel::calculation::manual);
+    ws->range("B1")->setValue(8.0);
+    app->calculate();
+    EXPECT_EQ(ws->range("E2")->value(), Variant(17.0));
+}
+
 TEST_F(FormulaTest, ManualCalculationWaitsForCalculate) {
     ws->setCell("E1", "=B1*10");
     app->setCalculation(excel::calculation::manual);

@@ -3,13 +3,11 @@
 // hyperlinks, validations and conditional formats. Skipped when
 // /usr/bin/python3 or its openpyxl module is absent.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "independent_reader.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "corpus_folder.h"
 #include "spreadsheet/xlsx/reader.h"
@@ -19,40 +17,9 @@ namespace spreadsheet::xlsx {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path python = "/usr/bin/python3";
-
-std::string skipReason() {
-    if (!fs::exists(python)) return "/usr/bin/python3 is absent: the independent reader cannot run";
-    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
-        return "python3-openpyxl is not installed: the independent reader cannot run";
-    return {};
-}
-
-struct Dump {
-    int status = 0;  // 3: openpyxl cannot read the file
-    std::string text;
-};
-
-Dump dump(const fs::path& file) {
-    auto script = fs::path(__FILE__).parent_path() / "openpyxl_dump.py";
-    auto out = fs::temp_directory_path() / ("vx_openpyxl_" + std::to_string(::getpid()) + "_" +
-                                            file.filename().string() + ".txt");
-    std::string command = python.string() + " '" + script.string() + "' '" + file.string() +
-                          "' >'" + out.string() + "' 2>/dev/null";
-    int status = std::system(command.c_str());
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    fs::remove(out);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
-}
-
-fs::path scratch(const std::string& name) {
-    // Per process, so that suites run side by side on one machine do not share files.
-    return fs::temp_directory_path() /
-           ("vx_independent_" + std::to_string(::getpid()) + "_" + name);
-}
+using independent::dump;
+using independent::scratch;
+using independent::skipReason;
 
 TEST(IndependentReaderTest, ANewWorkbookReadsAsBuilt) {
     if (auto reason = skipReason(); !reason.empty()) GTEST_SKIP() << reason;
