@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libzip-dev libpugixml-dev zlib1g-dev libssl-dev
   python3-openpyxl
-  qt6-base-dev fonts-liberation fonts-dejavu-core xvfb xauth
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-liberation fonts-dejavu-core xvfb xauth
 )
 
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)

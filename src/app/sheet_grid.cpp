@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/comment_note.h"
+#include "app/drawing_painter.h"
 #include "app/sheet_painter.h"
 #include "platform/excel/application.h"
 #include "platform/excel/error.h"
@@ -105,13 +106,17 @@ void SheetGrid::paintEvent(QPaintEvent*) {
     const auto* sheet = activeModel();
     const auto* book = activeBookModel();
     if (!sheet || !book) {
-        painter.drawText(rect(), Qt::AlignCenter,
-                         "Chart sheet " + QString::fromStdString(window->activeSheet()->name()));
+        // A chart sheet is its chart, as large as the window.
+        if (auto chartSheet =
+                std::dynamic_pointer_cast<spreadsheet::ChartSheet>(application_.activeSheet()))
+            painter.drawPixmap(0, 0, drawings_.chart(chartSheet->model().chart, size()));
         return;
     }
     const SheetLayout current = *layout();
     SheetPainter(painter, *book, *sheet, current, size()).paint();
     paintSelection(painter, current);
+    paintDrawings(painter, *sheet, current,
+                  QRect(QPoint(rowHeaderWidth, columnHeaderHeight), size()), drawings_);
     paintHeaders(painter, current);
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "app/drawing_painter.h"
 #include "app/sheet_layout.h"
 #include "platform/excel/fwd.h"
 
@@ -42,6 +43,7 @@ public:
     const CommentNote& commentNote() const { return *note_; }
     // The layout of the active worksheet's window; nullopt without one.
     std::optional<SheetLayout> layout() const;
+    const DrawingCache& drawings() const { return drawings_; }
 
     static constexpr int rowHeaderWidth = 46;
     static constexpr int columnHeaderHeight = 20;
@@ -90,6 +92,7 @@ private:
     QPoint editCell_;
     // The cell a click pressed on, until the mouse leaves it.
     std::optional<QPoint> pressedCell_;
+    DrawingCache drawings_;
 };
 
 }  // namespace app

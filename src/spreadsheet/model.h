@@ -64,6 +64,13 @@ struct SheetProtection {
     bool allowUsingPivotTables = false;
 };
 
+// A corner of a drawing anchored to a cell: the 0-based column and row and
+// the offset into that cell, in points.
+struct CellAnchor {
+    int column = 0, row = 0;
+    double columnOffset = 0, rowOffset = 0;
+};
+
 // A drawing object of a worksheet, in z-order. Comments and embedded charts
 // have one too (types comment and chart).
 struct Shape {
@@ -76,6 +83,17 @@ struct Shape {
     std::string text;
     std::string pictureFile;  // for pictures
     double originalWidth = 0, originalHeight = 0;
+    // Where its file anchored it to cells (to is absent for a one-cell
+    // anchor, which keeps width and height); both absent when it is placed
+    // by position alone.
+    std::optional<CellAnchor> from, to;
+    // How it looks: the preset geometry ("rect", "ellipse", "rightArrow"),
+    // its fill, outline and text colours (absent: none) and outline width.
+    std::string geometry = "rect";
+    std::optional<Rgb> fillColor, lineColor;
+    Rgb textColor = 0;
+    double lineWidth = 0.75;                         // points
+    std::shared_ptr<const std::string> pictureData;  // the picture's bytes, for pictures
 };
 
 struct Comment {
@@ -110,8 +128,18 @@ struct PivotTable {
     std::vector<std::string> formulas;
 };
 
+// A series of a chart with the values its file cached, as the chart shows them.
+struct ChartSeries {
+    std::string name;
+    std::vector<std::string> categories;
+    std::vector<double> values;   // NaN where the cache has no point
+    std::vector<double> xValues;  // for scatter charts
+    std::optional<Rgb> color;
+};
+
 struct Chart {
     int chartType = excel::chartType::columnClustered;
+    std::vector<ChartSeries> series;
     bool hasTitle = false;
     std::string title;
     bool hasLegend = true;
@@ -226,7 +254,7 @@ struct Sheet {
     std::vector<Rect> merged;
     // The look from the file; the explicit formats above come on top of it.
     StyleMap styles;
-    std::set<int> hiddenRows;  // hidden columns have width 0
+    std::set<int> hiddenRows;          // hidden columns have width 0
     double defaultColumnWidth = 8.43;  // characters
     double defaultRowHeight = 15;      // points
     // Rows and columns frozen at the top and left of the window.

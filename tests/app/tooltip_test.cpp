@@ -65,8 +65,8 @@ TEST_F(AppTest, TheToolbarTooltipLeavesWithTheMouseAndForAMenu) {
             {(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
         QCursor::setPos(paneWidget().mapToGlobal(onButton));
         QTest::mouseMove(&paneWidget(), onButton);
-        QTest::qWait(1300);
-        ASSERT_TRUE(tooltip.isVisible());
+        // A second of stillness in ticks, which a loaded machine delivers late.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip.isVisible(); }, 5000));
     };
 
     restOnButton(0);

@@ -1,6 +1,9 @@
-// The Favorites and History context menus' commands, chosen as a user does.
+// The Favorites and History context menus' commands and double-clicks, as a user makes them.
 #include <gtest/gtest.h>
 
+#include "host/addin.h"
+#include "pane/pane.h"
+#include "platform/ui/tree_view.h"
 #include "support/runner_fixture.h"
 #include "support/temp_folder.h"
 
@@ -98,6 +101,23 @@ TEST(MenuCommands, GroupsAreCreatedRenamedAndOpened) {
     EXPECT_NE(out.find("modal 31678 \"Rename\" -> 1\n"), std::string::npos) << out;
     EXPECT_EQ(readAll(runner.data().file("VellumaxExcel/fileSessions.dat")),
               ":Plans\r\n**202612010900" + a + "\r\n");
+}
+
+TEST(MenuCommands, DoubleClicksOpenFavoritesAndEntriesAndTheInformationAreaTellsOfThem) {
+    RunnerFixture runner;
+    const std::string a = runner.data().file("a.xlsx");
+    runner.run("new\nsave Book1 " + a + "\nclose a.xlsx\ntab Favorites\nfiles " + a +
+               "\ntoolbar 2\n");
+    auto& pane = runner.runner().addin().pane();
+    auto& info = *pane.windows.infoArea;
+    runner.run("dblclick #2>#1\n");
+    EXPECT_EQ(info.text(pane.items.infoItem),
+              "Added on Tue, December 01, 2026  at  09:00 AM\r\n" + runner.data().path() + "/");
+    EXPECT_EQ(runner.run("dump excel\n").substr(0, 36), "excel version=\"12.0\" active=\"a.xlsx\"");
+    runner.run("close a.xlsx\ntab History\nexpand Today\ndblclick Today>#1\n");
+    EXPECT_EQ(info.text(pane.items.infoItem),
+              "Opened on Tue, December 01, 2026  at  09:00 AM\r\n" + runner.data().path() + "/");
+    EXPECT_EQ(runner.run("dump excel\n").substr(0, 36), "excel version=\"12.0\" active=\"a.xlsx\"");
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "spreadsheet/xlsx/chart_part.h"
 
+#include <algorithm>
+#include <limits>
+#include <sstream>
+
+#include "spreadsheet/xlsx/drawing_look.h"
 #include "spreadsheet/xlsx/namespaces.h"
+#include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/xml.h"
 
 namespace spreadsheet::xlsx {
@@ -138,6 +144,78 @@ std::string titleText(const pugi::xml_node& title) {
     return {};
 }
 
+// The points of a cache (numCache, strCache) by their index.
+template <class T, class Convert>
+std::vector<T> cachedPoints(const pugi::xml_node& cache, T missing, Convert convert) {
+    std::vector<T> points;
+    // The count bounds the list; a hostile count is cut to what a sheet can hold.
+    const auto count = std::size_t(
+        std::clamp(integer(attrText(child(cache, "ptCount"), "val")), 0, spreadsheet::maxRows));
+    points.assign(count, missing);
+    forEach(cache, "pt", [&](const pugi::xml_node& pt) {
+        const int index = integer(attrText(pt, "idx"), -1);
+        if (index < 0 || std::size_t(index) >= count) return;
+        points[std::size_t(index)] = convert(child(pt, "v").text().get());
+    });
+    return points;
+}
+
+// A data source's (cat, val, xVal, yVal, tx) cache, of numbers or of texts.
+pugi::xml_node cacheOf(const pugi::xml_node& source, std::string_view kind) {
+    for (std::string_view reference : {"numRef", "strRef", "multiLvlStrRef"}) {
+        auto ref = child(source, reference);
+        if (!ref) continue;
+        if (auto cache = child(ref, kind)) return cache;
+        if (auto multi = child(ref, "multiLvlStrCache")) return child(multi, "lvl");
+    }
+    return child(source, kind == "numCache" ? "numLit" : "strLit");
+}
+
+std::vector<double> numbersOf(const pugi::xml_node& source) {
+    auto cache = cacheOf(source, "numCache");
+    return cachedPoints<double>(
+        cache, std::numeric_limits<double>::quiet_NaN(),
+        [](const char* text) { return number(text, std::numeric_limits<double>::quiet_NaN()); });
+}
+
+std::vector<std::string> textsOf(const pugi::xml_node& source) {
+    auto cache = cacheOf(source, "strCache");
+    if (!cache) {
+        // Numeric categories show as their numbers.
+        std::vector<std::string> texts;
+        for (double value : numbersOf(source)) {
+            std::ostringstream out;
+            out << value;
+            texts.push_back(out.str());
+        }
+        return texts;
+    }
+    return cachedPoints<std::string>(cache, {}, [](const char* text) { return std::string(text); });
+}
+
+void readSeries(model::Chart& chart, const pugi::xml_node& plotArea,
+                const std::vector<model::Rgb>& theme) {
+    for (pugi::xml_node plot = plotArea.first_child(); plot; plot = plot.next_sibling()) {
+        if (!std::string_view(localName(plot)).ends_with("Chart")) continue;
+        forEach(plot, "ser", [&](const pugi::xml_node& ser) {
+            model::ChartSeries series;
+            auto name = child(ser, "tx");
+            series.name = child(name, "v") ? std::string(child(name, "v").text().get())
+                                           : textOf(cacheOf(name, "strCache"), "v");
+            series.categories = textsOf(child(ser, "cat"));
+            series.values = numbersOf(child(ser, "val"));
+            if (auto x = child(ser, "xVal")) {
+                series.xValues = numbersOf(x);
+                series.values = numbersOf(child(ser, "yVal"));
+            }
+            series.color = drawingColor(child(child(ser, "spPr"), "solidFill"), theme);
+            chart.series.push_back(std::move(series));
+        });
+        // The first plot decides the chart's type; its series are the ones shown.
+        if (!chart.series.empty()) return;
+    }
+}
+
 }  // namespace
 
 model::Chart readChart(ReadContext& ctx, std::string_view part) {
@@ -154,6 +232,7 @@ model::Chart readChart(ReadContext& ctx, std::string_view part) {
     chart.hasLegend = static_cast<bool>(child(body, "legend"));
     auto plotArea = child(body, "plotArea");
     chart.chartType = chartType(plotArea);
+    readSeries(chart, plotArea, ctx.themeColors);
     chart.hasDataTable = static_cast<bool>(child(plotArea, "dTable"));
     chart.hasPivotFields = static_cast<bool>(child(space, "pivotSource"));
     return chart;

@@ -1,11 +1,13 @@
 #include "spreadsheet/xlsx/drawing_part.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <set>
 #include <vector>
 
 #include "spreadsheet/xlsx/chart_part.h"
+#include "spreadsheet/xlsx/drawing_look.h"
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
@@ -27,6 +29,13 @@ pugi::xml_node nonVisual(const pugi::xml_node& object) {
 struct Point {
     double x = 0, y = 0;
 };
+
+model::CellAnchor cellAnchor(const pugi::xml_node& marker) {
+    return {std::max(0, integer(child(marker, "col").text().get())),
+            std::max(0, integer(child(marker, "row").text().get())),
+            number(child(marker, "colOff").text().get()) / emuPerPoint,
+            number(child(marker, "rowOff").text().get()) / emuPerPoint};
+}
 
 Point anchorPoint(const pugi::xml_node& marker, const SheetGeometry& geometry) {
     int column = integer(child(marker, "col").text().get());
@@ -65,6 +74,11 @@ void placeShape(model::Shape& shape, const pugi::xml_node& anchor, const pugi::x
         }
     }
     if (xfrm) shape.rotation = number(attrText(xfrm, "rot")) / 60000;
+    // The cells it is anchored to, so that a window can place it by its own column widths.
+    if (auto from = child(anchor, "from")) {
+        shape.from = cellAnchor(from);
+        if (auto to = child(anchor, "to")) shape.to = cellAnchor(to);
+    }
 }
 
 // Paragraphs of a text body joined with line feeds.
@@ -157,18 +171,26 @@ private:
         } else if (kind == "pic") {
             shape->type = excel::shapeType::picture;
             auto blip = child(child(object, "blipFill"), "blip");
-            if (const auto* rel = rels_.byId(relId(blip, "embed")))
+            if (const auto* rel = rels_.byId(relId(blip, "embed"))) {
                 shape->pictureFile = rel->target;
+                // A missing image costs the picture, not the workbook.
+                if (!rel->external && ctx_.zip.has(rel->target))
+                    shape->pictureData =
+                        std::make_shared<const std::string>(ctx_.zip.read(rel->target));
+            }
             shape->originalWidth = shape->width;
             shape->originalHeight = shape->height;
         } else if (kind == "grpSp") {
             shape->type = excel::shapeType::group;
         } else if (kind == "cxnSp") {
             shape->type = excel::shapeType::line;
+            readShapeLook(*shape, object, ctx_.themeColors);
+            shape->fillColor.reset();
         } else if (kind == "contentPart") {
             shape->type = excel::shapeType::freeform;
         } else {
             readShapeKind(*shape, object, id);
+            readShapeLook(*shape, object, ctx_.themeColors);
         }
         if (auto body = child(object, "txBody")) {
             shape->hasTextFrame = true;

@@ -22,6 +22,9 @@ struct ReadContext {
     // What the workbook's cells have cost so far, against the limits.
     std::uint64_t formulaText = 0;
     std::int64_t rangeFormulaCells = 0;
+    // The theme's colours as cells number them (light 1, dark 1, light 2,
+    // dark 2, six accents, hyperlink, followed hyperlink); empty without a theme.
+    std::vector<model::Rgb> themeColors;
 
     const std::string& file() const { return zip.file(); }
 };

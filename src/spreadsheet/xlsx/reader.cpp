@@ -5,8 +5,8 @@
 
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/shared_strings.h"
-#include "spreadsheet/xlsx/styles.h"
 #include "spreadsheet/xlsx/source_package.h"
+#include "spreadsheet/xlsx/styles.h"
 #include "spreadsheet/xlsx/workbook_part.h"
 #include "spreadsheet/xlsx/worksheet_part.h"
 
@@ -66,11 +66,12 @@ std::shared_ptr<model::Workbook> readWorkbookBytes(std::string bytes, std::strin
     auto book = std::make_shared<model::Workbook>();
     book->name = fileName;
     book->fullName = fileName;
-    ReadContext ctx{zip, *book, {}, {}, limits};
+    ReadContext ctx{zip, *book, {}, {}, limits, 0, 0, {}};
     source->workbookPart = workbookPartOf(zip);
     auto workbook = readWorkbookPart(ctx, source->workbookPart, *source);
     if (!workbook.sharedStringsPart.empty()) readSharedStrings(ctx, workbook.sharedStringsPart);
-    if (!workbook.stylesPart.empty()) readStyles(ctx, workbook.stylesPart, workbook.themePart);
+    if (!workbook.themePart.empty()) ctx.themeColors = readThemeColors(ctx, workbook.themePart);
+    if (!workbook.stylesPart.empty()) readStyles(ctx, workbook.stylesPart);
     for (auto& entry : workbook.sheets) {
         if (!entry.sheet) continue;
         if (entry.sheet->kind == model::SheetKind::Chart)

@@ -173,15 +173,11 @@ std::string StyleMerger::write() const {
 }  // namespace spreadsheet::xlsx
 
 namespace spreadsheet::xlsx {
-namespace {
 
 using model::Rgb;
 
-// The theme's colour scheme in the order cell colours number them: light 1,
-// dark 1, light 2, dark 2, six accents, hyperlink, followed hyperlink.
 std::vector<Rgb> readThemeColors(ReadContext& ctx, std::string_view part) {
     std::vector<Rgb> colors;
-    if (part.empty()) return colors;
     std::string text = readPart(ctx, part);
     pugi::xml_document doc;
     parseXml(doc, text, ctx.file(), part);
@@ -198,7 +194,6 @@ std::vector<Rgb> readThemeColors(ReadContext& ctx, std::string_view part) {
     return colors;
 }
 
-// Lightens (tint > 0) or darkens (tint < 0) a colour in its luminance.
 Rgb tinted(Rgb color, double tint) {
     if (tint == 0) return color;
     double r = ((color >> 16) & 0xFF) / 255.0, g = ((color >> 8) & 0xFF) / 255.0,
@@ -236,6 +231,8 @@ Rgb tinted(Rgb color, double tint) {
     auto byte = [](double v) { return Rgb(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
     return byte(r) << 16 | byte(g) << 8 | byte(b);
 }
+
+namespace {
 
 class StylesReader {
 public:
@@ -412,8 +409,8 @@ private:
 
 }  // namespace
 
-void readStyles(ReadContext& ctx, std::string_view part, std::string_view themePart) {
-    StylesReader reader(ctx, readThemeColors(ctx, themePart));
+void readStyles(ReadContext& ctx, std::string_view part) {
+    StylesReader reader(ctx, ctx.themeColors);
     reader.read(part);
 }
 

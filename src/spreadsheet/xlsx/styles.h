@@ -15,10 +15,14 @@ namespace spreadsheet::xlsx {
 
 std::string writeMinimalStyles();
 
+// The colour scheme of the theme part, in the order of ReadContext::themeColors.
+std::vector<model::Rgb> readThemeColors(ReadContext& ctx, std::string_view part);
 // Reads the cell formats of the styles part into the workbook's cellStyles,
-// with theme colours from the theme part (may be empty). What it does not
-// understand costs that detail, never the workbook.
-void readStyles(ReadContext& ctx, std::string_view part, std::string_view themePart);
+// with the context's theme colours. What it does not understand costs that
+// detail, never the workbook.
+void readStyles(ReadContext& ctx, std::string_view part);
+// Lightens (tint > 0) or darkens (tint < 0) a colour in its luminance.
+model::Rgb tinted(model::Rgb color, double tint);
 
 // The style indexes of another package as the package being written numbers
 // them. An index the other package does not have stays as it is.
