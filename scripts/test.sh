@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything under the sanitizers with warnings
-# as errors, and runs the whole test suite.
+# as errors, and runs the whole test suite. With --tsan it runs the tests that
+# read workbooks under ThreadSanitizer instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+if [ "${1:-}" = "--tsan" ]; then
+  # The tests that read workbooks, whose sheets load on several threads, under
+  # ThreadSanitizer: any report fails them.
+  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELLUMAX_WERROR=ON -DVELLUMAX_TSAN=ON
+  cmake --build build/tsan -j"$jobs" --target spreadsheet_tests
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66" ctest --test-dir build/tsan --output-on-failure \
+    -j"$jobs" -R 'Parallel|StreamedCells|BadInput|Corpus/CorpusTest|RoundTrip|WorkbookFile'
+  exit
+fi
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELLUMAX_WERROR=ON -DVELLUMAX_SANITIZE=ON
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"

@@ -67,6 +67,11 @@ void CellStore::set(int row, int column, const excel::Variant& value, std::strin
     cell.formula = formula.empty() ? 0 : pool_->intern(formula);
     storeValue(cell, value);
 
+    put(row, cell);
+}
+
+void CellStore::put(int row, const Cell& cell) {
+    const int column = cell.column;
     Row& r = rowFor(row);
     auto& cells = r.cells;
     bool hadFormula = false;
@@ -96,6 +101,32 @@ void CellStore::set(int row, int column, const excel::Variant& value, std::strin
     }
     minColumn_ = std::min(minColumn_, column);
     maxColumn_ = std::max(maxColumn_, column);
+}
+
+void CellStore::appendRow(int row, const std::vector<Cell>& cells) {
+    if (cells.empty()) return;
+    rows_.push_back({std::uint32_t(row), cells});
+    for (const Cell& cell : cells) {
+        if (!cell.hasFormula) continue;
+        formulaKeys_.emplace_hint(formulaKeys_.end(), key(row, cell.column));
+        formulaAreas_.reset();
+    }
+    cellCount_ += cells.size();
+    minColumn_ = std::min(minColumn_, int(cells.front().column));
+    maxColumn_ = std::max(maxColumn_, int(cells.back().column));
+}
+
+void CellStore::moveToPool(std::shared_ptr<StringPool> pool) {
+    if (pool == pool_) return;
+    std::vector<std::uint32_t> ids(pool_->size());
+    for (std::uint32_t id = 0; id < ids.size(); ++id) ids[id] = pool->intern(pool_->text(id));
+    for (Row& row : rows_) {
+        for (Cell& cell : row.cells) {
+            if (cell.hasFormula) cell.formula = ids[cell.formula];
+            if (cell.kind == Kind::Text) cell.text = ids[cell.text];
+        }
+    }
+    pool_ = std::move(pool);
 }
 
 void CellStore::setResult(int row, int column, const excel::Variant& value) {

@@ -47,6 +47,15 @@ public:
     // Puts a value, or a formula with its stored result, into a cell. An empty
     // value without formula clears the cell.
     void set(int row, int column, const excel::Variant& value, std::string_view formula = {});
+    // The same for a cell whose texts are ids of this store's pool already:
+    // file readers intern each text once.
+    void put(int row, const Cell& cell);
+    // Appends a whole row of cells in column order, below every row so far.
+    void appendRow(int row, const std::vector<Cell>& cells);
+    // Re-interns the store's texts into `pool`, in the order they were first
+    // interned, and keeps them there from now on. Sheets read on separate
+    // threads each fill a pool of their own and move into the workbook's.
+    void moveToPool(std::shared_ptr<StringPool> pool);
     // Replaces the result of an existing formula cell, keeping its formula.
     void setResult(int row, int column, const excel::Variant& value);
     void clear(int row, int column);

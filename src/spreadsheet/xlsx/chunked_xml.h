@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "spreadsheet/xlsx/xml.h"
+#include "spreadsheet/xlsx/zip_archive.h"
 
 // Large containers (a sheet's cells, the shared strings) are parsed a few
 // megabytes at a time, cut between their child elements, so that memory stays
@@ -30,6 +31,16 @@ void forEachChunk(std::string& text, const ContainerSpan& span, std::string_view
                   std::string_view file, std::string_view part,
                   const std::function<void(const pugi::xml_document&)>& f,
                   std::size_t chunkSize = 4u << 20);
+
+// Reads a part piece by piece and hands the content of its first element
+// called `local` to onContent, in pieces of about `pieceSize` bytes, so that
+// the part is never held whole. Returns the rest of the part's text, as
+// withoutContent gives it, or the whole text when there is no such element.
+// Throws when the element is opened and never closed.
+std::string streamContainer(ZipPart& part, std::string_view local,
+                            const std::function<void(std::string_view)>& onContent,
+                            std::string_view file, std::string_view partName,
+                            std::size_t pieceSize = 256u << 10);
 
 // The part's text with the container's content removed, for parsing the rest
 // as one small document.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,23 +11,33 @@
 #include "spreadsheet/xlsx/xml.h"
 #include "spreadsheet/xlsx/zip_archive.h"
 
-// What the readers of the parts share while one package is read.
+// What the readers of the parts share while one package is read. Sheets read
+// on several threads each have a context of their own, with their own zip
+// reader, over the same workbook and lists.
 namespace spreadsheet::xlsx {
+
+// Thrown on a thread whose reading was stopped because another one failed.
+struct ReadStopped {};
 
 struct ReadContext {
     ZipReader& zip;
     model::Workbook& book;
-    std::vector<std::string> sharedStrings;
-    std::vector<std::string> smartTagTypes;  // "namespace#name", by index
+    std::vector<std::string>& sharedStrings;
+    std::vector<std::string>& smartTagTypes;  // "namespace#name", by index
     const ReadLimits& limits;
-    // What the workbook's cells have cost so far, against the limits.
-    std::uint64_t formulaText = 0;
-    std::int64_t rangeFormulaCells = 0;
+    // What the workbook's cells have cost so far, against the limits; one
+    // for the workbook, however many threads read its sheets.
+    ReadBudgets& budgets;
     // The theme's colours as cells number them (light 1, dark 1, light 2,
     // dark 2, six accents, hyperlink, followed hyperlink); empty without a theme.
     std::vector<model::Rgb> themeColors;
+    // Set by another thread when the package cannot be read after all.
+    const std::atomic<bool>* stop = nullptr;
 
     const std::string& file() const { return zip.file(); }
+    void throwIfStopped() const {
+        if (stop && stop->load(std::memory_order_relaxed)) throw ReadStopped{};
+    }
 };
 
 // Reads a part as UTF-8 text; throws when it is missing, beyond the limits

@@ -18,4 +18,13 @@ struct ReadLimits {
     std::int64_t maxRangeFormulaCells = 4'000'000;
 };
 
+// The budgets of ReadLimits that a workbook's cells spend.
+struct ReadBudgets {
+    explicit ReadBudgets(const ReadLimits& limits)
+        : formulaText(limits.maxFormulaText),
+          rangeFormulaCells(std::uint64_t(limits.maxRangeFormulaCells)) {}
+    ReadBudget formulaText;  // bytes, shared formulas expanded to each follower
+    ReadBudget rangeFormulaCells;
+};
+
 }  // namespace spreadsheet::xlsx

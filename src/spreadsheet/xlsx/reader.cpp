@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "spreadsheet/xlsx/parallel_sheets.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/shared_strings.h"
 #include "spreadsheet/xlsx/source_package.h"
 #include "spreadsheet/xlsx/styles.h"
 #include "spreadsheet/xlsx/workbook_part.h"
-#include "spreadsheet/xlsx/worksheet_part.h"
 
 namespace spreadsheet::xlsx {
 
@@ -52,37 +52,57 @@ std::string workbookPartOf(ZipReader& zip) {
     return office->target;
 }
 
-}  // namespace
-
-std::shared_ptr<model::Workbook> readWorkbookBytes(std::string bytes, std::string_view fileName,
-                                                   const ReadLimits& limits) {
-    auto source = std::make_shared<SourcePackage>();
-    source->file = fileName;
-    source->bytes = std::move(bytes);
-    refuseOtherFormats(source->bytes, fileName);
-    ZipReader zip(source->bytes, std::string(fileName), limits.zip);
+// Reads the package of `source`; `parallel` tells whether the sheets were
+// being read on several threads when it failed.
+std::shared_ptr<model::Workbook> readPackage(const std::shared_ptr<SourcePackage>& source,
+                                             const ReadLimits& limits, unsigned threads,
+                                             bool& parallel) {
+    refuseOtherFormats(source->bytes, source->file);
+    ZipReader zip(source->bytes, source->file, limits.zip);
     refuseOtherPackages(zip);
 
     auto book = std::make_shared<model::Workbook>();
-    book->name = fileName;
-    book->fullName = fileName;
-    ReadContext ctx{zip, *book, {}, {}, limits, 0, 0, {}};
+    book->name = source->file;
+    book->fullName = source->file;
+    std::vector<std::string> sharedStrings, smartTagTypes;
+    ReadBudgets budgets(limits);
+    ReadContext ctx{zip, *book, sharedStrings, smartTagTypes, limits, budgets};
     source->workbookPart = workbookPartOf(zip);
     auto workbook = readWorkbookPart(ctx, source->workbookPart, *source);
     if (!workbook.sharedStringsPart.empty()) readSharedStrings(ctx, workbook.sharedStringsPart);
     if (!workbook.themePart.empty()) ctx.themeColors = readThemeColors(ctx, workbook.themePart);
     if (!workbook.stylesPart.empty()) readStyles(ctx, workbook.stylesPart);
-    for (auto& entry : workbook.sheets) {
-        if (!entry.sheet) continue;
-        if (entry.sheet->kind == model::SheetKind::Chart)
-            readChartSheet(ctx, entry.part, *entry.sheet);
-        else
-            readWorksheet(ctx, entry.part, *entry.sheet);
-        source->sheets[entry.sheet->id].asRead = snapshotOf(*entry.sheet);
-    }
+    if (threads == 0) threads = sheetThreads(book->sheets.size());
+    parallel = threads > 1 && book->sheets.size() > 1;
+    readSheets(ctx, workbook.sheets, threads);
+    for (const auto& sheet : book->sheets) source->sheets[sheet->id].asRead = snapshotOf(*sheet);
     book->saved = true;
-    book->source = std::move(source);
+    book->source = source;
     return book;
+}
+
+}  // namespace
+
+std::shared_ptr<model::Workbook> readWorkbookBytes(std::string bytes, std::string_view fileName,
+                                                   const ReadLimits& limits, unsigned threads) {
+    auto fresh = [&] {
+        auto source = std::make_shared<SourcePackage>();
+        source->file = fileName;
+        source->bytes = std::move(bytes);
+        return source;
+    };
+    auto source = fresh();
+    bool parallel = false;
+    try {
+        return readPackage(source, limits, threads, parallel);
+    } catch (const std::exception&) {
+        if (!parallel) throw;
+        // Threads find problems in no fixed order: read again on one thread
+        // to name the first problem in part order, as it always is.
+        bytes = std::move(source->bytes);
+        source = fresh();
+        return readPackage(source, limits, 1, parallel);
+    }
 }
 
 std::shared_ptr<model::Workbook> readWorkbook(std::string_view path) {

@@ -14,8 +14,11 @@ namespace spreadsheet::xlsx {
 // saving). Throws excel::Error(CannotOpen, "<file>: <part>: <problem>").
 std::shared_ptr<model::Workbook> readWorkbook(std::string_view path);
 // The same from bytes in memory; `fileName` names the file in errors and
-// becomes the workbook's name.
+// becomes the workbook's name. Sheets are read on `threads` threads (0: as
+// many as sheetThreads() gives); the model and any error are the same
+// whatever their number.
 std::shared_ptr<model::Workbook> readWorkbookBytes(std::string bytes, std::string_view fileName,
-                                                   const ReadLimits& limits = {});
+                                                   const ReadLimits& limits = {},
+                                                   unsigned threads = 0);
 
 }  // namespace spreadsheet::xlsx

@@ -1,5 +1,8 @@
 #include "spreadsheet/xlsx/worksheet_part.h"
 
+#include <exception>
+
+#include "platform/excel/error.h"
 #include "spreadsheet/xlsx/cell_reference.h"
 #include "spreadsheet/xlsx/chunked_xml.h"
 #include "spreadsheet/xlsx/drawing_part.h"
@@ -25,16 +28,31 @@ public:
     }
 
     void read() {
-        std::string text = readPart(ctx_, part_);
-        auto span = findContainer(text, "sheetData");
-        std::string rest = span.found ? withoutContent(text, span) : text;
+        // The cells are read while the part inflates; the rest of it is small
+        // and read as a document. A problem of the cells waits until the rest
+        // has been checked, so that the first problem of the part is named.
+        SheetDataStream cells(ctx_, part_, sheet_);
+        std::exception_ptr cellProblem;
+        auto stream = ctx_.zip.open(part_);
+        std::string rest = streamContainer(
+            stream, "sheetData",
+            [&](std::string_view piece) {
+                ctx_.throwIfStopped();
+                if (cellProblem) return;
+                try {
+                    cells.feed(piece);
+                } catch (const excel::Error&) {
+                    cellProblem = std::current_exception();
+                }
+            },
+            ctx_.file(), part_);
         pugi::xml_document doc;
         parseXml(doc, rest, ctx_.file(), part_);
         auto root = doc.document_element();
         if (localName(root) != "worksheet")
             failRead(ctx_.file(), part_, "the worksheet part has no worksheet element");
-        if (span.found) readSheetData(ctx_, part_, text, span, sheet_);
-        text = std::string();  // the cells are in; free the part's text
+        if (cellProblem) std::rethrow_exception(cellProblem);
+        cells.finish();
 
         sheet_.codeName = attrText(child(root, "sheetPr"), "codeName");
         readColumns(root);

@@ -104,8 +104,18 @@ std::string fromUtf16(std::string_view bytes, bool bigEndian, std::string_view f
 
 }  // namespace
 
+bool isUtf8Text(std::string_view start) {
+    if (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF" ||
+        start.substr(0, 4) == std::string_view("<\0?\0", 4) ||
+        start.substr(0, 4) == std::string_view("\0<\0?", 4))
+        return false;
+    const std::string encoding = declaredEncoding(start);
+    return encoding.empty() || encoding == "utf-8" || encoding == "us-ascii" || encoding == "ascii";
+}
+
 std::string asUtf8(std::string bytes, std::string_view file, std::string_view part) {
     std::string_view b = bytes;
+    if (isUtf8Text(b)) return bytes;
     const bool littleBom = b.substr(0, 2) == "\xFF\xFE";
     const bool bigBom = b.substr(0, 2) == "\xFE\xFF";
     if (littleBom || bigBom) return withoutDeclaration(fromUtf16(b.substr(2), bigBom, file, part));
@@ -114,8 +124,6 @@ std::string asUtf8(std::string bytes, std::string_view file, std::string_view pa
     if (b.substr(0, 4) == std::string_view("\0<\0?", 4))
         return withoutDeclaration(fromUtf16(b, true, file, part));
     const std::string encoding = declaredEncoding(b);
-    if (encoding.empty() || encoding == "utf-8" || encoding == "us-ascii" || encoding == "ascii")
-        return bytes;
     if (encoding == "iso-8859-1" || encoding == "latin1") {
         std::string out;
         out.reserve(bytes.size());

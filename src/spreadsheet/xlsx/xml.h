@@ -13,6 +13,9 @@ namespace spreadsheet::xlsx {
 // and ISO-8859-1 are converted and their declaration dropped; another
 // declared encoding is refused, naming the file and the part.
 std::string asUtf8(std::string bytes, std::string_view file, std::string_view part);
+// Whether a part that starts with `start` (its first bytes) is UTF-8 text
+// already, which asUtf8 would give back as it is.
+bool isUtf8Text(std::string_view start);
 
 // Parses `text` in place (the document points into it). Refuses a document
 // type declaration, since a part never needs one and entities are a way to

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "spreadsheet/xlsx/read_error.h"
 
@@ -43,7 +44,11 @@ std::string zipProblem(zip_error_t& error) {
 }  // namespace
 
 ZipReader::ZipReader(std::string_view bytes, std::string file, ZipLimits limits)
-    : archive_(std::make_unique<Archive>()), file_(std::move(file)), limits_(limits) {
+    : bytes_(bytes),
+      archive_(std::make_unique<Archive>()),
+      file_(std::move(file)),
+      limits_(limits),
+      totalRead_(std::make_shared<ReadBudget>(limits.maxTotalSize)) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -84,7 +89,32 @@ ZipReader::ZipReader(std::string_view bytes, std::string file, ZipLimits limits)
     }
 }
 
+ZipReader::ZipReader(const ZipReader& other, std::unique_ptr<Archive> archive)
+    : bytes_(other.bytes_),
+      archive_(std::move(archive)),
+      file_(other.file_),
+      limits_(other.limits_),
+      names_(other.names_),
+      totalRead_(other.totalRead_) {}
+
 ZipReader::~ZipReader() = default;
+
+std::unique_ptr<ZipReader> ZipReader::reopen() const {
+    // The package was checked when this reader opened it; the same bytes
+    // open the same way.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
+    if (!source) failRead(file_, "", "cannot read the package: " + zipProblem(error));
+    auto archive = std::make_unique<Archive>();
+    archive->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive->zip) {
+        zip_source_free(source);
+        failRead(file_, "", "not a zip package, or truncated (" + zipProblem(error) + ")");
+    }
+    zip_error_fini(&error);
+    return std::unique_ptr<ZipReader>(new ZipReader(*this, std::move(archive)));
+}
 
 std::int64_t ZipReader::indexOf(std::string_view name) const {
     // Part names are case-insensitive in a package; writers differ in case.
@@ -102,7 +132,7 @@ std::int64_t ZipReader::indexOf(std::string_view name) const {
 
 bool ZipReader::has(std::string_view name) const { return indexOf(name) >= 0; }
 
-std::string ZipReader::read(std::string_view name) {
+std::pair<std::uint64_t, std::uint64_t> ZipReader::checkedEntry(std::string_view name) {
     std::int64_t index = indexOf(name);
     if (index < 0) failRead(file_, name, "the part is missing");
     zip_stat_t stat;
@@ -117,31 +147,62 @@ std::string ZipReader::read(std::string_view name) {
     if (stat.size > limits_.ratioFloor &&
         stat.size / std::max<std::uint64_t>(stat.comp_size, 1) > limits_.maxRatio)
         failRead(file_, name, "the part's compression ratio is beyond sane limits (a zip bomb?)");
-    if (totalRead_ + stat.size > limits_.maxTotalSize)
+    // A part that turns out to be shorter fails as damaged, so taking the
+    // declared size is taking what is read.
+    if (!totalRead_->take(stat.size))
         failRead(file_, name,
                  "the package's uncompressed size is beyond the limit of " +
                      std::to_string(limits_.maxTotalSize) + " bytes");
+    return {std::uint64_t(index), stat.size};
+}
 
-    zip_file_t* part = zip_fopen_index(archive_->zip, zip_uint64_t(index), 0);
+struct ZipPart::File {
+    zip_file_t* zip = nullptr;
+};
+
+ZipPart::ZipPart(File* part, const std::string& file, std::string name, std::uint64_t size)
+    : part_(part), file_(file), name_(std::move(name)), declared_(size) {}
+
+ZipPart::ZipPart(ZipPart&& other) noexcept
+    : part_(std::exchange(other.part_, nullptr)),
+      file_(other.file_),
+      name_(std::move(other.name_)),
+      declared_(other.declared_),
+      filled_(other.filled_) {}
+
+ZipPart::~ZipPart() {
+    if (part_) {
+        zip_fclose(part_->zip);
+        delete part_;
+    }
+}
+
+std::size_t ZipPart::read(char* data, std::size_t size) {
+    zip_int64_t got = zip_fread(part_->zip, data, size);
+    if (got < 0)
+        failRead(file_, name_,
+                 std::string("the part is damaged: ") + zip_file_strerror(part_->zip));
+    filled_ += std::uint64_t(got);
+    if (filled_ > declared_ || (got == 0 && filled_ != declared_))
+        failRead(file_, name_, "the part's size differs from its entry");
+    return std::size_t(got);
+}
+
+ZipPart ZipReader::open(std::string_view name) {
+    auto [index, size] = checkedEntry(name);
+    zip_file_t* part = zip_fopen_index(archive_->zip, index, 0);
     if (!part)
         failRead(file_, name, std::string("cannot open the part: ") + zip_strerror(archive_->zip));
+    return ZipPart(new ZipPart::File{part}, file_, std::string(name), size);
+}
+
+std::string ZipReader::read(std::string_view name) {
+    ZipPart part = open(name);
     // Read one byte more than declared: a stored size that lies is damage.
-    std::string data(std::size_t(stat.size) + 1, '\0');
+    std::string data(std::size_t(part.declared_) + 1, '\0');
     std::size_t filled = 0;
-    while (filled < data.size()) {
-        zip_int64_t got = zip_fread(part, data.data() + filled, data.size() - filled);
-        if (got < 0) {
-            std::string problem = std::string("the part is damaged: ") + zip_file_strerror(part);
-            zip_fclose(part);
-            failRead(file_, name, problem);
-        }
-        if (got == 0) break;
-        filled += std::size_t(got);
-    }
-    zip_fclose(part);
-    if (filled != stat.size) failRead(file_, name, "the part's size differs from its entry");
+    while (std::size_t got = part.read(data.data() + filled, data.size() - filled)) filled += got;
     data.resize(filled);
-    totalRead_ += filled;
     return data;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "spreadsheet/xlsx/read_budget.h"
+
 // The zip container of a package, read from memory with limits that keep a
 // hostile file (a zip bomb, a path leaving the package) from costing more than
 // a sane workbook would, and written to memory.
@@ -23,6 +25,28 @@ struct ZipLimits {
     std::uint64_t ratioFloor = 1ull << 20;
 };
 
+// A part being read piece by piece, with the checks of ZipReader::read.
+class ZipPart {
+public:
+    ZipPart(ZipPart&& other) noexcept;
+    ZipPart& operator=(ZipPart&&) = delete;
+    ~ZipPart();
+    // Fills up to `size` bytes and returns how many; 0 at the end. Throws when
+    // the part is damaged or its size differs from its entry.
+    std::size_t read(char* data, std::size_t size);
+
+private:
+    friend class ZipReader;
+    struct File;
+    ZipPart(File* part, const std::string& file, std::string name, std::uint64_t size);
+
+    File* part_;
+    const std::string& file_;
+    std::string name_;
+    std::uint64_t declared_ = 0;
+    std::uint64_t filled_ = 0;
+};
+
 class ZipReader {
 public:
     // Opens an archive held in `bytes` (which must outlive the reader); `file`
@@ -30,6 +54,9 @@ public:
     // the package.
     ZipReader(std::string_view bytes, std::string file, ZipLimits limits = {});
     ~ZipReader();
+    // Another reader of the same package, for another thread; it shares the
+    // budget of uncompressed bytes with this one.
+    std::unique_ptr<ZipReader> reopen() const;
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
@@ -39,17 +66,24 @@ public:
     // The uncompressed bytes of a part; throws when it is missing, damaged or
     // beyond the limits.
     std::string read(std::string_view name);
+    // The same part to be read piece by piece.
+    ZipPart open(std::string_view name);
     const std::string& file() const { return file_; }
 
 private:
-    std::int64_t indexOf(std::string_view name) const;
-
     struct Archive;
+    ZipReader(const ZipReader& other, std::unique_ptr<Archive> archive);
+    std::int64_t indexOf(std::string_view name) const;
+    // Checks the part's entry against the limits and takes its size from the
+    // budget; returns its index and size.
+    std::pair<std::uint64_t, std::uint64_t> checkedEntry(std::string_view name);
+
+    std::string_view bytes_;
     std::unique_ptr<Archive> archive_;
     std::string file_;
     ZipLimits limits_;
     std::vector<std::string> names_;
-    std::uint64_t totalRead_ = 0;
+    std::shared_ptr<ReadBudget> totalRead_;
 };
 
 // Collects parts and produces the archive bytes.
