@@ -5,6 +5,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
 #include <QHorizontalPercentBarSeries>
@@ -69,6 +70,8 @@ void addBars(QChart& view, const model::Chart& chart, const ChartDrawing& drawin
     view.addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     bars->attachAxis(categories);
     bars->attachAxis(values);
+    values->applyNiceNumbers();
+    values->setLabelFormat("%g");
 }
 
 void addLines(QChart& view, const model::Chart& chart, const ChartDrawing& drawing) {
@@ -101,6 +104,7 @@ void addLines(QChart& view, const model::Chart& chart, const ChartDrawing& drawi
     }
     values->setRange(low, high > low ? high : low + 1);
     values->applyNiceNumbers();
+    values->setLabelFormat("%g");
 }
 
 void addPie(QChart& view, const model::Chart& chart, const ChartDrawing& drawing) {
@@ -277,6 +281,9 @@ QPixmap chartPicture(const model::Chart& chart, QSize size) {
     if (chart.hasTitle) view->setTitle(title);
     view->legend()->setVisible(chart.hasLegend);
     view->legend()->setAlignment(Qt::AlignRight);
+    // The chart lays out its axes, labels and legend when the event loop
+    // runs; a picture drawn at once needs that layout now.
+    if (QGraphicsLayout* layout = view->layout()) layout->activate();
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     scene.render(&painter, QRectF(QPointF(0, 0), size), QRectF(QPointF(0, 0), size));

@@ -83,11 +83,6 @@ SheetPainter::SheetPainter(QPainter& painter, const model::Workbook& book,
         if (!link->shape) links_.push_back(link->range);
 }
 
-std::string SheetPainter::cellText(const model::Sheet& sheet, int row, int column) {
-    const spreadsheet::CellStore::Cell* cell = sheet.cells.find(row, column);
-    return cell ? sheet.cells.value(*cell).toText() : std::string();
-}
-
 const SheetPainter::Merge* SheetPainter::mergeAt(int row, int column) const {
     for (const Merge& merge : merges_)
         if (merge.area.contains(row, column)) return &merge;

@@ -23,9 +23,6 @@ public:
                  const spreadsheet::model::Sheet& sheet, const SheetLayout& layout, QSize widget);
     void paint();
 
-    // What a cell shows.
-    static std::string cellText(const spreadsheet::model::Sheet& sheet, int row, int column);
-
 private:
     struct Merge {
         spreadsheet::Rect area;

@@ -309,8 +309,8 @@ struct Workbook {
     bool protectWindows = false;
     // The worksheets' row count: versions before 12 make workbooks of 65,536 rows.
     int rowCount = maxRows;
-    std::uint16_t passwordHash = 0;  // the legacy hash of the structure password
-    bool date1904 = false;           // serial dates count from 1904-01-01
+    PasswordHash password;  // of the structure protection
+    bool date1904 = false;  // serial dates count from 1904-01-01
     std::shared_ptr<StringPool> strings = std::make_shared<StringPool>();
     std::vector<std::shared_ptr<Sheet>> sheets;  // tab order
     std::vector<std::shared_ptr<Name>> names;

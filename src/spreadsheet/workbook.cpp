@@ -66,20 +66,23 @@ void Workbook::protect(std::optional<std::string> password, std::optional<bool> 
     // With neither given, the structure is protected.
     book->protectStructure = structure.value_or(!windows.has_value());
     book->protectWindows = windows.value_or(false);
-    book->passwordHash = password ? legacyPasswordHash(*password) : 0;
+    book->password = password ? engine_->passwords.hash(*password) : model::PasswordHash{};
     book->saved = false;
 }
 
 void Workbook::unprotect(std::optional<std::string> password) {
     auto book = lockModel();
-    if (book->passwordHash != 0) {
-        if (!password) password = engine_->askPassword("Unprotect Workbook");
-        if (!password || legacyPasswordHash(*password) != book->passwordHash)
-            throw Error(ErrorCode::WrongPassword);
+    if (!book->password.empty()) {
+        std::optional<std::string> typed;
+        if (!password) typed = engine_->askPassword("Unprotect Workbook");
+        const auto& given = password ? password : typed;
+        bool right = given && engine_->passwords.matches(book->password, *given);
+        if (typed) forgetPassword(*typed);
+        if (!right) throw Error(ErrorCode::WrongPassword);
     }
     book->protectStructure = false;
     book->protectWindows = false;
-    book->passwordHash = 0;
+    book->password = {};
     book->saved = false;
 }
 

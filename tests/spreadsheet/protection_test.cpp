@@ -77,7 +77,7 @@ TEST(Protection, AnUnprotectWithoutThePasswordAsksAndWipesWhatWasTyped) {
         return answer;
     });
     EXPECT_FALSE(accepted([&] { sheet->protect(unprotecting()); }));  // cancelled
-    EXPECT_FALSE(accepted([&] { sheet->unprotect(std::nullopt); }));              // wrong
+    EXPECT_FALSE(accepted([&] { sheet->unprotect(std::nullopt); }));  // wrong
     EXPECT_TRUE(sheet->protectContents());
     EXPECT_TRUE(accepted([&] { sheet->unprotect(std::nullopt); }));
     EXPECT_EQ(app->passwordPrompts(), std::vector<std::string>(3, "Unprotect Sheet"));
@@ -151,6 +151,29 @@ TEST(Protection, ASavedFileCarriesTheHash) {
     EXPECT_FALSE(spreadsheet::passwordMatches(again->sheets[0]->protection.password, "Tresor"));
     EXPECT_TRUE(
         spreadsheet::passwordMatches(again->sheets[0]->protection.password, "Tr\xC3\xA9sor"));
+}
+
+// The structure password takes the same forms: the legacy hash a file holds
+// is checked, a new password is kept as a salted hash and saved as one.
+TEST(Protection, StructurePasswordsAreCheckedAndSaved) {
+    auto path = corpusFolder() / "openpyxl_workbook_security.xlsx";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
+    auto app = spreadsheet::Application::create();
+    auto wb = app->workbooks()->open(path.string());
+    EXPECT_TRUE(wb->protectStructure());
+    EXPECT_FALSE(accepted([&] { wb->unprotect(std::string("tset")); }));
+    EXPECT_TRUE(accepted([&] { wb->unprotect(std::string("test")); }));
+    EXPECT_FALSE(wb->protectStructure());
+
+    auto book = app->addWorkbook();
+    book->protect(std::string("Sesam"), std::nullopt, std::nullopt);
+    auto bytes = spreadsheet::xlsx::writeWorkbookBytes(book->model(), "Locked.xlsx");
+    spreadsheet::xlsx::ZipReader zip(bytes, "Locked.xlsx");
+    EXPECT_NE(zip.read("xl/workbook.xml").find("workbookAlgorithmName=\"SHA-512\""),
+              std::string::npos);
+    auto again = spreadsheet::xlsx::readWorkbookBytes(bytes, "Locked.xlsx");
+    EXPECT_TRUE(again->protectStructure);
+    EXPECT_TRUE(spreadsheet::passwordMatches(again->password, "Sesam"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
+#include "spreadsheet/xlsx/sheet_protection.h"
 
 namespace spreadsheet::xlsx {
 
@@ -52,7 +53,7 @@ void readWorkbookProtection(const pugi::xml_node& root, model::Workbook& book) {
     if (!protection) return;
     book.protectStructure = attrBool(protection, "lockStructure", false);
     book.protectWindows = attrBool(protection, "lockWindows", false);
-    book.passwordHash = std::uint16_t(hexadecimal(attrText(protection, "workbookPassword")));
+    book.password = readPasswordHash(protection, "workbook");
 }
 
 // The date system: serial dates count from 1904 in files made so.
@@ -357,11 +358,7 @@ private:
     std::string protectionXml(const std::string& prefix) const {
         if (!book_.protectStructure && !book_.protectWindows) return {};
         std::string out = "<" + prefix + "workbookProtection";
-        if (book_.passwordHash) {
-            char hash[8];
-            std::snprintf(hash, sizeof hash, "%04X", unsigned(book_.passwordHash));
-            out += std::string(" workbookPassword=\"") + hash + '"';
-        }
+        writePasswordHash(out, book_.password, "workbook");
         if (book_.protectStructure) out += " lockStructure=\"1\"";
         if (book_.protectWindows) out += " lockWindows=\"1\"";
         return out + "/>";

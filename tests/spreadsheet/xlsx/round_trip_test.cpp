@@ -21,7 +21,8 @@ namespace {
 // What a round trip must keep, as one comparable text per sheet.
 std::string describe(const model::Workbook& book) {
     std::ostringstream out;
-    out << "protect " << book.protectStructure << book.protectWindows << book.passwordHash << "\n";
+    out << "protect " << book.protectStructure << book.protectWindows << book.password.legacy
+        << book.password.hashValue << "\n";
     for (const auto& name : book.names)
         out << "name " << name->name << " " << name->localSheet << " " << name->visible << " "
             << name->refersTo << "\n";
