@@ -66,7 +66,7 @@ std::shared_ptr<model::Workbook> readPackage(const std::shared_ptr<SourcePackage
     book->fullName = source->file;
     std::vector<std::string> sharedStrings, smartTagTypes;
     ReadBudgets budgets(limits);
-    ReadContext ctx{zip, *book, sharedStrings, smartTagTypes, limits, budgets, {}};
+    ReadContext ctx{zip, *book, sharedStrings, smartTagTypes, limits, budgets, {}, nullptr};
     source->workbookPart = workbookPartOf(zip);
     auto workbook = readWorkbookPart(ctx, source->workbookPart, *source);
     if (!workbook.sharedStringsPart.empty()) readSharedStrings(ctx, workbook.sharedStringsPart);

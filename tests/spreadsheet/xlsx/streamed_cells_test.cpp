@@ -64,7 +64,7 @@ TEST(StreamedCellsTest, PiecesCutAnywhereReadAsTheWholeText) {
         std::vector<std::string> strings{"only"}, tags;
         ReadLimits limits;
         ReadBudgets budgets(limits);
-        ReadContext ctx{zip, book, strings, tags, limits, budgets};
+        ReadContext ctx{zip, book, strings, tags, limits, budgets, {}, nullptr};
         model::Sheet sheet(book.strings);
         SheetDataStream cells(ctx, "sheet.xml", sheet);
         for (std::size_t at = 0; at < cellsXml.size(); at += size)
@@ -94,7 +94,7 @@ TEST(StreamedCellsTest, MalformedCellsNameTheProblem) {
         std::vector<std::string> strings, tags;
         ReadLimits limits;
         ReadBudgets budgets(limits);
-        ReadContext ctx{zip, book, strings, tags, limits, budgets};
+        ReadContext ctx{zip, book, strings, tags, limits, budgets, {}, nullptr};
         model::Sheet sheet(book.strings);
         SheetDataStream cells(ctx, "sheet.xml", sheet);
         try {
