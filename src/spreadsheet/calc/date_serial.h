@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 // Dates and times as serial numbers: whole days since the date system's
 // start, the time of day as the fraction. In the 1900 system day 1 is
@@ -26,5 +27,10 @@ struct TimeOfDay {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 TimeOfDay timeFromSerial(double serial);
+
+// A date or time written as text ("June 9, 1969", "6/9/1969", "1969-06-09",
+// "9-Jun-1969", "11:23:45 PM", "1969-06-09 08:30") as a serial; nullopt when
+// the text is none of these.
+std::optional<double> serialFromText(std::string_view text, bool date1904);
 
 }  // namespace spreadsheet::calc

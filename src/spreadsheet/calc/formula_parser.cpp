@@ -152,59 +152,52 @@ private:
         return tokens_.back();
     }
 
-    bool readString() {
-        std::size_t begin = i_++;
+    // The text between quote characters from i_, a doubled quote standing for
+    // one; nullopt when the quote is not closed.
+    std::optional<std::string> readQuoted(char quote) {
+        ++i_;
         std::string text;
         for (;;) {
-            if (i_ >= s_.size()) return false;
+            if (i_ >= s_.size()) return std::nullopt;
             char c = s_[i_++];
-            if (c == '"') {
-                if (i_ < s_.size() && s_[i_] == '"') {
-                    text += '"';
+            if (c == quote) {
+                if (i_ < s_.size() && s_[i_] == quote) {
+                    text += quote;
                     ++i_;
                     continue;
                 }
-                break;
+                return text;
             }
             text += c;
         }
-        push(Token::Kind::Text, begin, std::move(text));
+    }
+
+    bool readString() {
+        std::size_t begin = i_;
+        auto text = readQuoted('"');
+        if (!text) return false;
+        push(Token::Kind::Text, begin, std::move(*text));
         return true;
     }
 
     bool readError(std::size_t begin, std::size_t sheetEnd, std::string sheet, bool hasSheet) {
         for (auto e : errorTexts) {
-            if (s_.substr(i_, e.size()).size() == e.size()) {
-                std::string_view candidate = s_.substr(i_, e.size());
-                if (upper(candidate) == e) {
-                    i_ += e.size();
-                    auto& t = push(Token::Kind::Error, begin, std::string(e));
-                    t.sheetEnd = sheetEnd;
-                    t.sheet = std::move(sheet);
-                    t.hasSheet = hasSheet;
-                    return true;
-                }
-            }
+            if (upper(s_.substr(i_, e.size())) != e) continue;
+            i_ += e.size();
+            auto& t = push(Token::Kind::Error, begin, std::string(e));
+            t.sheetEnd = sheetEnd;
+            t.sheet = std::move(sheet);
+            t.hasSheet = hasSheet;
+            return true;
         }
         return false;
     }
 
     bool readQuotedSheet() {
-        std::size_t begin = i_++;
-        std::string sheet;
-        for (;;) {
-            if (i_ >= s_.size()) return false;
-            char c = s_[i_++];
-            if (c == '\'') {
-                if (i_ < s_.size() && s_[i_] == '\'') {
-                    sheet += '\'';
-                    ++i_;
-                    continue;
-                }
-                break;
-            }
-            sheet += c;
-        }
+        std::size_t begin = i_;
+        auto quoted = readQuoted('\'');
+        if (!quoted) return false;
+        std::string sheet = std::move(*quoted);
         if (i_ >= s_.size() || s_[i_] != '!') return false;
         ++i_;
         // "Sheet1:Sheet3" spans several sheets, which the engine does not compute.

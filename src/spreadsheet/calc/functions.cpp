@@ -11,14 +11,10 @@ namespace {
 class FunctionTable {
 public:
     FunctionTable() {
-        for (auto group : {
-                 mathFunctions(),
-                 statisticalFunctions(),
-                 logicalFunctions(),
-                 lookupFunctions(),
-                 textFunctions(),
-                 dateFunctions(),
-             })
+        for (auto group :
+             {mathFunctions(), statisticalFunctions(), logicalFunctions(), lookupFunctions(),
+              textFunctions(), dateFunctions(), financialFunctions(), engineeringFunctions(),
+              distributionFunctions(), matrixFunctions()})
             for (const Function& f : group) byName_.emplace(f.name, &f);
     }
     const Function* find(std::string_view name) const {

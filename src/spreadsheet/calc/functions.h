@@ -33,5 +33,9 @@ std::span<const Function> logicalFunctions();  // and the information functions
 std::span<const Function> lookupFunctions();
 std::span<const Function> textFunctions();
 std::span<const Function> dateFunctions();
+std::span<const Function> financialFunctions();
+std::span<const Function> engineeringFunctions();
+std::span<const Function> distributionFunctions();
+std::span<const Function> matrixFunctions();
 
 }  // namespace spreadsheet::calc

@@ -1,4 +1,7 @@
 // Date and time functions, in the workbook's date system.
+#include <algorithm>
+#include <array>
+
 #include "spreadsheet/calc/date_serial.h"
 #include "spreadsheet/calc/function_support.h"
 #include "spreadsheet/model.h"
@@ -132,12 +135,241 @@ Value days360(Evaluator& ev, const Args& args) {
     return double((d2->year - d1->year) * 360 + (d2->month - d1->month) * 30 + (day2 - day1));
 }
 
+Value dateValue(Evaluator& ev, const Args& args, bool timePart) {
+    Scalar t = textArg(ev, args, 0);
+    if (t.isError()) return t;
+    auto serial = serialFromText(t.text(), system1904(ev));
+    if (!serial) return CellError::Value;
+    return timePart ? *serial - std::floor(*serial) : std::floor(*serial);
+}
+Value datevalue(Evaluator& ev, const Args& args) { return dateValue(ev, args, false); }
+Value timevalue(Evaluator& ev, const Args& args) { return dateValue(ev, args, true); }
+
+// The week of the year: week 1 holds 1 January; weeks start on Sunday (type
+// 1) or Monday (type 2).
+Value weeknum(Evaluator& ev, const Args& args) {
+    Scalar s = serialArg(ev, args);
+    if (s.isError()) return s;
+    Scalar type = integerArg(ev, args, 1, 1);
+    if (type.isError()) return type;
+    if (type.number() != 1 && type.number() != 2) return CellError::Num;
+    bool is1904 = system1904(ev);
+    auto d = dateFromSerial(s.number(), is1904);
+    if (!d) return CellError::Num;
+    double first = serialFromDate(d->year, 1, 1, is1904).value_or(0);
+    int offset = weekdayOfSerial(first, is1904) - 1;  // 0 = Sunday
+    if (type.number() == 2) offset = (offset + 6) % 7;
+    return std::floor((std::floor(s.number()) - first + offset) / 7) + 1;
+}
+
+Value datedif(Evaluator& ev, const Args& args) {
+    Scalar a = serialArg(ev, args), b = numberArg(ev, args, 1);
+    Scalar unit = textArg(ev, args, 2);
+    for (const Scalar* x : {&a, &b, &unit})
+        if (x->isError()) return *x;
+    bool is1904 = system1904(ev);
+    auto d1 = dateFromSerial(a.number(), is1904), d2 = dateFromSerial(b.number(), is1904);
+    if (!d1 || !d2 || a.number() > b.number()) return CellError::Num;
+    std::string u = unit.text();
+    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+    int months = (d2->year - d1->year) * 12 + d2->month - d1->month - (d2->day < d1->day ? 1 : 0);
+    if (u == "D") return std::floor(b.number()) - std::floor(a.number());
+    if (u == "M") return double(months);
+    if (u == "Y") return double(months / 12);
+    if (u == "YM") return double(months % 12);
+    if (u == "MD") {
+        if (d2->day >= d1->day) return double(d2->day - d1->day);
+        auto start = serialFromDate(d2->year, d2->month - 1, d1->day, is1904);
+        return std::floor(b.number()) - start.value_or(0);
+    }
+    if (u == "YD") {
+        int year =
+            d2->year -
+            ((d2->month < d1->month || (d2->month == d1->month && d2->day < d1->day)) ? 1 : 0);
+        auto start = serialFromDate(year, d1->month, d1->day, is1904);
+        return std::floor(b.number()) - start.value_or(0);
+    }
+    return CellError::Num;
+}
+
+// Weekends of NETWORKDAYS.INTL and WORKDAY.INTL by number (1: Saturday and
+// Sunday … 7: Friday and Saturday; 11-17: one day), as flags Sunday first.
+std::optional<std::array<bool, 7>> weekend(Evaluator& ev, const Args& args, std::size_t i) {
+    std::array<bool, 7> days{true, false, false, false, false, false, true};
+    if (!given(args, i)) return days;
+    Scalar code = ev.scalar(args[i]);
+    if (code.isText() && code.text().size() == 7) {
+        // "0000011": Monday first, 1 for a day off.
+        for (int d = 0; d < 7; ++d)
+            days[std::size_t((d + 1) % 7)] = code.text()[std::size_t(d)] == '1';
+        return days;
+    }
+    Scalar n = toNumber(code);
+    if (n.isError()) return std::nullopt;
+    int w = int(n.number());
+    days.fill(false);
+    if (w >= 1 && w <= 7) {
+        // 1 is Saturday and Sunday, 2 Sunday and Monday, …
+        days[std::size_t((w + 5) % 7)] = true;
+        days[std::size_t((w + 6) % 7)] = true;
+    } else if (w >= 11 && w <= 17) {
+        days[std::size_t((w - 11) % 7)] = true;
+    } else {
+        return std::nullopt;
+    }
+    return days;
+}
+
+Value networkdaysWith(Evaluator& ev, const Args& args, bool intl) {
+    Scalar a = serialArg(ev, args), b = numberArg(ev, args, 1);
+    if (a.isError()) return a;
+    if (b.isError()) return b;
+    auto off = weekend(ev, args, intl ? 2 : 99);
+    if (!off) return CellError::Num;
+    std::size_t holidayArg = intl ? 3 : 2;
+    std::vector<double> holidays;
+    if (given(args, holidayArg)) {
+        auto n = collectNumbers(ev, Args{args[holidayArg]});
+        if (n.error) return *n.error;
+        for (double h : n.values) holidays.push_back(std::floor(h));
+    }
+    double start = std::floor(a.number()), end = std::floor(b.number());
+    double sign = 1;
+    if (start > end) {
+        std::swap(start, end);
+        sign = -1;
+    }
+    bool is1904 = system1904(ev);
+    double count = 0;
+    for (double d = start; d <= end; ++d) {
+        if ((*off)[std::size_t(weekdayOfSerial(d, is1904) - 1)]) continue;
+        if (std::find(holidays.begin(), holidays.end(), d) != holidays.end()) continue;
+        ++count;
+    }
+    return sign * count;
+}
+Value networkdays(Evaluator& ev, const Args& args) { return networkdaysWith(ev, args, false); }
+Value networkdaysIntl(Evaluator& ev, const Args& args) { return networkdaysWith(ev, args, true); }
+
+Value workdayWith(Evaluator& ev, const Args& args, bool intl) {
+    Scalar a = serialArg(ev, args), n = integerArg(ev, args, 1);
+    if (a.isError()) return a;
+    if (n.isError()) return n;
+    auto off = weekend(ev, args, intl ? 2 : 99);
+    if (!off || std::all_of(off->begin(), off->end(), [](bool b) { return b; }))
+        return CellError::Num;
+    std::size_t holidayArg = intl ? 3 : 2;
+    std::vector<double> holidays;
+    if (given(args, holidayArg)) {
+        auto h = collectNumbers(ev, Args{args[holidayArg]});
+        if (h.error) return *h.error;
+        for (double x : h.values) holidays.push_back(std::floor(x));
+    }
+    bool is1904 = system1904(ev);
+    double day = std::floor(a.number());
+    int left = int(std::fabs(n.number()));
+    double step = n.number() < 0 ? -1 : 1;
+    while (left > 0) {
+        day += step;
+        if ((*off)[std::size_t(weekdayOfSerial(day, is1904) - 1)]) continue;
+        if (std::find(holidays.begin(), holidays.end(), day) != holidays.end()) continue;
+        --left;
+    }
+    return day;
+}
+Value workday(Evaluator& ev, const Args& args) { return workdayWith(ev, args, false); }
+Value workdayIntl(Evaluator& ev, const Args& args) { return workdayWith(ev, args, true); }
+
+// The fraction of a year between two dates, by day-count basis.
+Value yearfrac(Evaluator& ev, const Args& args) {
+    Scalar a = serialArg(ev, args), b = numberArg(ev, args, 1);
+    Scalar basisArg = integerArg(ev, args, 2, 0);
+    for (const Scalar* x : {&a, &b, &basisArg})
+        if (x->isError()) return *x;
+    double s = std::floor(a.number()), e = std::floor(b.number());
+    if (s > e) std::swap(s, e);
+    bool is1904 = system1904(ev);
+    auto d1 = dateFromSerial(s, is1904), d2 = dateFromSerial(e, is1904);
+    if (!d1 || !d2) return CellError::Num;
+    auto lastOfFebruary = [&](const CivilDate& d) {
+        return d.month == 2 &&
+               serialFromDate(d.year, 3, 0, is1904) == serialFromDate(d.year, 2, d.day, is1904);
+    };
+    switch (int(basisArg.number())) {
+        case 0: {
+            int day1 = d1->day, day2 = d2->day;
+            if (day1 == 31 || lastOfFebruary(*d1)) day1 = 30;
+            if (day2 == 31 && day1 >= 30) day2 = 30;
+            if (lastOfFebruary(*d1) && lastOfFebruary(*d2)) day2 = 30;
+            return ((d2->year - d1->year) * 360 + (d2->month - d1->month) * 30 + day2 - day1) /
+                   360.0;
+        }
+        case 1: {
+            auto yearLength = [&](int y) {
+                return serialFromDate(y + 1, 1, 1, is1904).value_or(0) -
+                       serialFromDate(y, 1, 1, is1904).value_or(0);
+            };
+            double average = 0;
+            bool withinAYear =
+                d2->year == d1->year ||
+                (d2->year == d1->year + 1 &&
+                 (d2->month < d1->month || (d2->month == d1->month && d2->day <= d1->day)));
+            if (withinAYear) {
+                bool leap = yearLength(d1->year) == 366 || yearLength(d2->year) == 366;
+                if (d1->year != d2->year) {
+                    leap = false;
+                    // A 29 February between the dates counts.
+                    for (int y = d1->year; y <= d2->year; ++y) {
+                        auto feb29 = serialFromDate(y, 2, 29, is1904);
+                        auto d = feb29 ? dateFromSerial(*feb29, is1904) : std::nullopt;
+                        if (d && d->month == 2 && *feb29 >= s && *feb29 <= e) leap = true;
+                    }
+                }
+                average = leap ? 366 : 365;
+            } else {
+                for (int y = d1->year; y <= d2->year; ++y) average += yearLength(y);
+                average /= d2->year - d1->year + 1;
+            }
+            return (e - s) / average;
+        }
+        case 2:
+            return (e - s) / 360;
+        case 3:
+            return (e - s) / 365;
+        case 4: {
+            int day1 = std::min(d1->day, 30), day2 = std::min(d2->day, 30);
+            return ((d2->year - d1->year) * 360 + (d2->month - d1->month) * 30 + day2 - day1) /
+                   360.0;
+        }
+        default:
+            return CellError::Num;
+    }
+}
+
 const Function functions[] = {
-    {"DATE", 3, 3, date},       {"TIME", 3, 3, time},         {"YEAR", 1, 1, year},
-    {"MONTH", 1, 1, month},     {"DAY", 1, 1, day},           {"HOUR", 1, 1, hour},
-    {"MINUTE", 1, 1, minute},   {"SECOND", 1, 1, second},     {"WEEKDAY", 1, 2, weekday},
-    {"NOW", 0, 0, now, true},   {"TODAY", 0, 0, today, true}, {"EDATE", 2, 2, edate},
-    {"EOMONTH", 2, 2, eomonth}, {"DAYS360", 2, 3, days360},
+    {"DATEVALUE", 1, 1, datevalue},
+    {"TIMEVALUE", 1, 1, timevalue},
+    {"WEEKNUM", 1, 2, weeknum},
+    {"DATEDIF", 3, 3, datedif},
+    {"NETWORKDAYS", 2, 3, networkdays},
+    {"NETWORKDAYS.INTL", 2, 4, networkdaysIntl},
+    {"WORKDAY", 2, 3, workday},
+    {"WORKDAY.INTL", 2, 4, workdayIntl},
+    {"YEARFRAC", 2, 3, yearfrac},
+    {"DATE", 3, 3, date},
+    {"TIME", 3, 3, time},
+    {"YEAR", 1, 1, year},
+    {"MONTH", 1, 1, month},
+    {"DAY", 1, 1, day},
+    {"HOUR", 1, 1, hour},
+    {"MINUTE", 1, 1, minute},
+    {"SECOND", 1, 1, second},
+    {"WEEKDAY", 1, 2, weekday},
+    {"NOW", 0, 0, now, true},
+    {"TODAY", 0, 0, today, true},
+    {"EDATE", 2, 2, edate},
+    {"EOMONTH", 2, 2, eomonth},
+    {"DAYS360", 2, 3, days360},
 };
 
 }  // namespace

@@ -371,7 +371,30 @@ Value transpose(Evaluator& ev, const Args& args) {
     return Value::matrix(std::move(out));
 }
 
+Value address(Evaluator& ev, const Args& args) {
+    Scalar row = integerArg(ev, args, 0), column = integerArg(ev, args, 1);
+    Scalar kind = integerArg(ev, args, 2, 1);
+    Scalar a1 = booleanArg(ev, args, 3, true);
+    Scalar sheet = textArg(ev, args, 4);
+    for (const Scalar* s : {&row, &column, &kind, &a1, &sheet})
+        if (s->isError()) return *s;
+    int r = int(row.number()), c = int(column.number()), k = int(kind.number());
+    if (r < 1 || r > maxRows || c < 1 || c > maxColumns || k < 1 || k > 4) return CellError::Value;
+    bool rowAbsolute = k == 1 || k == 2, columnAbsolute = k == 1 || k == 3;
+    std::string text;
+    if (a1.boolean()) {
+        text = (columnAbsolute ? "$" : "") + columnLetters(c) + (rowAbsolute ? "$" : "") +
+               std::to_string(r);
+    } else {
+        text = "R" + (rowAbsolute ? std::to_string(r) : "[" + std::to_string(r) + "]") + "C" +
+               (columnAbsolute ? std::to_string(c) : "[" + std::to_string(c) + "]");
+    }
+    if (given(args, 4)) text = sheetPrefix(sheet.text()) + text;
+    return Scalar(text);
+}
+
 const Function functions[] = {
+    {"ADDRESS", 2, 5, address},
     {"VLOOKUP", 3, 4, vlookup},
     {"HLOOKUP", 3, 4, hlookup},
     {"LOOKUP", 2, 3, lookup},

@@ -58,6 +58,15 @@ double odd(double x) {
     double r = std::ceil((std::fabs(x) + 1) / 2) * 2 - 1;
     return std::copysign(r, x);
 }
+double factDouble(double x) {
+    if (x < -1) return NAN;
+    double r = 1;
+    for (int i = int(x); i > 1; i -= 2) r *= i;
+    return r;
+}
+double sqrtPi(double x) { return x < 0 ? NAN : std::sqrt(x * M_PI); }
+double acoshChecked(double x) { return x < 1 ? NAN : std::acosh(x); }
+double atanhChecked(double x) { return std::fabs(x) >= 1 ? NAN : std::atanh(x); }
 double fact(double x) {
     if (x < 0) return NAN;
     double r = 1;
@@ -138,6 +147,68 @@ Value atan2(Evaluator& ev, const Args& args) {
 
 Value pi(Evaluator&, const Args&) { return M_PI; }
 
+Value multinomial(Evaluator& ev, const Args& args) {
+    auto n = collectNumbers(ev, args);
+    if (n.error) return *n.error;
+    double total = 0, logs = 0;
+    for (double x : n.values) {
+        if (x < 0) return CellError::Num;
+        total += std::trunc(x);
+        logs += std::lgamma(std::trunc(x) + 1);
+    }
+    return std::round(std::exp(std::lgamma(total + 1) - logs));
+}
+
+Value seriesSum(Evaluator& ev, const Args& args) {
+    Scalar x = numberArg(ev, args, 0), n = numberArg(ev, args, 1), m = numberArg(ev, args, 2);
+    for (const Scalar* s : {&x, &n, &m})
+        if (s->isError()) return *s;
+    auto coefficients = collectNumbers(ev, args, false, 3);
+    if (coefficients.error) return *coefficients.error;
+    double total = 0, power = n.number();
+    for (double a : coefficients.values) {
+        total += a * std::pow(x.number(), power);
+        power += m.number();
+    }
+    return finiteNumber(total);
+}
+
+// ROMAN: form 0 is the classic one; forms 1 to 4 allow ever more
+// subtractive pairs, so that numbers get ever shorter.
+Value roman(Evaluator& ev, const Args& args) {
+    Scalar x = integerArg(ev, args, 0);
+    if (x.isError()) return x;
+    Scalar formArg = given(args, 1) ? ev.scalar(args[1]) : Scalar(0.0);
+    int form = formArg.isBoolean() ? (formArg.boolean() ? 0 : 4) : 0;
+    if (!formArg.isBoolean()) {
+        Scalar f = toNumber(formArg);
+        if (f.isError()) return f;
+        form = int(f.number());
+    }
+    int n = int(x.number());
+    if (n < 0 || n > 3999 || form < 0 || form > 4) return CellError::Value;
+    struct Numeral {
+        int value;
+        const char* text;
+        int form;  // the first form that uses it
+    };
+    static const Numeral numerals[] = {
+        {1000, "M", 0}, {999, "IM", 4}, {995, "VM", 3}, {990, "XM", 2}, {950, "LM", 1},
+        {900, "CM", 0}, {500, "D", 0},  {499, "ID", 4}, {495, "VD", 3}, {490, "XD", 2},
+        {450, "LD", 1}, {400, "CD", 0}, {100, "C", 0},  {99, "IC", 2},  {95, "VC", 1},
+        {90, "XC", 0},  {50, "L", 0},   {49, "IL", 2},  {45, "VL", 1},  {40, "XL", 0},
+        {10, "X", 0},   {9, "IX", 0},   {5, "V", 0},    {4, "IV", 0},   {1, "I", 0}};
+    std::string out;
+    for (const auto& numeral : numerals) {
+        if (numeral.form > form) continue;
+        while (n >= numeral.value) {
+            out += numeral.text;
+            n -= numeral.value;
+        }
+    }
+    return Scalar(out);
+}
+
 Value rand(Evaluator&, const Args&) {
     thread_local std::mt19937_64 generator{std::random_device{}()};
     return std::uniform_real_distribution<double>(0, 1)(generator);
@@ -169,6 +240,23 @@ Value multipleWith(Evaluator& ev, const Args& args, bool up) {
     return finiteNumber(r * m);
 }
 Value ceiling(Evaluator& ev, const Args& args) { return multipleWith(ev, args, true); }
+
+// CEILING.PRECISE and FLOOR.PRECISE: toward +/- infinity whatever the signs.
+Value precise(Evaluator& ev, const Args& args, bool up) {
+    Scalar x = numberArg(ev, args, 0);
+    if (x.isError()) return x;
+    Scalar s = numberArg(ev, args, 1, 1);
+    if (s.isError()) return s;
+    double m = std::fabs(s.number());
+    if (m == 0) return 0.0;
+    double q = x.number() / m;
+    double r = std::fabs(q - std::round(q)) < 1e-12 ? std::round(q)
+               : up                                 ? std::ceil(q)
+                                                    : std::floor(q);
+    return finiteNumber(r * m);
+}
+Value ceilingPrecise(Evaluator& ev, const Args& args) { return precise(ev, args, true); }
+Value floorPrecise(Evaluator& ev, const Args& args) { return precise(ev, args, false); }
 Value floor(Evaluator& ev, const Args& args) { return multipleWith(ev, args, false); }
 
 Value mround(Evaluator& ev, const Args& args) {
@@ -276,6 +364,17 @@ const Function functions[] = {
     {"COS", 1, 1, unary<std::cos>},
     {"TAN", 1, 1, unary<std::tan>},
     {"ASIN", 1, 1, unary<asinChecked>},
+    {"ACOSH", 1, 1, unary<acoshChecked>},
+    {"ASINH", 1, 1, unary<std::asinh>},
+    {"ATANH", 1, 1, unary<atanhChecked>},
+    {"FACTDOUBLE", 1, 1, unary<factDouble>},
+    {"SQRTPI", 1, 1, unary<sqrtPi>},
+    {"MULTINOMIAL", 1, -1, multinomial},
+    {"SERIESSUM", 4, 4, seriesSum},
+    {"ROMAN", 1, 2, roman},
+    {"CEILING.PRECISE", 1, 2, ceilingPrecise},
+    {"ISO.CEILING", 1, 2, ceilingPrecise},
+    {"FLOOR.PRECISE", 1, 2, floorPrecise},
     {"ACOS", 1, 1, unary<acosChecked>},
     {"ATAN", 1, 1, unary<std::atan>},
     {"ATAN2", 2, 2, atan2},

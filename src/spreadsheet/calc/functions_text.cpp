@@ -283,12 +283,21 @@ Value dollar(Evaluator& ev, const Args& args) {
     return Scalar(formatValue(x, "$" + digits + ";($" + digits + ")", false).text);
 }
 
+// The byte-counting forms (LENB, MIDB, …) count as their plain forms do in
+// a language of single-byte characters.
 const Function functions[] = {
     {"LEFT", 1, 2, left},
     {"RIGHT", 1, 2, right},
     {"MID", 3, 3, mid},
     {"LEN", 1, 1, len},
     {"FIND", 2, 3, findFunction},
+    {"FINDB", 2, 3, findFunction},
+    {"SEARCHB", 2, 3, search},
+    {"LEFTB", 1, 2, left},
+    {"RIGHTB", 1, 2, right},
+    {"MIDB", 3, 3, mid},
+    {"LENB", 1, 1, len},
+    {"REPLACEB", 4, 4, replace},
     {"SEARCH", 2, 3, search},
     {"UPPER", 1, 1, upper},
     {"LOWER", 1, 1, lower},

@@ -30,7 +30,7 @@ struct ReadContext {
     ReadBudgets& budgets;
     // The theme's colours as cells number them (light 1, dark 1, light 2,
     // dark 2, six accents, hyperlink, followed hyperlink); empty without a theme.
-    std::vector<model::Rgb> themeColors;
+    std::vector<model::Rgb> themeColors{};
     // Set by another thread when the package cannot be read after all.
     const std::atomic<bool>* stop = nullptr;
 

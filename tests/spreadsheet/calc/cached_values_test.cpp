@@ -1,9 +1,9 @@
 // A saved workbook stores the computed values as its formulas' cached
 // values, so that any other reader sees the results.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/excel/excel.h"
 #include "spreadsheet/application.h"

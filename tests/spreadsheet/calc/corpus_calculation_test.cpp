@@ -33,6 +33,10 @@ const std::map<std::string, std::string> exceptions = {
      "CHAR(240) gave the character of the code page of the computer that saved the file "
      "(the Mac's); the engine uses the Windows code page"},
     {"sheetjs_formula_stress_test.xlsx Text!B21", "CODE of U+F8FF, likewise in the Mac's page"},
+    {"sheetjs_formula_stress_test.xlsx Statistical!B42",
+     "NORM.INV(0.5,0,1) is 0; the file's 8.9E-16 and the engine's -2.2E-16 are both rounding "
+     "noise, which no relative tolerance compares"},
+    {"sheetjs_formula_stress_test.xlsx Statistical!B46", "NORMINV(0.5,0,1), likewise"},
 };
 
 TEST(CorpusCalculationTest, FullCalculationReproducesTheStoredValues) {
