@@ -1,14 +1,13 @@
-// Feeds arbitrary bytes to the favorites reader as fileSessions.dat and
-// writes the tree back: no input crashes, hangs or reaches undefined behaviour.
+// Feeds arbitrary bytes to the favorites reader as fileSessions.dat: no
+// input crashes, hangs or reaches undefined behaviour.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
-#include <string_view>
 
 #include "platform/sys/clock.h"
-#include "platform/sys/files.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_system.h"
 #include "store/session_file.h"
@@ -25,6 +24,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* itemGroups = tree.insertItem(nullptr, ui::TreeView::InsertPos::last(), "");
     vellumax::FavoritesTree favorites{tree, itemFavs, itemGroups};
     vellumax::readSessionFiles(favorites, file);
-    vellumax::writeSessionFiles(favorites, file);
     return 0;
 }

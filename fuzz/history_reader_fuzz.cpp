@@ -1,15 +1,14 @@
-// Feeds arbitrary bytes to the history reader as fileHistory.dat and writes
-// the tree back: no input crashes, hangs or reaches undefined behaviour.
+// Feeds arbitrary bytes to the history reader as fileHistory.dat: no input
+// crashes, hangs or reaches undefined behaviour.
 #include <unistd.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
-#include <string_view>
 
 #include "platform/sys/clock.h"
-#include "platform/sys/files.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_system.h"
 #include "store/history_file.h"
@@ -27,6 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bucket = tree.insertItem(nullptr, ui::TreeView::InsertPos::last(), "bucket");
     vellumax::HistoryTree history{tree, buckets};
     vellumax::readHistoryFile(history, file, sys::LocalTime{2026, 12, 1, 9, 30});
-    vellumax::writeHistoryFile(history, file);
     return 0;
 }

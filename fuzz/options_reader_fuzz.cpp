@@ -4,10 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
-#include <string_view>
 
-#include "platform/sys/files.h"
 #include "platform/sys/scripted_desktop.h"
 #include "store/options_store.h"
 
