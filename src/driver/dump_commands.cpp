@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iostream>
+#include <limits>
 
 #include "driver/command_args.h"
 #include "driver/command_handlers.h"
@@ -10,6 +11,7 @@
 #include "driver/json_text.h"
 #include "driver/key_names.h"
 #include "driver/runner.h"
+#include "driver/tree_paths.h"
 #include "driver/tree_printer.h"
 #include "host/addin.h"
 #include "pane/pane.h"
@@ -28,30 +30,17 @@
 namespace driver {
 namespace {
 
-struct NamedTree {
-    std::string_view name;
-    ui::TreeView* vellumax::PaneWindows::*tree;
-};
-
-constexpr NamedTree kTrees[] = {
-    {"Home", &vellumax::PaneWindows::hwndTree},
-    {"Sheets", &vellumax::PaneWindows::hwndTreeSheets},
-    {"Favorites", &vellumax::PaneWindows::hwndTreeFavs},
-    {"History", &vellumax::PaneWindows::hwndTreeHistory},
-    {"HistoryComplete", &vellumax::PaneWindows::hwndTreeHistoryComplete},
-};
-
 // The tree a dump names, or the current tree; its name in `name`.
 ui::TreeView& namedTree(Runner& runner, std::optional<std::string>& name) {
     auto& pane = runner.addin().pane();
-    for (const auto& named : kTrees) {
-        ui::TreeView* tree = pane.windows.*(named.tree);
-        if (name ? named.name == *name : tree == pane.windows.curTree) {
-            name = std::string(named.name);
-            return *tree;
-        }
+    if (!name) {
+        std::string_view current = nameOfTree(pane, pane.windows.curTree);
+        if (current.empty()) throw ScriptError("no tree is shown");
+        name = std::string(current);
     }
-    throw ScriptError(name ? "no such tree \"" + *name + "\"" : "no tree is shown");
+    auto* tree = treeNamed(pane, *name);
+    if (!tree) throw ScriptError("no such tree \"" + *name + "\"");
+    return *tree;
 }
 
 void dumpTree(Runner& runner, CommandArgs& args) {
@@ -170,13 +159,22 @@ void dumpMessages(Runner& runner) {
         lines.emplace_back(prompt.sequence, "prompt " + jsonString(prompt.title) + " -> " +
                                                 (prompt.typed ? "typed" : "cancel"));
     std::sort(lines.begin(), lines.end());
-    for (const auto& line : lines) out << line.second << '\n';
-    auto strokes = runner.desktop().takeKeyStrokes();
-    if (!strokes.empty()) out << "keys " << describeKeyStrokes(strokes) << '\n';
-    auto& app = runner.application();
-    for (int id : app.executedControls()) out << "control " << id << '\n';
-    for (int id : app.shownDialogs()) out << "dialog " << id << '\n';
-    app.clearRecords();
+    // The strokes sent between two other records make one line.
+    auto sent = runner.desktop().takeSentKeys();
+    std::size_t nextKeys = 0;
+    auto printKeysBefore = [&](std::uint64_t sequence) {
+        std::vector<sys::KeyStroke> strokes;
+        for (; nextKeys < sent.size() && sent[nextKeys].sequence < sequence; ++nextKeys)
+            strokes.insert(strokes.end(), sent[nextKeys].strokes.begin(),
+                           sent[nextKeys].strokes.end());
+        if (!strokes.empty()) out << "keys " << describeKeyStrokes(strokes) << '\n';
+    };
+    for (const auto& line : lines) {
+        printKeysBefore(line.first);
+        out << line.second << '\n';
+    }
+    printKeysBefore(std::numeric_limits<std::uint64_t>::max());
+    runner.application().clearRecords();
 }
 
 // A formula's value after its formula: numbers in their shortest exact form,

@@ -22,7 +22,7 @@ constexpr std::uint32_t kOtherProcessId = 4242;
 ui::Point labelPoint(Runner& runner, CommandArgs& args, ui::TreeView*& tree) {
     tree = runner.addin().pane().windows.curTree;
     if (!tree) throw ScriptError("no tree is shown");
-    auto* item = findItem(*tree, args.path());
+    auto* item = findItem(*tree, nameOfTree(runner.addin().pane(), tree), args.path());
     if (!tree->isVisibleInWalk(item)) throw ScriptError("the item is not visible");
     // A user scrolls to an item before clicking it.
     tree->ensureVisible(item);

@@ -16,7 +16,7 @@ namespace {
 ui::TreeItem* visibleItemAt(Runner& runner, CommandArgs& args, ui::TreeView*& tree) {
     tree = runner.addin().pane().windows.curTree;
     if (!tree) throw ScriptError("no tree is shown");
-    auto* item = findItem(*tree, args.path());
+    auto* item = findItem(*tree, nameOfTree(runner.addin().pane(), tree), args.path());
     args.end();
     if (!tree->isVisibleInWalk(item)) throw ScriptError("the item is not visible");
     // A user scrolls to an item before clicking its button.

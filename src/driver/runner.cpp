@@ -47,6 +47,10 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
     application_->setPrintListener([this](std::string_view book, std::string_view sheet) {
         noteMessage("print " + jsonString(book) + " " + jsonString(sheet));
     });
+    application_->setBuiltinListener([this](spreadsheet::BuiltinRecord kind, int id) {
+        noteMessage((kind == spreadsheet::BuiltinRecord::control ? "control " : "dialog ") +
+                    std::to_string(id));
+    });
     addin_ = std::make_unique<vellumax::Addin>(
         vellumax::Platform{*windows_, addinDesktop, options.addinFilePath});
     addin_->onConnection(application_, vellumax::ConnectMode::startup);

@@ -1,12 +1,47 @@
 #include "driver/tree_paths.h"
 
 #include "driver/json_text.h"
+#include "pane/pane.h"
 #include "platform/ui/tree_view.h"
 
 namespace driver {
+namespace {
 
-ui::TreeItem* findItem(const ui::TreeView& tree, const std::vector<PathStep>& path) {
+struct NamedTree {
+    std::string_view name;
+    ui::TreeView* vellumax::PaneWindows::*tree;
+};
+
+constexpr NamedTree kTrees[] = {
+    {"Home", &vellumax::PaneWindows::hwndTree},
+    {"Sheets", &vellumax::PaneWindows::hwndTreeSheets},
+    {"Favorites", &vellumax::PaneWindows::hwndTreeFavs},
+    {"History", &vellumax::PaneWindows::hwndTreeHistory},
+    {"HistoryComplete", &vellumax::PaneWindows::hwndTreeHistoryComplete},
+};
+
+std::string stepText(const PathStep& step) {
+    return step.childNumber > 0 ? "#" + std::to_string(step.childNumber) : jsonString(step.label);
+}
+
+}  // namespace
+
+ui::TreeView* treeNamed(vellumax::Pane& pane, std::string_view name) {
+    for (const auto& named : kTrees)
+        if (named.name == name) return pane.windows.*(named.tree);
+    return nullptr;
+}
+
+std::string_view nameOfTree(vellumax::Pane& pane, const ui::TreeView* tree) {
+    for (const auto& named : kTrees)
+        if (tree && pane.windows.*(named.tree) == tree) return named.name;
+    return {};
+}
+
+ui::TreeItem* findItem(const ui::TreeView& tree, std::string_view treeName,
+                       const std::vector<PathStep>& path) {
     ui::TreeItem* parent = nullptr;
+    std::string searched;
     for (const auto& step : path) {
         ui::TreeItem* found = nullptr;
         int n = 0;
@@ -16,10 +51,14 @@ ui::TreeItem* findItem(const ui::TreeView& tree, const std::vector<PathStep>& pa
                 found = item;
         }
         if (!found) {
-            throw ScriptError("no such item " + (step.childNumber > 0
-                                                     ? "#" + std::to_string(step.childNumber)
-                                                     : jsonString(step.label)));
+            std::string reason = "no such item " + stepText(step) +
+                                 (searched.empty() ? " at the top" : " under " + searched) +
+                                 " of the " + std::string(treeName) + " tree";
+            if (step.childNumber == 0 && step.label.find('>') != std::string::npos)
+                reason += " (quote each label on its own: \"A\" > \"B\")";
+            throw ScriptError(reason);
         }
+        searched += (searched.empty() ? "" : " > ") + stepText(step);
         parent = found;
     }
     return parent;

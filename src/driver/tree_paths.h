@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "driver/script_reader.h"
@@ -9,10 +10,21 @@ class TreeView;
 class TreeItem;
 }  // namespace ui
 
+namespace vellumax {
+class Pane;
+}
+
 namespace driver {
 
-// The item a path names, from the root level down; throws ScriptError when
-// a step matches no item.
-ui::TreeItem* findItem(const ui::TreeView& tree, const std::vector<PathStep>& path);
+// The pane's trees by the names scripts give them: Home, Sheets, Favorites,
+// History and HistoryComplete. Null for an unknown name.
+ui::TreeView* treeNamed(vellumax::Pane& pane, std::string_view name);
+// The script name of one of the pane's trees; empty for another window.
+std::string_view nameOfTree(vellumax::Pane& pane, const ui::TreeView* tree);
+
+// The item a path names, from the root level down; throws ScriptError naming
+// the tree and the step that matches no item.
+ui::TreeItem* findItem(const ui::TreeView& tree, std::string_view treeName,
+                       const std::vector<PathStep>& path);
 
 }  // namespace driver

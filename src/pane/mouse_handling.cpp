@@ -15,11 +15,13 @@ ui::Point convert(const ui::Window& from, const ui::Window& to, ui::Point pt) {
     return to.screenToClient(from.clientToScreen(pt));
 }
 
-// Moves the caret to the item as a click does, keeping the previous item's
-// selected state, which the move would take away.
+// Moves the caret to the item, keeping the previous item's selected state,
+// which the move would take away. The pane selects the item itself, so the
+// move does not navigate: only the tree's own click and the posted
+// selections do.
 void moveCaretKeeping(ui::TreeView& tree, ui::TreeItem* item, ui::TreeItem* previous) {
     bool previousSelected = previous && tree.isSelected(previous);
-    tree.selectCaret(item, ui::SelAction::byMouse);
+    tree.selectCaret(item);
     if (previousSelected && tree.contains(previous)) tree.setSelected(previous, true);
 }
 

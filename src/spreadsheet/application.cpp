@@ -51,7 +51,7 @@ public:
     DialogImpl(std::shared_ptr<detail::Engine> engine, int id)
         : engine_(std::move(engine)), id_(id) {}
     bool show() override {
-        engine_->shownDialogs.push_back(id_);
+        engine_->recordBuiltin(BuiltinRecord::dialog, id_);
         return true;
     }
 
@@ -235,6 +235,10 @@ void Application::setPasswordPrompt(PasswordPrompt prompt) {
     engine_->passwordPrompt = std::move(prompt);
 }
 void Application::setAlertPrompt(AlertPrompt prompt) { engine_->alertPrompt = std::move(prompt); }
+void Application::setBuiltinListener(BuiltinListener listener) {
+    engine_->builtinListener = std::move(listener);
+}
+
 void Application::setPrintListener(PrintListener listener) {
     engine_->printListener = std::move(listener);
 }

@@ -33,6 +33,9 @@ using PasswordPrompt = std::function<std::optional<std::string>(std::string_view
 using AlertPrompt = std::function<bool(std::string_view text)>;
 // Told of every sheet printed, as it is printed.
 using PrintListener = std::function<void(std::string_view book, std::string_view sheet)>;
+// Told of every built-in control executed and built-in dialog shown, as it happens.
+enum class BuiltinRecord { control, dialog };
+using BuiltinListener = std::function<void(BuiltinRecord kind, int id)>;
 // Answers the application's Save As dialog with the path to save to; nullopt
 // when the user cancels. It is given the workbook's full name (its name when
 // it was never saved).
@@ -110,6 +113,7 @@ public:
     // Without one, the application goes ahead without asking.
     void setAlertPrompt(AlertPrompt prompt);
     void setPrintListener(PrintListener listener);
+    void setBuiltinListener(BuiltinListener listener);
     void setSaveAsPrompt(SaveAsPrompt prompt);
     void setWorkbookReader(WorkbookReader reader);
     void setWorkbookWriter(WorkbookWriter writer);

@@ -142,6 +142,8 @@ struct Chart {
     std::vector<ChartSeries> series;
     bool hasTitle = false;
     std::string title;
+    // The title has no text of its own: it shows the only series' name.
+    bool titleIsAutomatic = false;
     bool hasLegend = true;
     bool hasDataTable = false;
     bool hasPivotFields = false;

@@ -6,6 +6,7 @@
 #include "platform/excel/error.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
+#include "spreadsheet/detail/name_order.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/password_hash.h"
 #include "spreadsheet/worksheet.h"
@@ -379,7 +380,7 @@ public:
         n->name = bare;
         n->localSheet = localSheet;
         n->refersTo = formula;
-        b->names.push_back(n);
+        insertName(b->names, n);
         engine_->structureChanged(*b);
         return std::make_shared<NameImpl>(engine_, b, n);
     }
@@ -396,19 +397,13 @@ private:
         if (!s) throw Error(ErrorCode::ObjectDeleted, "the sheet has been deleted");
         return s;
     }
-    // Sorted by name, case-insensitively; a workbook-level name before a
-    // sheet-level one of the same name.
+    // In the workbook's collection order (the file's, with added names placed by collation).
     std::vector<std::shared_ptr<model::Name>> list() const {
         auto b = book();
         std::uint32_t only = local_ ? sheet()->id : 0;
         std::vector<std::shared_ptr<model::Name>> names;
         for (const auto& n : b->names)
             if (!local_ || n->localSheet == only) names.push_back(n);
-        std::stable_sort(names.begin(), names.end(), [](const auto& x, const auto& y) {
-            int c = compareFolded(x->name, y->name);
-            if (c != 0) return c < 0;
-            return x->localSheet < y->localSheet;
-        });
         return names;
     }
 

@@ -26,8 +26,13 @@ TEST(Runner, LinesThatCannotBeCarriedOutNameTheirLine) {
     const Case cases[] = {
         {"frobnicate\n", "line 1: unknown command \"frobnicate\""},
         {"# a comment\n\nactivate Nope\n", "line 3: no such workbook \"Nope\""},
-        {"new\nexpand Book1>Nothing\n", "line 2: no such item \"Nothing\""},
-        {"new\nexpand Book1>#14\n", "line 2: no such item #14"},
+        {"new\nexpand Book1>Nothing\n",
+         "line 2: no such item \"Nothing\" under \"Book1\" of the Home tree"},
+        {"new\nexpand Book1>#2>#14\n",
+         "line 2: no such item #14 under \"Book1\" > #2 of the Home tree"},
+        {"new\nexpand \"Book1>Comments\"\n",
+         "line 2: no such item \"Book1>Comments\" at the top of the Home tree (quote each label "
+         "on its own: \"A\" > \"B\")"},
         {"new\ncell Book1 Sheet9 A1 x\n", "line 2: no such sheet \"Sheet9\" in \"Book1\""},
         {"new\ncell Book1 Sheet1 A0 x\n", "line 2: The reference is not valid."},
         {"tab Elsewhere\n", "line 1: no such tab \"Elsewhere\""},

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/excel/constants.h"
@@ -100,6 +104,72 @@ TEST_F(Listings, LabelsOfEachCategory) {
     }
 }
 
+// The Home tree after expanding one category of a corpus workbook; nullopt
+// when the corpus or the file is absent.
+std::optional<std::string> corpusListing(const std::string& file, const std::string& category) {
+    const char* folder = std::getenv("VELLUMAX_CORPUS");
+    if (!folder) return std::nullopt;
+    auto path = std::filesystem::path(folder) / file;
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    RunnerFixture f;
+    const std::string book = "\"" + file + "\"";
+    return f.run("open \"" + path.string() + "\"\nexpand " + book + "\nexpand " + book + ">\"" +
+                 category + "\"\ndump tree Home\n");
+}
+
+// A title without text of its own shows the only series' name; a chart of
+// two series has no automatic title, so its chart sheet's label has no Title.
+TEST(ChartListing, AutomaticTitlesReadAsTheApplicationShowsThem) {
+    struct Case {
+        const char* file;
+        const char* charts;
+    };
+    const Case cases[] = {
+        {"openpyxl_contains_chartsheets.xlsx",
+         "\"1. (CHART SHEET: Type:  Scatter with Lines, Name: chart, Title: y\" =65536\n"
+         "\"2. (moredata: Type:  Clustered Column, Name: Chart 1, Title: count\" =65538\n"},
+        {"poi_WithChartSheet.xlsx",
+         "\"1. (CHART SHEET: Type:  Stacked Column, Name: Chart2, Title: Total\" =65536\n"},
+        {"calamine_any_sheets.xlsx",
+         "\"1. (CHART SHEET: Type:  Clustered Column, Name: Chart\" =65536\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto dump = corpusListing(c.file, "Charts");
+        if (!dump) GTEST_SKIP() << c.file << " of the corpus is absent";
+        EXPECT_EQ(objectLines(*dump), c.charts);
+    }
+}
+
+// A dynamic filter's criteria is the application's number for its type.
+TEST(AutoFilterListing, DynamicFiltersCarryTheirCriterion) {
+    auto dump = corpusListing("sheetjs_AutoFilter.xlsx", "Auto Filters");
+    if (!dump) GTEST_SKIP() << "sheetjs_AutoFilter.xlsx of the corpus is absent";
+    EXPECT_NE(dump->find("\"26. (Average: On34000000100001\" =7\n"), std::string::npos);
+    EXPECT_NE(dump->find("\"30. (Average: On33000000100005\" =7\n"), std::string::npos);
+}
+
+// Loaded names keep the order the file stores them in, the application's.
+TEST(NameListing, LoadedNamesKeepTheFilesOrder) {
+    struct Case {
+        const char* file;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"poi_57181.xlsm", "Appels_envoyés_à_un_GT_remote=", "Appels_envoyés_en_entraide="},
+        {"poi_shared_formulas.xlsx", "210_1___lab=", "210_1_220___lab="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto dump = corpusListing(c.file, "Names");
+        if (!dump) GTEST_SKIP() << c.file << " of the corpus is absent";
+        auto first = dump->find(c.first);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_LT(first, dump->find(c.second));
+    }
+}
+
 TEST_F(Listings, ScratchWalksLeaveTheWorkbookAsItWas) {
     f.run("activate Book1 Sheet2\n");
     book->setSaved(true);
@@ -133,6 +203,20 @@ TEST_F(Listings, AProtectedStructureRefusesOnlyTheScratchCategories) {
               "unprotect and try "
               "again.\" answer=OK\n");
     EXPECT_NE(objectLines(listed(0)), "");
+}
+
+// dump messages lists every kind of record in the order they happened.
+TEST_F(Listings, MessagesComeInTheOrderOfEvents) {
+    book->protect(std::nullopt, true, std::nullopt);
+    EXPECT_EQ(f.run("expand Book1>Hyperlinks\ndblclick Book1>Hyperlinks>#1\n"
+                    "expand Book1>Validations\nexpand Book1>Comments\n"
+                    "dblclick Book1>Comments>#1\nexpand Book1>Names\n"
+                    "dblclick Book1>Names>#1\ndump messages\n"),
+              "control 1577\n"
+              "message caption=\"Vellumax\" text=\"The workbook structure is protected. Please "
+              "unprotect and try again.\" answer=OK\n"
+              "keys SHIFT+F2\n"
+              "dialog 61\n");
 }
 
 TEST_F(Listings, ClickingAnItemSelectsItsObject) {

@@ -109,7 +109,7 @@ TEST(FavoriteCommands, OpeningAGroupFollowsOption28716) {
     WithFavorites favs(":G\r\n**200701010000/d/missing.xlsx\r\n");
     auto& addin = favs.runner.runner().addin();
     favs.runner.run("tab Favorites\nclick #4>G\n");
-    addin.options().option(28716) = 0;
+    addin.options().option(OptionKey::favoritesOpenGroup) = 0;
     addin.favorites().openFavorites();
     EXPECT_EQ(favs.runner.run("dump excel\n"), "excel version=\"12.0\" active=\"\"\n");
 }

@@ -3,7 +3,10 @@
 #include "explorer/explorer.h"
 #include "host/addin.h"
 #include "pane/pane.h"
+#include "platform/excel/application.h"
 #include "platform/excel/constants.h"
+#include "platform/excel/sheet.h"
+#include "platform/excel/workbook.h"
 #include "platform/sys/scripted_desktop.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
@@ -75,6 +78,35 @@ TEST_F(SheetsSelection, APlainClickOnOneOfSeveralKeepsThemUntilRelease) {
     EXPECT_EQ(selectedSheets(f), "Sheet2:000* Sheet3:000 ") << "kept for a drag";
     f.runner().windows().send(*pane.windows.paneMainWindow, ui::LButtonUp{});
     EXPECT_EQ(selectedSheets(f), "Sheet2:000* ");
+}
+
+// The pane's own caret moves of CTRL and SHIFT clicks are programmatic
+// selections: only the tree's own click on an unselected item navigates.
+TEST(PaneInput, CtrlAndShiftClicksSelectWithoutNavigating) {
+    RunnerFixture f;
+    f.run("new\nnew\nactivate Book1 Sheet1\ntab Sheets\nexpand Book2\n");
+    auto& app = *f.runner().addin().host().wordAppSW;
+    auto active = [&] {
+        auto wb = app.activeWorkbook();
+        return wb->name() + "!" + wb->activeSheet()->name();
+    };
+    struct Step {
+        const char* script;
+        const char* active;
+    };
+    const Step steps[] = {
+        {"click Book1>Sheet2:000\n", "Book1!Sheet2"},
+        {"click Book2>Sheet3:000 shift\n", "Book1!Sheet2"},
+        {"click Book2>Sheet1:000 ctrl\n", "Book1!Sheet2"},
+        {"click Book1>Sheet3:000 ctrl\n", "Book1!Sheet2"},
+        {"click Book1>Sheet1:000\n", "Book1!Sheet1"},
+        {"click Book2>Sheet2:000\n", "Book2!Sheet2"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.script);
+        f.run(step.script);
+        EXPECT_EQ(active(), step.active);
+    }
 }
 
 TEST(PaneInput, DoubleClickEditActionsReachTheApplication) {

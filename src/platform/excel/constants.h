@@ -174,6 +174,8 @@ inline constexpr int bottom10Items = 4;
 inline constexpr int top10Percent = 5;
 inline constexpr int bottom10Percent = 6;
 inline constexpr int values = 7;
+// Criteria1 is the dynamic criterion, a dynamicFilter value.
+inline constexpr int dynamic = 11;
 }  // namespace filterOperator
 
 // ListObject::sourceType().

@@ -89,10 +89,19 @@ bool ScriptedDesktop::keyDown(Key key) { return keys_[static_cast<int>(key)]; }
 void ScriptedDesktop::setKeyDown(Key key, bool down) { keys_[static_cast<int>(key)] = down; }
 
 void ScriptedDesktop::sendKeys(const std::vector<KeyStroke>& strokes) {
-    strokes_.insert(strokes_.end(), strokes.begin(), strokes.end());
+    sentKeys_.push_back({nextSequence(), strokes});
 }
 
-std::vector<KeyStroke> ScriptedDesktop::takeKeyStrokes() { return std::exchange(strokes_, {}); }
+std::vector<ScriptedDesktop::SentKeys> ScriptedDesktop::takeSentKeys() {
+    return std::exchange(sentKeys_, {});
+}
+
+std::vector<KeyStroke> ScriptedDesktop::takeKeyStrokes() {
+    std::vector<KeyStroke> strokes;
+    for (auto& sent : takeSentKeys())
+        strokes.insert(strokes.end(), sent.strokes.begin(), sent.strokes.end());
+    return strokes;
+}
 
 bool ScriptedDesktop::registerHotKey(ui::Window* owner, int id, unsigned modifiers,
                                      int virtualKey) {

@@ -115,7 +115,13 @@ public:
     void setEditing(bool editing) { editing_ = editing; }
     void setUserDataHome(std::string folder) { userDataHome_ = std::move(folder); }
 
-    const std::vector<KeyStroke>& keyStrokes() const { return strokes_; }
+    // The strokes of one sendKeys call, numbered with the other records.
+    struct SentKeys {
+        std::uint64_t sequence = 0;
+        std::vector<KeyStroke> strokes;
+    };
+    std::vector<SentKeys> takeSentKeys();
+    // Every stroke sent, in order.
     std::vector<KeyStroke> takeKeyStrokes();
 
     // True when some owner holds a hot key with this id.
@@ -169,7 +175,7 @@ private:
     ForegroundWindow foreground_;
     std::uint32_t processId_ = 1;
     bool editing_ = false;
-    std::vector<KeyStroke> strokes_;
+    std::vector<SentKeys> sentKeys_;
     std::vector<HotKey> hotKeys_;
     std::vector<HotKey> reserved_;
     std::vector<std::string> shellOpens_;

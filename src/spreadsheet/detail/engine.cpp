@@ -542,6 +542,11 @@ bool Engine::confirm(std::string_view text) {
     return !displayAlerts || !alertPrompt || alertPrompt(text);
 }
 
+void Engine::recordBuiltin(BuiltinRecord kind, int id) {
+    (kind == BuiltinRecord::control ? executedControls : shownDialogs).push_back(id);
+    if (builtinListener) builtinListener(kind, id);
+}
+
 void Engine::printSheet(const model::Workbook& book, std::string_view sheetName) {
     printedSheets.push_back(book.name + "!" + std::string(sheetName));
     if (printListener) printListener(book.name, sheetName);

@@ -59,6 +59,7 @@ public:
     PopupMenuHost popupMenuHost;
     AlertPrompt alertPrompt;
     PrintListener printListener;
+    BuiltinListener builtinListener;
     SaveAsPrompt saveAsPrompt;
     WorkbookReader reader;
     WorkbookWriter writer;
@@ -140,6 +141,8 @@ public:
                      const std::shared_ptr<model::Sheet>& sheet);
     // Sheet::printOut: records the sheet and tells the host.
     void printSheet(const model::Workbook& book, std::string_view sheetName);
+    // A built-in control executed or dialog shown: recorded, and the host told.
+    void recordBuiltin(BuiltinRecord kind, int id);
     void setSheetVisible(const std::shared_ptr<model::Workbook>& book,
                          const std::shared_ptr<model::Sheet>& sheet, int visible);
     void renameSheet(model::Workbook& book, model::Sheet& sheet, std::string_view name);

@@ -477,6 +477,7 @@ public:
     std::string text() const override { return chart_->title; }
     void setText(std::string_view text) override {
         chart_->title = std::string(text);
+        chart_->titleIsAutomatic = false;
         if (auto b = book_.lock()) b->saved = false;
     }
 

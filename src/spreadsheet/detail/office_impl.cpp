@@ -147,7 +147,7 @@ public:
     void execute() override {
         auto control = model();
         if (control->builtIn) {
-            engine_->executedControls.push_back(control->id);
+            engine_->recordBuiltin(BuiltinRecord::control, control->id);
             return;
         }
         auto sinks = control->clickSinks;
@@ -165,7 +165,7 @@ public:
     }
     void execute() override {
         auto control = model();
-        if (control->builtIn) engine_->executedControls.push_back(control->id);
+        if (control->builtIn) engine_->recordBuiltin(BuiltinRecord::control, control->id);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "spreadsheet/detail/name_order.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/xlsx/source_package.h"
 
@@ -156,7 +157,7 @@ std::shared_ptr<model::Sheet> cloneSheet(const model::Sheet& sheet, const model:
         copy->localSheet = clone->id;
         names.push_back(copy);
     }
-    target.names.insert(target.names.end(), names.begin(), names.end());
+    for (auto& copy : names) insertName(target.names, std::move(copy));
     return clone;
 }
 

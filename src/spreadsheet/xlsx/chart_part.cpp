@@ -216,6 +216,15 @@ void readSeries(model::Chart& chart, const pugi::xml_node& plotArea,
     }
 }
 
+// A title without text of its own shows the name of the chart's only series
+// (counted over every plot); with several series or none it has no text.
+std::string automaticTitle(const model::Chart& chart, const pugi::xml_node& plotArea) {
+    int count = 0;
+    for (pugi::xml_node plot = plotArea.first_child(); plot; plot = plot.next_sibling())
+        forEach(plot, "ser", [&](const pugi::xml_node&) { ++count; });
+    return count == 1 && chart.series.size() == 1 ? chart.series.front().name : std::string();
+}
+
 }  // namespace
 
 model::Chart readChart(ReadContext& ctx, std::string_view part) {
@@ -225,14 +234,15 @@ model::Chart readChart(ReadContext& ctx, std::string_view part) {
     parseXml(doc, text, ctx.file(), part);
     auto space = doc.document_element();
     auto body = child(space, "chart");
-    if (auto title = child(body, "title")) {
-        chart.hasTitle = true;
-        chart.title = titleText(title);
-    }
-    chart.hasLegend = static_cast<bool>(child(body, "legend"));
     auto plotArea = child(body, "plotArea");
+    chart.hasLegend = static_cast<bool>(child(body, "legend"));
     chart.chartType = chartType(plotArea);
     readSeries(chart, plotArea, ctx.themeColors);
+    if (auto title = child(body, "title")) {
+        chart.hasTitle = true;
+        chart.titleIsAutomatic = !child(title, "tx");
+        chart.title = chart.titleIsAutomatic ? automaticTitle(chart, plotArea) : titleText(title);
+    }
     chart.hasDataTable = static_cast<bool>(child(plotArea, "dTable"));
     chart.hasPivotFields = static_cast<bool>(child(space, "pivotSource"));
     return chart;
@@ -291,7 +301,9 @@ std::optional<std::string> writeChart(const model::Chart& chart) {
     std::string out = std::string(xmlDeclaration) + "<c:chartSpace xmlns:c=\"" +
                       std::string(ns::chart) + "\" xmlns:a=\"" + std::string(ns::drawing) +
                       "\" xmlns:r=\"" + std::string(ns::relationships) + "\"><c:chart>";
-    if (chart.hasTitle)
+    if (chart.hasTitle && chart.titleIsAutomatic)
+        out += "<c:title><c:overlay val=\"0\"/></c:title>";
+    else if (chart.hasTitle)
         out += "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>" + escaped(chart.title, false) +
                "</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>";
     out += "<c:autoTitleDeleted val=\"" + std::string(chart.hasTitle ? "0" : "1") + "\"/>";

@@ -172,7 +172,26 @@ private:
             filter.op = isTop ? (percent ? top10Percent : top10Items)
                               : (percent ? bottom10Percent : bottom10Items);
             filter.criteria1 = number(attrText(top, "val"), 10);
+        } else if (auto dynamic = child(column, "dynamicFilter")) {
+            if (int criterion = dynamicCriterion(attrText(dynamic, "type"))) {
+                filter.op = excel::filterOperator::dynamic;
+                filter.criteria1 = criterion;
+            }
         }
+    }
+
+    // The application's number for a dynamic filter type; 0 for "null" and unknown types.
+    static int dynamicCriterion(std::string_view type) {
+        static constexpr std::string_view types[] = {
+            "today",     "yesterday", "tomorrow",     "thisWeek",    "lastWeek",    "nextWeek",
+            "thisMonth", "lastMonth", "nextMonth",    "thisQuarter", "lastQuarter", "nextQuarter",
+            "thisYear",  "lastYear",  "nextYear",     "yearToDate",  "Q1",          "Q2",
+            "Q3",        "Q4",        "M1",           "M2",          "M3",          "M4",
+            "M5",        "M6",        "M7",           "M8",          "M9",          "M10",
+            "M11",       "M12",       "aboveAverage", "belowAverage"};
+        for (std::size_t i = 0; i < std::size(types); ++i)
+            if (types[i] == type) return static_cast<int>(i) + 1;
+        return 0;
     }
     static constexpr int values_ = excel::filterOperator::values;
 
