@@ -7,6 +7,7 @@ bounds (for a Release build, as a measurement) a file beyond them fails too.
 
 Usage: check_attack_corpus.py ATTACK_CHECK [MAX_SECONDS MAX_MB]
 """
+import concurrent.futures
 import os
 import shutil
 import subprocess
@@ -29,10 +30,11 @@ def main():
         subprocess.run([sys.executable, os.path.join(HERE, "make_attack_corpus.py"), corpus],
                        check=True)
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-        for line in open(os.path.join(corpus, "manifest.tsv")):
+
+        def check(line):
             name, expectation, fragment = line.rstrip("\n").split("\t")
-            scratch = os.path.join(work, "scratch")
-            os.makedirs(scratch, exist_ok=True)
+            scratch = os.path.join(work, "scratch-" + name)
+            os.makedirs(scratch)
             start = time.monotonic()
             process = subprocess.Popen([checker, os.path.join(corpus, name), scratch],
                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
@@ -53,10 +55,16 @@ def main():
             if bounded and peak_mb > max_mb:
                 problems.append(f"took more than {max_mb:g} MB")
             outcome = out.splitlines()[0] if out else "(nothing)"
-            print(f"{name:40} {seconds:6.2f} s {peak_mb:7.1f} MB  {outcome[:110]}")
-            for problem in problems:
-                failures += 1
-                print(f"  FAILED: {problem}")
+            return f"{name:40} {seconds:6.2f} s {peak_mb:7.1f} MB  {outcome[:110]}", problems
+
+        # Four files at a time, each in a process of its own.
+        lines = open(os.path.join(corpus, "manifest.tsv")).readlines()
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            for report, problems in pool.map(check, lines):
+                print(report)
+                for problem in problems:
+                    failures += 1
+                    print(f"  FAILED: {problem}")
         return 1 if failures else 0
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -7,6 +7,7 @@ checks that no temporary file is left.
 
 Usage: crash_safety.py VELLUMAX_RUN [KILLS]
 """
+import concurrent.futures
 import os
 import random
 import re
@@ -123,18 +124,22 @@ def main():
             return 1
         span = time.monotonic() - start
         random.seed(int(os.environ.get("CRASH_SEED", "18")))
-        failures = 0
-        folder = base
-        for kill in range(kills):
+        delays = [random.uniform(0, span) for _ in range(kills)]
+
+        def kill_once(kill):
             folder = os.path.join(work, f"kill-{kill}")
             os.makedirs(folder)
-            acknowledged = run(runner, folder, random.uniform(0, span))
-            problems = check(folder, acknowledged)
-            if problems:
-                failures += 1
-                print(f"kill {kill} after acknowledgement {acknowledged}: " + "; ".join(problems))
-            elif kill + 1 < kills:
-                shutil.rmtree(folder)
+            acknowledged = run(runner, folder, delays[kill])
+            return kill, acknowledged, check(folder, acknowledged)
+
+        failures = 0
+        # Kills run four at a time, each in a folder of its own.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            for kill, acknowledged, problems in pool.map(kill_once, range(kills)):
+                if problems:
+                    failures += 1
+                    print(f"kill {kill} after acknowledgement {acknowledged}: " + "; ".join(problems))
+        folder = os.path.join(work, f"kill-{kills - 1}")
         # A run that finishes where one was killed leaves no temporaries behind.
         run(runner, folder, None)
         left = [name for root in (folder, os.path.join(folder, "data", "VellumaxExcel"))
