@@ -2,10 +2,14 @@
 // more-actions button and at the mouse for a right-click; what is chosen
 // changes the workbook, and the sheet tabs follow.
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
 
+#include "app/qt_dialog.h"
 #include "app_fixture.h"
 #include "platform/ui/toolbar.h"
 
@@ -73,6 +77,40 @@ TEST_F(AppTest, ARightClickShowsTheContextMenuWhoseCommandRuns) {
     auto book = application().workbooks()->item("Book1")->sheets();
     EXPECT_EQ(book->item(1)->name(), "Sheet3");
     EXPECT_EQ(book->item(3)->name(), "Sheet1");
+}
+
+TEST_F(AppTest, InsertMultipleSheetsOpensARealDialogAndTheTabsFollow) {
+    clickTab("Sheets");
+    QStringList seen;
+    QPoint where;
+    chooseInNextMenu("Insert Multiple Sheets", seen, where);
+    // Fills the dialog once it shows: two sheets with default names, after the active sheet.
+    QString title;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto* dialog = qobject_cast<app::QtDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        title = dialog->windowTitle();
+        QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->widget(28757)), Qt::LeftButton);
+        auto* count = qobject_cast<QLineEdit*>(dialog->widget(28756));
+        count->selectAll();
+        QTest::keyClicks(count, "2");
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog->widget(28741)), Qt::LeftButton);
+    });
+    poll->start(10);
+    const int before = application().activeWorkbook()->sheets()->count();
+    auto& toolbar = *pane().windows.hwndToolbar;
+    const ui::Rect button = *toolbar.buttonRect(3);
+    QTest::mouseClick(
+        &paneWidget(), Qt::LeftButton, Qt::NoModifier,
+        paneWidget().widgetRect(toolbar).topLeft() + QPoint(button.left + 4, button.top + 4));
+    EXPECT_EQ(title, "Insert Sheets After");
+    EXPECT_EQ(application().activeWorkbook()->sheets()->count(), before + 2);
+    auto* tabs = window_->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), before + 2);
 }
 
 }  // namespace
