@@ -16,12 +16,13 @@ constexpr QColor kGridLine(218, 220, 224);
 constexpr QColor kLinkText(5, 99, 193);
 constexpr QColor kCommentMarker(220, 0, 0);
 constexpr int kTextPadding = 2;
+constexpr int kBottomPadding = 3;
 constexpr int kIndentPixels = 9;
 constexpr int kCommentMarkerSize = 6;
 
 QPen borderPen(const model::BorderEdge& edge) {
     QPen pen(qtColor(edge.color));
-    pen.setCapStyle(Qt::FlatCap);
+    pen.setCapStyle(Qt::SquareCap);
     switch (edge.line) {
         case model::BorderLine::medium:
             pen.setWidth(2);
@@ -192,8 +193,10 @@ void SheetPainter::paintText(int row, int column, const QRect& cell, std::size_t
         horizontal = value.isNumber() ? H::right : value.isText() ? H::left : H::center;
     const QFontMetrics metrics(font);
     const int indent = look.indent * kIndentPixels;
-    QRect box = cell.adjusted(kTextPadding + (horizontal == H::left ? indent : 0), 0,
-                              -kTextPadding - (horizontal == H::right ? indent : 0), -1);
+    // Text stands clear of the cell's bottom edge, where its border and gridline are drawn.
+    QRect box =
+        cell.adjusted(kTextPadding + (horizontal == H::left ? indent : 0), 1,
+                      -kTextPadding - (horizontal == H::right ? indent : 0), -kBottomPadding);
     QRect clip = cell;
     int flags = int(verticalFlag(look.vertical));
     flags |= horizontal == H::right    ? Qt::AlignRight

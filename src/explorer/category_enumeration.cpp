@@ -261,9 +261,9 @@ void Listing::add(const std::string& text, std::int32_t value) {
     addNumbered(std::to_string(number + 1) + ". " + text, value);
 }
 
-void Listing::addNumbered(const std::string& label, std::int32_t value) {
+void Listing::addNumbered(std::string label, std::int32_t value) {
     ++number;
-    objects.push_back({label, value});
+    objects.push_back({std::move(label), value});
 }
 
 bool categoryAvailable(int code, int excelVersion) {

@@ -29,7 +29,7 @@ struct Listing {
     // Adds an object labelled with the next running number, ". " and text.
     void add(const std::string& text, std::int32_t value);
     // Adds an object whose label carries its own number; the running number still advances.
-    void addNumbered(const std::string& label, std::int32_t value);
+    void addNumbered(std::string label, std::int32_t value);
 };
 
 // The category's objects of the workbook, in listing order. A failure in the

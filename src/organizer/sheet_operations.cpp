@@ -235,9 +235,10 @@ void Organizer::applyToSelectedSheets(SheetOperation operation,
                 return 0;
             });
             if (operation != Op::protect && operation != Op::unprotect) continue;
+            excel::ProtectArgs args;
             try {
                 bool contents = operation == Op::protect;
-                auto args = protectArgsFor(*sheet, contents, password);
+                args = protectArgsFor(*sheet, contents, password);
                 if (!contents) {
                     auto& prompt = addin_.pane().unprotect;
                     prompt.unprotectTitle =
@@ -245,12 +246,12 @@ void Organizer::applyToSelectedSheets(SheetOperation operation,
                     prompt.unprotectTitleRequested = true;
                 }
                 sheet->protect(args);
-                if (args.password) sys::wipe(*args.password);
             } catch (const excel::Error&) {
                 desktop.messageBox(desktop.foreground().window,
                                    "The password specified was incorrect.", "Excel",
                                    sys::Buttons::ok, sys::Icon::none);
             }
+            if (args.password) sys::wipe(*args.password);
         }
     }
     if (password) sys::wipe(*password);

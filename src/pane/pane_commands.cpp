@@ -27,8 +27,10 @@ constexpr std::array<PaneCommandEntry, 26> kCommands{{
      [](Addin& addin) { addin.explorer().refreshAll(); }},
     {C::indexSheet, "Make an Index Sheet for quick navigation", nullptr},
     {C::sortSheets, "Sort sheets in currently selected workbook",
+     // Shown below its button, the third of the Sheets toolbar (the grid below).
      [](Addin& addin) { addin.pane().menus.showSortMenu(2); }},
     {C::moreActions, "Click for more actions...",
+     // Shown below its button, the fourth of the Sheets toolbar.
      [](Addin& addin) { addin.pane().menus.showMoreMenu(3); }},
     {C::newGroup, "Create a new group", [](Addin& addin) { addin.favorites().createGroup(); }},
     {C::addFavoritesDialog, "Add favorites through a dialog interface",

@@ -51,6 +51,12 @@ TEST_F(AppTest, SaveAsWaitsForTheDialogThenClearsJustSaved) {
     activate();
     runTicks();
     EXPECT_FALSE(explorer.justSaved) << "the add-in still waits for the Save As dialog";
+    // The save under a new name is recorded once the dialog has gone.
+    auto& complete = *pane().windows.hwndTreeHistoryComplete;
+    auto* entry = complete.lastChild(pane().items.historyCompleteBuckets[8]);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(complete.text(entry)[14], '1');
+    EXPECT_TRUE(complete.text(entry).ends_with("Budget.xlsx"));
 }
 
 TEST_F(AppTest, SaveAsCancelledInTheDialogWritesNothing) {

@@ -1,6 +1,25 @@
 #include "platform/ui/dialog.h"
 
 namespace ui {
+namespace {
+
+// An edit keeps at most its template's number of characters.
+void assignText(ControlState& control, std::string_view text) {
+    std::string value(text);
+    if (control.source.maxLength > 0 && int(value.size()) > control.source.maxLength)
+        value.resize(std::size_t(control.source.maxLength));
+    control.text = std::move(value);
+}
+
+// A combo box shows the selected entry in its edit field.
+void assignSelection(ControlState& control, int index) {
+    bool inRange = index >= 0 && index < int(control.items.size());
+    control.selected = inRange ? index : -1;
+    if (inRange && control.source.kind == ControlKind::comboBox)
+        control.text = control.items[std::size_t(index)];
+}
+
+}  // namespace
 
 Dialog::Dialog(const DialogTemplate& source, DialogProc procedure, std::intptr_t parameter)
     : template_(&source), procedure_(std::move(procedure)), parameter_(parameter) {
@@ -48,10 +67,7 @@ std::string Dialog::text(int id) const {
 void Dialog::setText(int id, std::string_view text) {
     auto* control = find(id);
     if (!control) return;
-    std::string value(text);
-    if (control->source.maxLength > 0 && int(value.size()) > control->source.maxLength)
-        value.resize(std::size_t(control->source.maxLength));
-    control->text = std::move(value);
+    assignText(*control, text);
     changed(id);
 }
 
@@ -120,10 +136,7 @@ int Dialog::selection(int id) const {
 void Dialog::setSelection(int id, int index) {
     auto* control = find(id);
     if (!control) return;
-    bool inRange = index >= 0 && index < int(control->items.size());
-    control->selected = inRange ? index : -1;
-    if (inRange && control->source.kind == ControlKind::comboBox)
-        control->text = control->items[std::size_t(index)];
+    assignSelection(*control, index);
     changed(id);
 }
 
@@ -138,10 +151,7 @@ void Dialog::start() { send(DialogInit{parameter_}); }
 void Dialog::userSetText(int id, std::string_view text) {
     auto* control = find(id);
     if (!takesInput(control)) return;
-    std::string value(text);
-    if (control->source.maxLength > 0 && int(value.size()) > control->source.maxLength)
-        value.resize(std::size_t(control->source.maxLength));
-    control->text = std::move(value);
+    assignText(*control, text);
     // Typing into a combo box's edit field leaves no entry selected.
     if (control->source.kind == ControlKind::comboBox) control->selected = -1;
     send(DialogCommand{id, ControlEvent::changed});
@@ -171,10 +181,7 @@ void Dialog::userCheck(int id, bool checked) {
 void Dialog::userSelect(int id, int index) {
     auto* control = find(id);
     if (!takesInput(control)) return;
-    bool inRange = index >= 0 && index < int(control->items.size());
-    control->selected = inRange ? index : -1;
-    if (inRange && control->source.kind == ControlKind::comboBox)
-        control->text = control->items[std::size_t(index)];
+    assignSelection(*control, index);
     send(DialogCommand{id, ControlEvent::selectionChanged});
 }
 
