@@ -178,4 +178,18 @@ std::string writeCommentDrawing(const model::Sheet& sheet, int idBlock) {
     return out + "</xml>";
 }
 
+bool holdsOnlyNotes(std::string text, std::string_view file, std::string_view part) {
+    pugi::xml_document doc;
+    parseXml(doc, text, file, part);
+    bool notes = true;
+    auto visit = [&](const pugi::xml_node& shape) {
+        if (attrText(child(shape, "ClientData"), "ObjectType") != "Note") notes = false;
+    };
+    for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
+        if (isElement(n, "shape")) visit(n);
+        if (isElement(n, "group")) notes = false;
+    }
+    return notes;
+}
+
 }  // namespace spreadsheet::xlsx

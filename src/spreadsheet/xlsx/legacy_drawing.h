@@ -15,6 +15,10 @@ void readLegacyDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sh
                        const SheetGeometry& geometry, const DrawingIds& drawn,
                        const std::set<int>& oleObjectIds);
 
+// Whether every shape of a legacy drawing is a comment's note, so that it may
+// be written anew from the comments.
+bool holdsOnlyNotes(std::string text, std::string_view file, std::string_view part);
+
 // A legacy drawing with one note per comment of the sheet; shape ids are
 // numbered from 1024 * idBlock, unique within the package.
 std::string writeCommentDrawing(const model::Sheet& sheet, int idBlock);

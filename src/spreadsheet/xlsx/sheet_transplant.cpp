@@ -5,6 +5,7 @@
 #include <set>
 
 #include "spreadsheet/xlsx/content_types.h"
+#include "spreadsheet/xlsx/legacy_drawing.h"
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/relationships.h"
@@ -175,19 +176,6 @@ private:
     std::vector<std::string> tableOrder_;
 };
 
-// Whether every shape of a legacy drawing is a comment's note.
-bool onlyNotes(std::string text, std::string_view file, std::string_view part) {
-    pugi::xml_document doc;
-    parseXml(doc, text, file, part);
-    bool notes = true;
-    for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
-        if (isElement(n, "shape") && attrText(child(n, "ClientData"), "ObjectType") != "Note")
-            notes = false;
-        if (isElement(n, "group")) notes = false;
-    }
-    return notes;
-}
-
 }  // namespace
 
 WrittenSheet transplantSheet(const model::Sheet& sheet, const OriginPackage& origin,
@@ -210,7 +198,7 @@ WrittenSheet transplantSheet(const model::Sheet& sheet, const OriginPackage& ori
         auto legacy = attributeOfEach(original, "legacyDrawing", "id");
         const Relationship* notes = legacy.empty() ? nullptr : originalRels.byId(legacy.front());
         if (!sheet.comments.empty() && notes && !notes->external && origin.zip.has(notes->target) &&
-            onlyNotes(transplant.text(notes->target), ctx.file, notes->target) &&
+            holdsOnlyNotes(transplant.text(notes->target), ctx.file, notes->target) &&
             !originalRels.byType("threadedComment")) {
             rewritten.insert(notes->target);
             if (const auto* comments = originalRels.byType("comments");

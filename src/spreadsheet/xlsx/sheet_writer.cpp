@@ -183,21 +183,6 @@ bool hasExtension(const pugi::xml_node& root, std::string_view local) {
     return found;
 }
 
-// Whether every shape of a legacy drawing is a comment's note.
-bool onlyNotes(std::string text, std::string_view file, std::string_view part) {
-    pugi::xml_document doc;
-    parseXml(doc, text, file, part);
-    bool notes = true;
-    auto visit = [&](const pugi::xml_node& shape) {
-        if (attrText(child(shape, "ClientData"), "ObjectType") != "Note") notes = false;
-    };
-    for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
-        if (isElement(n, "shape")) visit(n);
-        if (isElement(n, "group")) notes = false;
-    }
-    return notes;
-}
-
 // The comments part and the notes of a loaded sheet, rewritten from the
 // model; the legacy drawing is rewritten only when it holds nothing but notes.
 template <class Refuse>
@@ -223,7 +208,7 @@ void rewriteComments(WrittenSheet& written, Relationships& rels, WorksheetPatch&
     if (const Relationship* rel = rels.byId(relId(child(root, "legacyDrawing")));
         rel && !rel->external) {
         drawingPart = rel->target;
-        if (!onlyNotes(ctx.readSourcePart(drawingPart), ctx.file, drawingPart))
+        if (!holdsOnlyNotes(ctx.readSourcePart(drawingPart), ctx.file, drawingPart))
             refuse(
                 "changed comments of a sheet whose legacy drawing also holds controls or pictures");
     } else {

@@ -8,6 +8,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "spreadsheet/xlsx/content_types.h"
+#include "spreadsheet/xlsx/deleted_parts.h"
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/read_error.h"
 #include "spreadsheet/xlsx/sheet_snapshot.h"
@@ -118,10 +119,11 @@ public:
         } else {
             if (styles_ && styles_->changed()) add(stylesPart(), styles_->write());
             // Everything else as it was read; the calculation chain is left
-            // out because the cells it lists may have changed.
+            // out because the cells it lists may have changed, and what only
+            // deleted sheets used because it went with them.
             for (const auto& name : zip_->names()) {
                 if (written.count(name) || name == calcChainPart() || name.back() == '/' ||
-                    name == sharedStringsPartRead())
+                    name == sharedStringsPartRead() || deletedParts().count(name))
                     continue;
                 add(name, zip_->read(name));
             }
@@ -185,6 +187,11 @@ private:
     // A part of the loaded package as UTF-8 text, as the reader saw it.
     std::string sourceText(std::string_view part) const {
         return asUtf8(zip_->read(part), file_, part);
+    }
+
+    const std::set<std::string>& deletedParts() const {
+        if (!deleted_) deleted_ = partsOfDeletedSheets(*zip_, *source_, book_);
+        return *deleted_;
     }
 
     std::string workbookPart() const { return source_ ? source_->workbookPart : "xl/workbook.xml"; }
@@ -269,8 +276,9 @@ private:
         std::vector<PartType> overrides = newParts_;
         overrides.insert(overrides.end(), newTypes_.begin(), newTypes_.end());
         if (!source_) return writeContentTypes(overrides);
-        return writeContentTypes(sourceText(contentTypesPart),
-                                 {"/" + calcChainPart(), "/" + sharedStringsPartRead()}, overrides,
+        std::set<std::string> dropped = {"/" + calcChainPart(), "/" + sharedStringsPartRead()};
+        for (const auto& part : deletedParts()) dropped.insert("/" + part);
+        return writeContentTypes(sourceText(contentTypesPart), std::move(dropped), overrides,
                                  file_);
     }
 
@@ -296,6 +304,7 @@ private:
     const SourcePackage* source_ = nullptr;
     std::unique_ptr<ZipReader> zip_;
     mutable std::optional<Relationships> rels_;
+    mutable std::optional<std::set<std::string>> deleted_;
     std::vector<PlannedSheet> sheets_;
     std::vector<PartType> newParts_;
     std::map<const SourcePackage*, std::unique_ptr<Origin>> origins_;

@@ -11,15 +11,7 @@ import warnings
 import openpyxl
 from openpyxl.cell.cell import MergedCell
 
-
-def text(value):
-    if value is None:
-        return ""
-    if isinstance(value, bool):
-        return "TRUE" if value else "FALSE"
-    if isinstance(value, float) and value.is_integer():
-        return str(int(value))
-    return str(value).replace("\r", "\\r").replace("\n", "\\n")
+from openpyxl_dump import text
 
 
 def color(c):

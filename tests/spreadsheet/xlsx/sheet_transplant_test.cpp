@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -21,6 +22,7 @@
 #include "spreadsheet/password_hash.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/xlsx/reader.h"
+#include "spreadsheet/xlsx/zip_archive.h"
 
 namespace spreadsheet::xlsx {
 namespace {
@@ -219,6 +221,33 @@ TEST(SheetTransplantTest, OrganizerChangesOfALoadedWorkbookSave) {
             EXPECT_EQ(sheet->visible, excel::visibility::hidden);
         }
     }
+}
+
+// A deleted sheet takes its part, drawing and pictures with it; what other
+// sheets use stays, and the file still reads.
+TEST(SheetTransplantTest, ADeletedSheetLeavesNothingBehind) {
+    const std::string file = "poi_WithDrawing.xlsx";
+    if (!fs::exists(corpusFolder() / file)) GTEST_SKIP() << "the corpus is absent";
+    auto app = Application::create();
+    app->setDisplayAlerts(false);
+    auto wb = openCorpus(*app, file);
+    wb->sheets()->item(1)->remove();
+    auto path = scratch("deleted_" + file);
+    wb->saveAs(path.string());
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ZipReader zip(bytes, file);
+    for (const auto& name : zip.names()) {
+        EXPECT_FALSE(name.starts_with("xl/drawings/")) << name;
+        EXPECT_FALSE(name.starts_with("xl/media/")) << name;
+        EXPECT_NE(name, "xl/worksheets/sheet1.xml");
+    }
+    EXPECT_EQ(zip.read("[Content_Types].xml").find("drawing1.xml"), std::string::npos);
+    if (skipReason().empty()) {
+        EXPECT_EQ(dumpSheets(path).size(), 2u);
+    }
+    EXPECT_EQ(readWorkbook(path.string())->sheets.size(), 2u);
+    fs::remove(path);
 }
 
 // A pivot table leans on its workbook's cache: a copy within the workbook
