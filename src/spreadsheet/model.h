@@ -116,6 +116,7 @@ struct ListObject {
     bool hasHeaders = true;
     bool showTotals = false;
     bool showAutoFilter = true;
+    bool filtered = false;  // a filter of its auto filter hides rows
     int sourceType = excel::listSourceType::range;
 };
 

@@ -73,7 +73,7 @@ int Calculation::addFormula(model::Sheet& sheet, int row, int column) {
     f.sheet = &sheet;
     f.row = row;
     f.column = column;
-    f.compiled = compileFormula(sheet.cells.formula(*cell), book_, sheet);
+    f.compiled = compileFormula(sheet.cells.formula(*cell), book_, sheet, {row, column});
     Key key{&sheet, CellStore::key(row, column)};
     f.typed = typed_.count(key) > 0;
     f.refersOutside = f.compiled.refersOutside;

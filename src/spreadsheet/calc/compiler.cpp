@@ -2,6 +2,7 @@
 
 #include "spreadsheet/calc/formula_parser.h"
 #include "spreadsheet/calc/functions.h"
+#include "spreadsheet/calc/table_references.h"
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/model.h"
@@ -15,8 +16,9 @@ constexpr int maxNameDepth = 16;
 
 class Compiler {
 public:
-    Compiler(const model::Workbook& book, const model::Sheet& sheet, CompiledFormula& out)
-        : book_(book), sheet_(sheet), out_(out) {}
+    Compiler(const model::Workbook& book, const model::Sheet& sheet, CellRef at,
+             CompiledFormula& out)
+        : book_(book), sheet_(sheet), at_(at), out_(out) {}
 
     void resolve(Node& node, int nameDepth) {
         switch (node.kind) {
@@ -34,6 +36,9 @@ public:
             case Node::Kind::Name:
                 out_.refersOutside = true;
                 resolveName(node, nameDepth);
+                return;
+            case Node::Kind::Table:
+                resolveTable(node);
                 return;
             case Node::Kind::Function:
                 node.function = findFunction(node.text);
@@ -65,6 +70,24 @@ private:
         return global;
     }
 
+    // A table's cells become a reference to them, or #REF! when the table,
+    // its column or the row is not there.
+    void resolveTable(Node& node) {
+        out_.refersOutside = true;
+        auto cells = resolveTableReference(book_, sheet_, at_, node.text, node.sheet);
+        node.children.clear();
+        if (!cells) {
+            node.kind = Node::Kind::Error;
+            node.error = excel::CellError::Ref;
+            return;
+        }
+        node.kind = Node::Kind::Reference;
+        node.hasSheet = true;
+        node.resolvedSheet = cells->sheet;
+        node.rect = cells->rect;
+        out_.precedents.push_back({cells->sheet, cells->rect});
+    }
+
     void resolveName(Node& node, int nameDepth) {
         const model::Name* name = findName(node);
         if (!name || nameDepth >= maxNameDepth) return;
@@ -80,13 +103,14 @@ private:
 
     const model::Workbook& book_;
     const model::Sheet& sheet_;
+    CellRef at_;
     CompiledFormula& out_;
 };
 
 }  // namespace
 
 CompiledFormula compileFormula(std::string_view text, const model::Workbook& book,
-                               const model::Sheet& sheet) {
+                               const model::Sheet& sheet, CellRef at) {
     CompiledFormula out;
     auto parsed = parseFormula(text);
     if (!parsed) {
@@ -96,7 +120,7 @@ CompiledFormula compileFormula(std::string_view text, const model::Workbook& boo
         return out;
     }
     out.root = std::move(*parsed);
-    Compiler(book, sheet, out).resolve(out.root, 0);
+    Compiler(book, sheet, at, out).resolve(out.root, 0);
     return out;
 }
 

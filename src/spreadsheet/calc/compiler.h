@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "spreadsheet/address.h"
 #include "spreadsheet/calc/formula.h"
 
 namespace spreadsheet::model {
@@ -27,8 +28,8 @@ struct CompiledFormula {
     bool refersOutside = false;
 };
 
-// Parses and resolves a formula text ("=A1*2") of a cell on `sheet`.
+// Parses and resolves a formula text ("=A1*2") of the cell `at` on `sheet`.
 CompiledFormula compileFormula(std::string_view text, const model::Workbook& book,
-                               const model::Sheet& sheet);
+                               const model::Sheet& sheet, CellRef at);
 
 }  // namespace spreadsheet::calc

@@ -214,6 +214,20 @@ void Evaluator::forEachCell(const Area& area,
     fillTo(area.rect.bottom + 1, area.rect.left);
 }
 
+bool Evaluator::skipped(const model::Sheet& sheet, int row) const {
+    if (hiddenRows_ == HiddenRows::counted || !sheet.hiddenRows.count(row)) return false;
+    if (hiddenRows_ == HiddenRows::allSkipped) return true;
+    // A hidden row below the headers of a filter that is on was hidden by it.
+    if (const auto& filter = sheet.autoFilter) {
+        bool on = std::any_of(filter->filters.begin(), filter->filters.end(),
+                              [](const model::Filter& f) { return f.on; });
+        if (on && filter->range.top < row && row <= filter->range.bottom) return true;
+    }
+    for (const auto& list : sheet.listObjects)
+        if (list->filtered && list->range.top < row && row <= list->range.bottom) return true;
+    return false;
+}
+
 void Evaluator::forEach(const Value& value, const std::function<void(const Scalar&, bool)>& f) {
     if (value.isScalar()) {
         f(value.scalar, false);
@@ -230,8 +244,9 @@ void Evaluator::forEach(const Value& value, const std::function<void(const Scala
         }
         source_.prepare(*a.sheet, a.rect);
         const auto& cells = a.sheet->cells;
-        cells.forEachIn(a.rect, [&](int, const CellStore::Cell& cell) {
-            if (cell.kind != CellStore::Kind::Empty) f(cells.value(cell), true);
+        cells.forEachIn(a.rect, [&](int row, const CellStore::Cell& cell) {
+            if (cell.kind != CellStore::Kind::Empty && !skipped(*a.sheet, row))
+                f(cells.value(cell), true);
         });
     }
 }
@@ -261,6 +276,8 @@ Value Evaluator::evaluate(const Node& node) {
             const model::Sheet* sheet = node.resolvedSheet ? node.resolvedSheet : &sheet_;
             return Value::reference({Area{sheet, node.rect}});
         }
+        case Node::Kind::Table:
+            return CellError::Ref;  // compiling resolves the tables there are
         case Node::Kind::Name:
             if (node.children.empty()) return CellError::Name;
             return evaluate(node.children.front());

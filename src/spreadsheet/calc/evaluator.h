@@ -75,6 +75,10 @@ public:
     CellSource& source() { return source_; }
     bool arrayMode() const { return arrayMode_; }
     void setArrayMode(bool on) { arrayMode_ = on; }
+    // Which hidden rows forEach leaves out (SUBTOTAL's): none, the rows a
+    // filter hid, or every hidden row.
+    enum class HiddenRows { counted, filteredSkipped, allSkipped };
+    void setHiddenRows(HiddenRows mode) { hiddenRows_ = mode; }
 
 private:
     Value function(const Node& node);
@@ -87,7 +91,10 @@ private:
     CellSource& source_;
     const model::Sheet& sheet_;
     CellRef cell_;
+    bool skipped(const model::Sheet& sheet, int row) const;
+
     bool arrayMode_;
+    HiddenRows hiddenRows_ = HiddenRows::counted;
     int depth_ = 0;
 };
 

@@ -32,6 +32,8 @@ struct Node {
         Binary,   // op of binaryOps
         Union,    // "(A1,B2)"
         Array,    // a constant "{1,2;3,4}": children row-major, columns wide
+        Table,    // a table's cells "Sales[[#This Row],[Amount]]": text is the table
+                  // (empty for the formula's own), sheet the part in brackets
     };
     Kind kind = Kind::Number;
     char op = 0;  // '+', '-', '*', '/', '^', '&', '=', '<', '>', 'l' (<=), 'g' (>=), 'n' (<>),

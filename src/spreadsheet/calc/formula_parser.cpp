@@ -86,7 +86,7 @@ private:
         if (c == '"') return readString();
         if (c == '#') return readError(begin, begin, {}, false);
         if (c == '\'') return readQuotedSheet();
-        if (c == '[') return false;  // another workbook's cells or a table's columns
+        if (c == '[') return readTable(begin, {});
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') return readNumberOrRows();
         if (isIdentifierChar(c)) return readIdentifier();
         ++i_;
@@ -229,7 +229,8 @@ private:
             ++i_;
             return readAfterSheet(begin, std::move(sheet));
         }
-        if (i_ < s_.size() && s_[i_] == '[') return false;  // a table's structured reference
+        if (i_ < s_.size() && s_[i_] == '[')
+            return readTable(begin, std::string(s_.substr(begin, i_ - begin)));
         return classify(begin, begin, false);
     }
 
@@ -293,6 +294,32 @@ private:
             std::isdigit(static_cast<unsigned char>(word.front())))
             return false;
         push(Token::Kind::Name, begin, std::string(word));
+        return true;
+    }
+
+    // A table's structured reference from the "[" at i_ to its matching "]";
+    // "'" escapes the next character of a column name. "[1]Sheet1!A1", a
+    // reference into another workbook, is not one.
+    bool readTable(std::size_t begin, std::string table) {
+        std::size_t open = i_;
+        int depth = 0;
+        for (; i_ < s_.size(); ++i_) {
+            char c = s_[i_];
+            if (c == '\'') {
+                ++i_;
+            } else if (c == '[') {
+                ++depth;
+            } else if (c == ']' && --depth == 0) {
+                ++i_;
+                break;
+            }
+        }
+        if (depth != 0) return false;
+        std::string spec(s_.substr(open, i_ - open));
+        if (i_ < s_.size() && (isIdentifierChar(s_[i_]) || s_[i_] == '!' || s_[i_] == '\''))
+            return false;
+        auto& t = push(Token::Kind::Table, begin, std::move(table));
+        t.sheet = std::move(spec);
         return true;
     }
 
@@ -379,7 +406,8 @@ private:
     }
     bool startsOperand(const Token& t) const {
         return t.kind == Token::Kind::Reference || t.kind == Token::Kind::Name ||
-               t.kind == Token::Kind::Function || t.kind == Token::Kind::Open;
+               t.kind == Token::Kind::Table || t.kind == Token::Kind::Function ||
+               t.kind == Token::Kind::Open;
     }
 
     std::optional<Node> expression(int minPower) {
@@ -421,7 +449,8 @@ private:
 
     static bool isReferenceLike(const Node& n) {
         return n.kind == Node::Kind::Reference || n.kind == Node::Kind::Name ||
-               n.kind == Node::Kind::Function || n.kind == Node::Kind::Union ||
+               n.kind == Node::Kind::Table || n.kind == Node::Kind::Function ||
+               n.kind == Node::Kind::Union ||
                (n.kind == Node::Kind::Binary && (n.op == ':' || n.op == ' '));
     }
 
@@ -468,6 +497,11 @@ private:
                 n.text = t->text;
                 n.sheet = t->sheet;
                 n.hasSheet = t->hasSheet;
+                return n;
+            case Token::Kind::Table:
+                n.kind = Node::Kind::Table;
+                n.text = t->text;
+                n.sheet = t->sheet;
                 return n;
             case Token::Kind::Function:
                 return call(t->text);

@@ -20,6 +20,7 @@ struct Token {
         Error,
         Reference,
         Name,      // a defined name, perhaps with a sheet part
+        Table,     // a structured reference: text the table, sheet the brackets
         Function,  // a name followed by "("
         Operator,  // + - * / ^ & = < > <= >= <> % :
         Open,

@@ -209,14 +209,24 @@ Value mode(Evaluator& ev, const Args& args) {
     return best;
 }
 
-// SUBTOTAL's functions 1-11 (and 101-111, which also skip hidden rows; the
-// engine hides none).
+Value subtotalOf(Evaluator& ev, int f, const Args& rest);
+
+// SUBTOTAL's functions 1-11 and 101-111 over the visible rows.
 Value subtotal(Evaluator& ev, const Args& args) {
     Scalar code = integerArg(ev, args, 0);
     if (code.isError()) return code;
     int f = int(code.number());
+    // 1-11 leave out the rows a filter hid, 101-111 every hidden row.
+    ev.setHiddenRows(f > 100 ? Evaluator::HiddenRows::allSkipped
+                             : Evaluator::HiddenRows::filteredSkipped);
     if (f > 100) f -= 100;
     Args rest(args.begin() + 1, args.end());
+    Value result = subtotalOf(ev, f, rest);
+    ev.setHiddenRows(Evaluator::HiddenRows::counted);
+    return result;
+}
+
+Value subtotalOf(Evaluator& ev, int f, const Args& rest) {
     switch (f) {
         case 1:
             return average(ev, rest);

@@ -24,6 +24,7 @@ void readTable(ReadContext& ctx, std::string_view part, model::Sheet& sheet) {
     table->hasHeaders = integer(attrText(root, "headerRowCount"), 1) != 0;
     table->showTotals = integer(attrText(root, "totalsRowCount"), 0) > 0;
     table->showAutoFilter = static_cast<bool>(child(root, "autoFilter"));
+    table->filtered = static_cast<bool>(child(child(root, "autoFilter"), "filterColumn"));
     if (attrText(root, "tableType") == "queryTable")
         table->sourceType = excel::listSourceType::external;
     if (attrText(root, "tableType") == "xml") table->sourceType = excel::listSourceType::xml;

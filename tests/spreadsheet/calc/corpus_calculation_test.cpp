@@ -54,7 +54,8 @@ TEST(CorpusCalculationTest, FullCalculationReproducesTheStoredValues) {
             for (std::uint64_t key : sheet->cells.formulaKeys()) {
                 const auto* cell =
                     sheet->cells.find(CellStore::keyRow(key), CellStore::keyColumn(key));
-                auto compiled = compileFormula(sheet->cells.formula(*cell), *book, *sheet);
+                auto compiled = compileFormula(sheet->cells.formula(*cell), *book, *sheet,
+                                               {CellStore::keyRow(key), CellStore::keyColumn(key)});
                 if (compiled.calculable && !compiled.isVolatile)
                     stored[{sheet.get(), key}] = sheet->cells.value(*cell);
             }

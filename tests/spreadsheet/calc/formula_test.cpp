@@ -150,6 +150,23 @@ TEST_F(FormulaTest, NamesAndOtherSheetsAreFollowed) {
     EXPECT_EQ(other->range("A1")->value(), Variant(33.0));
 }
 
+TEST_F(FormulaTest, StructuredReferencesNameTheTablesCells) {
+    auto other = wb->worksheet(2);
+    other->setCell("A1", "Fruit").setCell("B1", "Amount").setCell("C1", "Tens");
+    other->setCell("A2", "fig").setCell("B2", "4").setCell("A3", "kiwi").setCell("B3", "6");
+    other->addListObject("A1:C3", "Sales");
+    other->setCell("C2", "=[@Amount]*10");
+    ws->setCell("E1", "=SUM(Sales[Amount])");
+    ws->setCell("E2", "=VLOOKUP(\"kiwi\",Sales[#All],2,FALSE)");
+    ws->setCell("E3", "=ROWS(Sales[[#Headers],[Fruit]:[Amount]])");
+    ws->setCell("E4", "=SUM(Sales[Price])");
+    EXPECT_EQ(other->range("C2")->value(), Variant(40.0));
+    EXPECT_EQ(ws->range("E1")->value(), Variant(10.0));
+    EXPECT_EQ(ws->range("E2")->value(), Variant(6.0));
+    EXPECT_EQ(ws->range("E3")->value(), Variant(1.0));
+    EXPECT_EQ(ws->range("E4")->value(), Variant(CellError::Ref));
+}
+
 TEST_F(FormulaTest, AChangeRecalculatesItsDependentsInOrder) {
     ws->setCell("F1", "1");
     for (int row = 2; row <= 2000; ++row)
