@@ -8,7 +8,7 @@ set(VELLUMAX_ADDIN_FOLDERS host store pane explorer organizer favorites reports 
 set(VELLUMAX_DRIVER_FOLDERS driver)
 set(VELLUMAX_APP_FOLDERS app)
 # Folders of tests/ that belong to no layer of src/.
-set(VELLUMAX_TEST_ONLY_FOLDERS support scenarios data)
+set(VELLUMAX_TEST_ONLY_FOLDERS support scenarios data crash attack)
 
 set(VELLUMAX_LAYERS PLATFORM ENGINE ADDIN DRIVER APP)
 

@@ -4,16 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
-#include <string_view>
 
-#include "platform/sys/files.h"
 #include "platform/sys/scripted_desktop.h"
 #include "store/options_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string file = "/tmp/vellumax-options-fuzz-" + std::to_string(::getpid());
-    if (!sys::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(data), size)))
+    if (!sys::writeFileAtomically(file,
+                                  std::string_view(reinterpret_cast<const char*>(data), size)))
         return 0;
     sys::ScriptedDesktop desktop;
     vellumax::OptionsStore options(desktop);

@@ -56,6 +56,10 @@ ZipReader::ZipReader(std::string_view bytes, std::string file, ZipLimits limits)
     archive_->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive_->zip) {
         zip_source_free(source);
+        if (zip_error_code_zip(&error) == ZIP_ER_EXISTS)
+            failRead(file_, "",
+                     "the package holds two entries of the same name, so readers could disagree "
+                     "on which is the part");
         failRead(file_, "", "not a zip package, or truncated (" + zipProblem(error) + ")");
     }
     zip_error_fini(&error);

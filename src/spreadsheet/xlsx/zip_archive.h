@@ -18,7 +18,7 @@ namespace spreadsheet::xlsx {
 struct ZipLimits {
     std::size_t maxEntries = 20000;
     std::uint64_t maxEntrySize = 512ull << 20;  // uncompressed bytes of one part
-    std::uint64_t maxTotalSize = 2ull << 30;    // uncompressed bytes of all parts read
+    std::uint64_t maxTotalSize = 1ull << 30;    // uncompressed bytes of all parts read
     // Compression ratio allowed for parts above ratioFloor bytes; XML written
     // by real applications stays far below it.
     std::uint64_t maxRatio = 1000;

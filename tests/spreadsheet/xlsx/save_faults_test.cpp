@@ -24,6 +24,7 @@ TEST(SaveFaults, EveryFailedSaveLeavesTheOldWorkbookAndAWorkingOne) {
     const auto folder =
         std::filesystem::temp_directory_path() /
         ("vx_save_faults_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    int walked = 0;
     for (int error : {EIO, ENOSPC, EACCES}) {
         for (bool fromThenOn : {false, true}) {
             std::filesystem::remove_all(folder);
@@ -35,7 +36,7 @@ TEST(SaveFaults, EveryFailedSaveLeavesTheOldWorkbookAndAWorkingOne) {
             cell->setValue(1.0);
             wb->saveAs(path);
             cell->setValue(2.0);
-            for (int n = 1;; ++n) {
+            for (int n = 1;; ++n, ++walked) {
                 FaultsReset reset;
                 sys::FileFaults faults{n, fromThenOn, error, 0};
                 sys::injectFileFaults(&faults);
@@ -69,6 +70,7 @@ TEST(SaveFaults, EveryFailedSaveLeavesTheOldWorkbookAndAWorkingOne) {
         }
     }
     std::filesystem::remove_all(folder);
+    RecordProperty("faultPoints", walked);
 }
 
 }  // namespace
