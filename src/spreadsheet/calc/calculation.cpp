@@ -44,6 +44,14 @@ model::Sheet* Calculation::mutableSheet(const model::Sheet& sheet) const {
     return nullptr;
 }
 
+void Calculation::ensureBuilt() {
+    // Sheets removed or added by any path invalidate what was compiled.
+    bool sameSheets = built_ && builtSheets_.size() == book_.sheets.size();
+    for (std::size_t i = 0; sameSheets && i < builtSheets_.size(); ++i)
+        sameSheets = builtSheets_[i] == book_.sheets[i].get();
+    if (!sameSheets) build();
+}
+
 void Calculation::build() {
     std::set<Key> wasDirty;
     wasDirty.swap(dirtyKeys_);
@@ -53,6 +61,8 @@ void Calculation::build() {
     volatile_.clear();
     dirty_.clear();
     built_ = true;
+    builtSheets_.clear();
+    for (const auto& sheet : book_.sheets) builtSheets_.push_back(sheet.get());
     std::set<const model::Sheet*> live;
     for (const auto& sheet : book_.sheets) {
         if (sheet->kind != model::SheetKind::Worksheet) continue;
@@ -129,7 +139,7 @@ void Calculation::cellsChanged(const model::Sheet& sheet, const std::vector<Rect
                                bool automatic) {
     model::Sheet* target = mutableSheet(sheet);
     if (!target || target->kind != model::SheetKind::Worksheet) return;
-    if (!built_) build();
+    ensureBuilt();
     std::vector<int> changed;
     for (const Rect& r : areas) {
         forEachKeyIn(index_, &sheet, r, [&](const auto& entry) { removeFormula(entry.second); });
@@ -173,7 +183,7 @@ void Calculation::structureChanged(bool automatic) {
 }
 
 void Calculation::calculate() {
-    if (!built_) build();
+    ensureBuilt();
     recalculateDirty();
 }
 
@@ -306,7 +316,7 @@ void Calculation::prepare(const model::Sheet& sheet, const Rect& rect) {
 
 std::vector<Rect> Calculation::precedents(const model::Sheet& sheet,
                                           const std::vector<Rect>& areas) {
-    if (!built_) build();
+    ensureBuilt();
     std::vector<Rect> rects;
     for (const Rect& r : areas)
         forEachKeyIn(index_, &sheet, r, [&](const auto& entry) {
@@ -318,7 +328,7 @@ std::vector<Rect> Calculation::precedents(const model::Sheet& sheet,
 
 std::vector<Rect> Calculation::dependents(const model::Sheet& sheet,
                                           const std::vector<Rect>& areas) {
-    if (!built_) build();
+    ensureBuilt();
     std::set<std::uint64_t> cells;
     for (const Rect& r : areas)
         graph_.forEachDependent(Area{&sheet, r}, [&](int index) {

@@ -78,6 +78,8 @@ private:
     using Key = std::pair<const model::Sheet*, std::uint64_t>;
 
     void build();
+    // Builds when nothing is built or the workbook's sheets changed since.
+    void ensureBuilt();
     int addFormula(model::Sheet& sheet, int row, int column);
     void removeFormula(int index);
     std::optional<int> formulaAt(const model::Sheet& sheet, int row, int column) const;
@@ -93,6 +95,7 @@ private:
     model::Workbook& book_;
     std::function<double()> now_;
     bool built_ = false;
+    std::vector<const model::Sheet*> builtSheets_;  // when built, in tab order
     std::vector<Formula> formulas_;
     std::map<Key, int> index_;  // formula cells by sheet and CellStore::key
     DependencyGraph graph_;

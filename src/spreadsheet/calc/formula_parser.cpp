@@ -315,11 +315,11 @@ private:
             }
         }
         if (depth != 0) return false;
-        std::string spec(s_.substr(open, i_ - open));
+        std::string brackets(s_.substr(open, i_ - open));
         if (i_ < s_.size() && (isIdentifierChar(s_[i_]) || s_[i_] == '!' || s_[i_] == '\''))
             return false;
         auto& t = push(Token::Kind::Table, begin, std::move(table));
-        t.sheet = std::move(spec);
+        t.sheet = std::move(brackets);
         return true;
     }
 

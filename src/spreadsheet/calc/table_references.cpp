@@ -61,7 +61,7 @@ std::string_view unbracketed(std::string_view s) {
 
 std::optional<TableCells> resolveTableReference(const model::Workbook& book,
                                                 const model::Sheet& sheet, CellRef at,
-                                                std::string_view table, std::string_view spec) {
+                                                std::string_view table, std::string_view brackets) {
     const model::Sheet* owner = nullptr;
     const model::ListObject* list = nullptr;
     for (const auto& s : book.sheets)
@@ -89,7 +89,7 @@ std::optional<TableCells> resolveTableReference(const model::Workbook& book,
         return 0;
     };
 
-    std::string_view inner = spec.substr(1, spec.size() - 2);
+    std::string_view inner = brackets.substr(1, brackets.size() - 2);
     int top = dataTop, bottom = dataBottom, left = r.left, right = r.right;
     bool rowsGiven = false;
     auto addRows = [&](int first, int last) {

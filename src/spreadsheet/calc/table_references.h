@@ -22,6 +22,6 @@ struct TableCells {
 };
 std::optional<TableCells> resolveTableReference(const model::Workbook& book,
                                                 const model::Sheet& sheet, CellRef at,
-                                                std::string_view table, std::string_view spec);
+                                                std::string_view table, std::string_view brackets);
 
 }  // namespace spreadsheet::calc
