@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "app/qt_canvas.h"
+
 namespace app {
 namespace {
 
@@ -193,6 +195,7 @@ void QtDialog::showState(int controlId) {
     QSignalBlocker blocker(widget);
     widget->setEnabled(control->enabled);
     widget->setVisible(control->visible);
+    if (control->font) widget->setFont(qtFont(*control->font));
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         if (edit->text().toStdString() != control->text) edit->setText(qtText(control->text));
     } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {

@@ -14,6 +14,8 @@ constexpr int kCreateGroupDialog = 24272;
 constexpr int kRenameGroupDialog = 31678;
 constexpr int kNameEdit = 28670;
 constexpr int kCurrentName = 28736;
+constexpr int kCurrentNameCaption = 28738;
+constexpr int kNewNameCaption = 28737;
 constexpr int kAcceptButton = 11172;
 constexpr int kCancelButton = 13673;
 constexpr std::size_t kNameChars = 259;
@@ -92,6 +94,9 @@ void Favorites::renameGroupDialogProc(ui::Dialog& dialog, const ui::DialogMessag
     auto& tree = *addin_.pane().windows.hwndTreeFavs;
     auto* group = tree.caret();
     if (std::holds_alternative<ui::DialogInit>(message)) {
+        const auto& captionFont = addin_.pane().fonts.bold10;
+        dialog.setFont(kCurrentNameCaption, captionFont);
+        dialog.setFont(kNewNameCaption, captionFont);
         if (group) dialog.setText(kCurrentName, sys::truncateChars(tree.text(group), 279));
         return;
     }

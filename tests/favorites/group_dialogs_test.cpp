@@ -3,6 +3,7 @@
 
 #include "favorites/favorites.h"
 #include "host/addin.h"
+#include "platform/sys/scripted_desktop.h"
 #include "support/runner_fixture.h"
 #include "support/temp_folder.h"
 
@@ -77,6 +78,16 @@ TEST(GroupDialogs, RenamingShowsTheNameAndRefusesItsOwn) {
               "  control 11172 button \"OK\"\n"
               "  control 13673 button \"Cancel\"\n");
     EXPECT_EQ(sessions(runner), ":Plans\r\n");
+    // The two captions are in the pane's 10-point bold font.
+    const auto& rename = runner.runner().desktop().dialogs().back();
+    for (const auto& control : rename.controls) {
+        bool caption = control.source.id == 28738 || control.source.id == 28737;
+        EXPECT_EQ(control.font.has_value(), caption) << control.source.id;
+        if (caption) {
+            EXPECT_EQ(control.font->face, "Arial Bold");
+            EXPECT_EQ(control.font->points, 10);
+        }
+    }
 }
 
 }  // namespace

@@ -107,6 +107,13 @@ void Dialog::setVisible(int id, bool visible) {
     }
 }
 
+void Dialog::setFont(int id, FontDesc font) {
+    if (auto* control = find(id)) {
+        control->font = std::move(font);
+        changed(id);
+    }
+}
+
 const std::vector<std::string>& Dialog::items(int id) const {
     static const std::vector<std::string> none;
     const auto* control = find(id);

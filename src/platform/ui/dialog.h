@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/font.h"
 
 namespace ui {
 
@@ -38,6 +40,8 @@ struct ControlState {
     bool visible = true;
     std::vector<std::string> items;  // list and combo boxes
     int selected = -1;               // -1: none
+    // A font the procedure gave the control; the dialog's own font otherwise.
+    std::optional<FontDesc> font;
 };
 
 // A modal dialog laid out from its template: the control model its procedure reads and sets,
@@ -59,6 +63,7 @@ public:
     void setEnabled(int id, bool enabled);
     bool isVisible(int id) const;
     void setVisible(int id, bool visible);
+    void setFont(int id, FontDesc font);
     const std::vector<std::string>& items(int id) const;
     void addItem(int id, std::string item);
     void clearItems(int id);
