@@ -19,6 +19,7 @@
 #include "app/screenshot.h"
 #include "app/session.h"
 #include "app/sheet_grid.h"
+#include "offscreen_app.h"
 #include "platform/excel/variant.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
@@ -49,16 +50,6 @@ std::string generatedWorkbook() {
     }
     book->saveAs(path.string());
     return path.string();
-}
-
-QApplication& offscreenApplication() {
-    static int argc = 1;
-    static char name[] = "app_first_paint_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    app::prepareApplication();
-    return application;
 }
 
 // Notes when a widget has been painted.
