@@ -182,6 +182,8 @@ WrittenSheet transplantSheet(const model::Sheet& sheet, const OriginPackage& ori
                              SheetWriteContext& ctx) {
     const SourceSheet& source = origin.package.sheets.at(sheet.origin.id);
     Transplant transplant(sheet, origin, ctx);
+    // Smart tags name their types by index into their workbook's list.
+    if (!origin.samePackage && !sheet.smartTags.empty()) transplant.refuse("smart tags");
     std::string original = transplant.text(source.part);
     WrittenSheet written;
     if (source.kind != "worksheet") {

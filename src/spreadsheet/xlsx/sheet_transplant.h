@@ -26,7 +26,7 @@ struct OriginPackage {
 // loaded sheet, and every part it needs copied under a new name (drawings with
 // their charts and pictures, tables named and numbered as the model has them,
 // comments, controls, printer settings). Refuses, naming it, what cannot come
-// along from another package (pivot tables, slicers, threaded comments).
+// along from another package (pivot tables, slicers, threaded comments, smart tags).
 WrittenSheet transplantSheet(const model::Sheet& sheet, const OriginPackage& origin,
                              SheetWriteContext& ctx);
 

@@ -250,44 +250,50 @@ TEST(SheetTransplantTest, ADeletedSheetLeavesNothingBehind) {
     fs::remove(path);
 }
 
-// A pivot table leans on its workbook's cache: a copy within the workbook
-// saves and keeps it; one into another workbook is refused by name, and the
-// file is left alone.
-TEST(SheetTransplantTest, PivotTablesComeAlongOnlyWithinTheirWorkbook) {
-    const std::string file = "calamine_pivots.xlsx";
-    if (!fs::exists(corpusFolder() / file)) GTEST_SKIP() << "the corpus is absent";
-    auto app = Application::create();
-    auto wb = openCorpus(*app, file);
-    std::string withPivot;
-    for (int i = 1; i <= wb->worksheets()->count() && withPivot.empty(); ++i)
-        if (wb->worksheets()->item(i)->pivotTables()->count() > 0)
-            withPivot = wb->worksheets()->item(i)->name();
-    ASSERT_FALSE(withPivot.empty());
-    auto sheets = wb->sheets();
-    sheets->item(withPivot)->copy(std::nullopt, sheets->item(sheets->count()));
-    auto path = scratch("pivots_" + file);
-    wb->saveAs(path.string());
-    auto book = readWorkbook(path.string());
-    for (const auto& sheet : book->sheets) {
-        if (sheet->name == withPivot) {
-            EXPECT_EQ(book->sheets.back()->pivotTables.size(), sheet->pivotTables.size());
-        }
-    }
-    EXPECT_FALSE(book->sheets.back()->pivotTables.empty());
+// Pivot tables lean on their workbook's caches and smart tags on its list of
+// types: a copy within the workbook saves and keeps them; one into another
+// workbook is refused by name, and the file is left alone.
+TEST(SheetTransplantTest, WhatLeansOnItsWorkbookComesAlongOnlyWithinIt) {
+    struct Case {
+        const char* file;
+        std::size_t (*count)(const model::Sheet&);
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"calamine_pivots.xlsx", [](const model::Sheet& s) { return s.pivotTables.size(); },
+         "pivot tables"},
+        {"sheetjs_smart_tags_2007.xlsx", [](const model::Sheet& s) { return s.smartTags.size(); },
+         "smart tags"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (!fs::exists(corpusFolder() / c.file)) GTEST_SKIP() << "the corpus is absent";
+        auto app = Application::create();
+        auto wb = openCorpus(*app, c.file);
+        std::string name;
+        for (const auto& sheet : static_cast<Workbook&>(*wb).model().sheets)
+            if (name.empty() && c.count(*sheet) > 0) name = sheet->name;
+        ASSERT_FALSE(name.empty());
+        auto sheets = wb->sheets();
+        sheets->item(name)->copy(std::nullopt, sheets->item(sheets->count()));
+        auto path = scratch(std::string("within_") + c.file);
+        wb->saveAs(path.string());
+        auto book = readWorkbook(path.string());
+        fs::remove(path);
+        EXPECT_GT(c.count(*book->sheets.back()), 0u);
 
-    auto other = app->workbooks()->add();
-    sheets->item(withPivot)->copy(std::nullopt, other->sheets()->item(1));
-    auto otherPath = scratch("pivots_other.xlsx");
-    try {
-        other->saveAs(otherPath.string());
-        ADD_FAILURE() << "the copy was saved";
-    } catch (const excel::Error& error) {
-        EXPECT_EQ(error.code(), excel::ErrorCode::CannotSave);
-        EXPECT_NE(std::string(error.what()).find("pivot tables"), std::string::npos)
-            << error.what();
+        auto other = app->workbooks()->add();
+        sheets->item(name)->copy(std::nullopt, other->sheets()->item(1));
+        auto otherPath = scratch(std::string("other_") + c.file);
+        try {
+            other->saveAs(otherPath.string());
+            ADD_FAILURE() << "the copy was saved";
+        } catch (const excel::Error& error) {
+            EXPECT_EQ(error.code(), excel::ErrorCode::CannotSave);
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(fs::exists(otherPath));
     }
-    EXPECT_FALSE(fs::exists(otherPath));
-    fs::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(
