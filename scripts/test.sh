@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything under the sanitizers with warnings
-# as errors, and runs the whole test suite. With --tsan it runs the tests that
-# read workbooks under ThreadSanitizer instead.
+# as errors, and runs the whole test suite. With --tsan it runs the engine's tests
+# (those that read workbooks among them) under ThreadSanitizer instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ "${1:-}" = "--tsan" ]; then
-  # The tests that read workbooks, whose sheets load on several threads, under
-  # ThreadSanitizer: any report fails them.
+  # The engine's tests, among them every one that reads workbooks (whose
+  # sheets load on several threads), under ThreadSanitizer: any report fails
+  # them. The independent reader's tests only run a Python program.
   cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELLUMAX_WERROR=ON -DVELLUMAX_TSAN=ON
   cmake --build build/tsan -j"$jobs" --target spreadsheet_tests
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" ctest --test-dir build/tsan --output-on-failure \
-    -j"$jobs" -R 'Parallel|StreamedCells|BadInput|Corpus/CorpusTest|RoundTrip|WorkbookFile'
+    -j"$jobs" -E 'IndependentReader|^scenario\.'
   exit
 fi
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELLUMAX_WERROR=ON -DVELLUMAX_SANITIZE=ON

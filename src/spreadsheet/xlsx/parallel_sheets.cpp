@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include "spreadsheet/xlsx/shared_strings.h"
 #include "spreadsheet/xlsx/worksheet_part.h"
 
 namespace spreadsheet::xlsx {
@@ -33,12 +35,14 @@ unsigned sheetThreads(std::size_t sheets) {
     return unsigned(std::clamp<std::size_t>(sheets, 1, std::max(processors, 1u)));
 }
 
-void readSheets(ReadContext& ctx, const std::vector<SheetEntry>& sheets, unsigned threads) {
+void readSheets(ReadContext& ctx, const std::vector<SheetEntry>& sheets, unsigned threads,
+                std::string_view sharedStringsPart) {
     std::vector<const SheetEntry*> modelled;
     for (const auto& entry : sheets)
         if (entry.sheet) modelled.push_back(&entry);
     threads = std::min<unsigned>(threads, unsigned(modelled.size()));
     if (threads <= 1) {
+        if (!sharedStringsPart.empty()) readSharedStrings(ctx, sharedStringsPart);
         for (const auto* entry : modelled) readSheet(ctx, *entry);
         return;
     }
@@ -48,16 +52,36 @@ void readSheets(ReadContext& ctx, const std::vector<SheetEntry>& sheets, unsigne
     std::vector<std::unique_ptr<ZipReader>> zips;
     for (unsigned t = 0; t < threads; ++t) zips.push_back(ctx.zip.reopen());
 
-    std::atomic<std::size_t> next{0};
+    // The shared strings are the first task, so that they are being read
+    // before any sheet waits for them.
+    std::promise<void> stringsDone;
+    std::shared_future<void> stringsRead = stringsDone.get_future().share();
+    if (sharedStringsPart.empty()) stringsDone.set_value();
+    const std::size_t first = sharedStringsPart.empty() ? 1 : 0;
+    std::atomic<std::size_t> next{first};
     std::atomic<bool> stop{false};
     std::mutex problemLock;
     std::exception_ptr problem;
     auto work = [&](ZipReader& zip) {
         ReadContext local{zip,        ctx.book,    ctx.sharedStrings, ctx.smartTagTypes,
-                          ctx.limits, ctx.budgets, ctx.themeColors,   &stop};
+                          ctx.limits, ctx.budgets, ctx.themeColors,   &stop,
+                          stringsRead};
         try {
-            for (std::size_t i = next++; i < modelled.size() && !stop; i = next++)
-                readSheet(local, *modelled[i]);
+            for (std::size_t i = next++; i <= modelled.size(); i = next++) {
+                if (i > 0) {
+                    if (stop) break;
+                    readSheet(local, *modelled[i - 1]);
+                    continue;
+                }
+                // Read even when stopped: sheets may be waiting for them.
+                try {
+                    readSharedStrings(local, sharedStringsPart);
+                    stringsDone.set_value();
+                } catch (...) {
+                    stringsDone.set_exception(std::current_exception());
+                    throw;
+                }
+            }
         } catch (const ReadStopped&) {
         } catch (...) {
             std::lock_guard<std::mutex> lock(problemLock);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,17 @@ struct ReadContext {
     std::vector<model::Rgb> themeColors{};
     // Set by another thread when the package cannot be read after all.
     const std::atomic<bool>* stop = nullptr;
+    // Valid while another thread reads the shared strings: ready once they
+    // are all in sharedStrings (rethrowing the problem when they are not).
+    std::shared_future<void> sharedStringsRead{};
 
     const std::string& file() const { return zip.file(); }
     void throwIfStopped() const {
         if (stop && stop->load(std::memory_order_relaxed)) throw ReadStopped{};
+    }
+    // Waits, when they are read on another thread, for the shared strings.
+    void awaitSharedStrings() const {
+        if (sharedStringsRead.valid()) sharedStringsRead.get();
     }
 };
 

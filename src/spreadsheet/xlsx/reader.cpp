@@ -69,12 +69,17 @@ std::shared_ptr<model::Workbook> readPackage(const std::shared_ptr<SourcePackage
     ReadContext ctx{zip, *book, sharedStrings, smartTagTypes, limits, budgets, {}, nullptr};
     source->workbookPart = workbookPartOf(zip);
     auto workbook = readWorkbookPart(ctx, source->workbookPart, *source);
-    if (!workbook.sharedStringsPart.empty()) readSharedStrings(ctx, workbook.sharedStringsPart);
+    if (threads == 0) threads = sheetThreads(book->sheets.size());
+    // On several threads the shared strings are read beside the sheets.
+    parallel = threads > 1 && book->sheets.size() > 1;
+    std::string_view sharedStringsPart = workbook.sharedStringsPart;
+    if (!parallel && !sharedStringsPart.empty()) {
+        readSharedStrings(ctx, sharedStringsPart);
+        sharedStringsPart = {};
+    }
     if (!workbook.themePart.empty()) ctx.themeColors = readThemeColors(ctx, workbook.themePart);
     if (!workbook.stylesPart.empty()) readStyles(ctx, workbook.stylesPart);
-    if (threads == 0) threads = sheetThreads(book->sheets.size());
-    parallel = threads > 1 && book->sheets.size() > 1;
-    readSheets(ctx, workbook.sheets, threads);
+    readSheets(ctx, workbook.sheets, threads, sharedStringsPart);
     for (const auto& sheet : book->sheets) source->sheets[sheet->id].asRead = snapshotOf(*sheet);
     book->saved = true;
     book->source = source;

@@ -207,6 +207,10 @@ private:
             return value;
         }
         if (type == "s") {
+            if (!sharedStringsReady_) {
+                ctx_.awaitSharedStrings();
+                sharedStringsReady_ = true;
+            }
             int index = parseInt(text, "shared-string index");
             if (index < 0 || std::size_t(index) >= ctx_.sharedStrings.size())
                 fail("cell " + cellName(ref) + " refers to shared string " + std::to_string(index) +
@@ -352,6 +356,7 @@ private:
     std::string formula_;
     std::string cellText_;                  // an inline or decoded text of the cell being read
     std::vector<std::uint32_t> sharedIds_;  // pool ids by shared-string index; 0 unknown
+    bool sharedStringsReady_ = false;
     std::map<int, SharedMaster> shared_;
     std::vector<RangeFormula> ranges_;
 };

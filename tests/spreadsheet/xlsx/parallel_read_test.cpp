@@ -113,17 +113,25 @@ TEST(ParallelReadTest, TheFirstBrokenPartInPartOrderIsNamed) {
     std::vector<std::string> sheets(8, rowsOf(1, 200));
     sheets[2] = R"(<row r="1"><c r="A1"><v>1.2.3</v></c></row>)";
     sheets[6] = R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)";
-    std::string package = packageOf(sheets);
-    for (unsigned threads : {1u, 4u, 8u}) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            try {
-                readWorkbookBytes(package, "broken.xlsx", {}, threads);
-                FAIL() << "read without error";
-            } catch (const excel::Error& e) {
-                EXPECT_EQ(e.detail(),
-                          "broken.xlsx: xl/worksheets/sheet3.xml: malformed number in cell A1 "
-                          "\"1.2.3\"")
-                    << threads << " threads";
+    const struct {
+        std::string package;
+        std::string error;
+    } cases[] = {
+        {packageOf(sheets),
+         "broken.xlsx: xl/worksheets/sheet3.xml: malformed number in cell A1 \"1.2.3\""},
+        // The shared strings come before every sheet, though read beside them.
+        {packageOf(sheets, "<si><t>unclosed</t>"), "broken.xlsx: xl/sharedStrings.xml: the XML"},
+    };
+    for (const auto& c : cases) {
+        for (unsigned threads : {1u, 4u, 8u}) {
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                try {
+                    readWorkbookBytes(c.package, "broken.xlsx", {}, threads);
+                    FAIL() << "read without error";
+                } catch (const excel::Error& e) {
+                    EXPECT_EQ(e.detail().rfind(c.error, 0), 0u)
+                        << e.detail() << " on " << threads << " threads";
+                }
             }
         }
     }
