@@ -194,6 +194,11 @@ void Dialog::userSelect(int id, int index) {
 
 void Dialog::userPress(int id) {
     if (ended_) return;
+    // Enter presses the default button, as the platform's dialog manager does.
+    if (id == idOk && !find(idOk)) {
+        for (const auto& control : controls_)
+            if (control.source.style & controlStyle::defaultButton) id = control.source.id;
+    }
     // Enter and Escape give idOk and idCancel whether or not a button carries them.
     if (id != idOk && id != idCancel && !takesInput(find(id))) return;
     send(DialogCommand{id, ControlEvent::clicked});

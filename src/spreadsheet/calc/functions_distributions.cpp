@@ -418,7 +418,32 @@ Value gammaLn(Evaluator& ev, const Args& args) {
     return std::lgamma(x.number());
 }
 
+// How many values fall into each bin: up to the first bound, above it up to
+// the next, …, and above the last; a column one longer than the bounds.
+Value frequency(Evaluator& ev, const Args& args) {
+    auto data = collectNumbers(ev, Args{args[0]});
+    if (data.error) return *data.error;
+    auto bounds = collectNumbers(ev, Args{args[1]});
+    if (bounds.error) return *bounds.error;
+    std::vector<double> sortedBounds = bounds.values;
+    std::sort(sortedBounds.begin(), sortedBounds.end());
+    std::vector<double> counts(sortedBounds.size() + 1, 0);
+    for (double x : data.values) {
+        auto bin = std::lower_bound(sortedBounds.begin(), sortedBounds.end(), x);
+        ++counts[std::size_t(bin - sortedBounds.begin())];
+    }
+    // Counts go back in the order the bounds were given.
+    Matrix out(int(counts.size()), 1);
+    for (std::size_t i = 0; i < bounds.values.size(); ++i) {
+        auto at = std::lower_bound(sortedBounds.begin(), sortedBounds.end(), bounds.values[i]);
+        out.cells[i] = counts[std::size_t(at - sortedBounds.begin())];
+    }
+    out.cells.back() = counts.back();
+    return Value::matrix(std::move(out));
+}
+
 const Function functions[] = {
+    {"FREQUENCY", 2, 2, frequency, false, true},
     {"NORMSDIST", 1, 1, normSDist},
     {"NORM.S.DIST", 2, 2, normSDist},
     {"NORMDIST", 4, 4, normDist},

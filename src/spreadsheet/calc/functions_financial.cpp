@@ -295,7 +295,63 @@ Value cumulative(Evaluator& ev, const Args& args, bool interest) {
 Value cumIpmt(Evaluator& ev, const Args& args) { return cumulative(ev, args, true); }
 Value cumPrinc(Evaluator& ev, const Args& args) { return cumulative(ev, args, false); }
 
+// Cash flows at dates: the present value at `rate` from the first date.
+std::optional<double> datedPresentValue(double rate, const std::vector<double>& values,
+                                        const std::vector<double>& dates) {
+    double total = 0;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        total += values[i] / std::pow(1 + rate, (dates[i] - dates[0]) / 365);
+    if (!std::isfinite(total)) return std::nullopt;
+    return total;
+}
+
+// The values and dates of XNPV and XIRR, paired; an error when they differ
+// in number or a date comes before the first.
+std::optional<CellError> datedFlows(Evaluator& ev, const Node& valuesNode, const Node& datesNode,
+                                    std::vector<double>& values, std::vector<double>& dates) {
+    auto v = flows(ev, valuesNode), d = flows(ev, datesNode);
+    if (v.error) return v.error;
+    if (d.error) return d.error;
+    if (v.values.size() != d.values.size() || v.values.empty()) return CellError::Num;
+    values = std::move(v.values);
+    dates.clear();
+    for (double x : d.values) dates.push_back(std::floor(x));
+    for (double x : dates)
+        if (x < dates.front()) return CellError::Num;
+    return std::nullopt;
+}
+
+Value xnpv(Evaluator& ev, const Args& args) {
+    Scalar r = numberArg(ev, args, 0);
+    if (r.isError()) return r;
+    std::vector<double> values, dates;
+    if (auto error = datedFlows(ev, args[1], args[2], values, dates)) return *error;
+    auto total = datedPresentValue(r.number(), values, dates);
+    if (!total) return CellError::Num;
+    return *total;
+}
+
+Value xirr(Evaluator& ev, const Args& args) {
+    std::vector<double> values, dates;
+    if (auto error = datedFlows(ev, args[0], args[1], values, dates)) return *error;
+    Scalar guess = numberArg(ev, args, 2, 0.1);
+    if (guess.isError()) return guess;
+    double r = guess.number();
+    for (int i = 0; i < 100; ++i) {
+        auto y = datedPresentValue(r, values, dates);
+        double h = 1e-7;
+        auto y2 = datedPresentValue(r + h, values, dates);
+        if (!y || !y2 || *y2 == *y) return CellError::Num;
+        double next = r - *y * h / (*y2 - *y);
+        if (std::fabs(next - r) < 1e-12) return finiteNumber(next);
+        r = next;
+    }
+    return CellError::Num;
+}
+
 const Function functions[] = {
+    {"XNPV", 3, 3, xnpv},
+    {"XIRR", 2, 3, xirr},
     {"FV", 3, 5, fv},
     {"PV", 3, 5, pv},
     {"PMT", 3, 5, pmt},

@@ -393,7 +393,13 @@ Value address(Evaluator& ev, const Args& args) {
     return Scalar(text);
 }
 
+// HYPERLINK shows its name, or the address when it has none.
+Value hyperlink(Evaluator& ev, const Args& args) {
+    return given(args, 1) ? ev.evaluate(args[1]) : ev.evaluate(args[0]);
+}
+
 const Function functions[] = {
+    {"HYPERLINK", 1, 2, hyperlink},
     {"ADDRESS", 2, 5, address},
     {"VLOOKUP", 3, 4, vlookup},
     {"HLOOKUP", 3, 4, hlookup},

@@ -91,6 +91,15 @@ TEST(ScriptedDialog, QueuedActionsRunInOrderAndDisabledControlsTakeNoInput) {
         }
     }
 
+    // Enter (idOk) presses the default button.
+    log.clear();
+    desktop.queueDialogAction(31680, press(idOk));
+    EXPECT_EQ(
+        desktop.modalDialog(31680, nullptr,
+                            [&](Dialog& d, const DialogMessage& m) { protectLikeProc(d, m, log); }),
+        idOk);
+    EXPECT_EQ(log, (std::vector<std::string>{"init", "command 28741"}));
+
     // The other template's action waits for its own dialog; with nothing queued a dialog is
     // cancelled through its procedure.
     log.clear();

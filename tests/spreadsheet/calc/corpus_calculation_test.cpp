@@ -37,6 +37,12 @@ const std::map<std::string, std::string> exceptions = {
      "NORM.INV(0.5,0,1) is 0; the file's 8.9E-16 and the engine's -2.2E-16 are both rounding "
      "noise, which no relative tolerance compares"},
     {"sheetjs_formula_stress_test.xlsx Statistical!B46", "NORMINV(0.5,0,1), likewise"},
+    {"sheetjs_formula_stress_test.xlsx Finance!B11",
+     "XIRR: the application stops iterating earlier; its rate is 4E-9 relative from the root "
+     "the engine finds"},
+    {"sheetjs_formula_stress_test.xlsx Finance!B12",
+     "XNPV at that XIRR rate: near 0 either way, the file's -6.2E-6 from the application's "
+     "rougher rate"},
 };
 
 TEST(CorpusCalculationTest, FullCalculationReproducesTheStoredValues) {
