@@ -1,23 +1,18 @@
 // Feeds arbitrary bytes to the history reader as fileHistory.dat: no input
 // crashes, hangs or reaches undefined behaviour.
-#include <unistd.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
+#include "input_file.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_system.h"
 #include "store/history_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string file = "/tmp/vellumax-history-fuzz-" + std::to_string(::getpid());
-    if (!sys::writeFileAtomically(file,
-                                  std::string_view(reinterpret_cast<const char*>(data), size)))
-        return 0;
+    const std::string file = inputFile("history", data, size);
     sys::VirtualClock clock{{2026, 12, 1}};
     ui::WindowSystem windows{clock};
     ui::TreeView& tree = windows.createTreeView(nullptr, 0);

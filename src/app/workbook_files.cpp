@@ -91,7 +91,11 @@ std::optional<std::string> MainWindow::askSaveAsPath(const QString& suggestedNam
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("xlsx");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The application's window is in front again once its dialog has gone,
+    // which the add-in waits for to finish the save; no window manager need give it back.
+    activateWindow();
+    if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     lastSavePath_ = dialog.selectedFiles().front();
     return lastSavePath_->toStdString();
 }

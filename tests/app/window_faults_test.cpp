@@ -109,7 +109,7 @@ TEST_F(AppTest, SaveAsRelabelsTheHomeTreeOnceTheDialogHasGone) {
         for (QAction* action : menu->menu()->actions())
             if (action->text() == "Save &As...") action->trigger();
     ASSERT_EQ(application().activeWorkbook()->name(), "Budget.xlsx");
-    activate();
+    // No window manager here: the program itself must take the focus back from its dialog.
     runTicks();
     auto& tree = *pane().windows.hwndTree;
     EXPECT_EQ(tree.text(tree.root()), "Budget.xlsx");

@@ -344,8 +344,9 @@ Conditional conditions(Evaluator& ev, const Args& args, std::size_t first,
     }
     out.mask.assign(std::size_t(shape.usedRows) * std::size_t(shape.usedColumns), 1);
     bool blanksBeyond = true;
-    for (auto& [area, criterion] : pairs) {
-        readArea(ev, area, shape, [&](std::size_t i, const Scalar& s) {
+    for (auto& pair : pairs) {
+        auto& criterion = pair.second;  // clang 14 cannot capture a structured binding
+        readArea(ev, pair.first, shape, [&](std::size_t i, const Scalar& s) {
             if (!criterion.matches(s)) out.mask[i] = 0;
         });
         blanksBeyond = blanksBeyond && criterion.matches(Scalar());
