@@ -8,6 +8,7 @@
 #include "driver/command_args.h"
 #include "driver/command_handlers.h"
 #include "driver/draw_printer.h"
+#include "driver/format_dump.h"
 #include "driver/json_text.h"
 #include "driver/key_names.h"
 #include "driver/runner.h"
@@ -191,13 +192,14 @@ std::string valueText(const excel::Variant& value) {
 
 // The non-empty cells of a worksheet (or of a range of it), row by row: the
 // formula of a formula cell with its value, else the value as text; with
-// `text`, what each cell shows (Range.Text).
+// `text`, what each cell shows (Range.Text); with `format`, its look.
 void dumpCells(Runner& runner, CommandArgs& args) {
     std::string bookName = args.word("workbook");
     std::string sheetName = args.word("sheet");
     std::optional<std::string> address;
     if (!args.atEnd()) address = args.word("range");
     bool shown = args.keyword("text");
+    bool formats = !shown && args.keyword("format");
     args.end();
     auto book = runner.application().workbook(bookName);
     if (!book) throw ScriptError("no such workbook \"" + bookName + "\"");
@@ -211,6 +213,10 @@ void dumpCells(Runner& runner, CommandArgs& args) {
         spreadsheet::Rect rect{area->row(), area->column(),
                                area->row() + int(area->rows()->count()) - 1,
                                area->column() + int(area->columns()->count()) - 1};
+        if (formats) {
+            printCellFormats(runner.out(), *sheet, rect);
+            continue;
+        }
         cells.forEachIn(rect, [&](int row, const spreadsheet::CellStore::Cell& cell) {
             auto& out = runner.out();
             out << spreadsheet::columnLetters(cell.column) << row << ' ';

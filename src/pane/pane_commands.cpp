@@ -9,6 +9,7 @@
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/sys/desktop.h"
+#include "reports/reports.h"
 
 namespace vellumax {
 namespace {
@@ -17,7 +18,8 @@ using C = PaneCommand;
 
 // In PaneCommand order.
 constexpr std::array<PaneCommandEntry, 26> kCommands{{
-    {C::extractText, "Extract all displayed text from the tree", nullptr},
+    {C::extractText, "Extract all displayed text from the tree",
+     [](Addin& addin) { runExtractTextDialog(addin); }},
     {C::summaryReport, "Create a summary report of key objects", nullptr},
     {C::addToFavorites, "Add currently selected document to favorites",
      [](Addin& addin) { addin.favorites().addActiveWorkbookToFavorites(); }},

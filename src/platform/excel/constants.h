@@ -70,6 +70,8 @@ inline constexpr int general = 1;
 inline constexpr int left = -4131;
 inline constexpr int center = -4108;
 inline constexpr int right = -4152;
+inline constexpr int fill = 5;
+inline constexpr int justify = -4130;
 }  // namespace alignment
 
 // Shape::type().

@@ -1,0 +1,85 @@
+#include "driver/format_dump.h"
+
+#include <charconv>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "driver/json_text.h"
+#include "platform/excel/constants.h"
+#include "platform/excel/range.h"
+#include "spreadsheet/cell_store.h"
+#include "spreadsheet/model.h"
+#include "spreadsheet/worksheet.h"
+
+namespace driver {
+namespace {
+
+std::string number(double value) {
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+std::string_view alignmentName(int alignment) {
+    switch (alignment) {
+        case excel::alignment::left:
+            return "left";
+        case excel::alignment::center:
+            return "center";
+        case excel::alignment::right:
+            return "right";
+        case excel::alignment::fill:
+            return "fill";
+        case excel::alignment::justify:
+            return "justify";
+        default:
+            return "general";
+    }
+}
+
+}  // namespace
+
+void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
+                      const spreadsheet::Rect& area) {
+    const auto& model = sheet.model();
+    // Row by row: the set orders by row, then column.
+    std::set<std::pair<int, int>> cells;
+    model.cells.forEachIn(area, [&](int row, const spreadsheet::CellStore::Cell& cell) {
+        cells.emplace(row, cell.column);
+    });
+    for (const auto& [key, format] : model.formats) {
+        int row = spreadsheet::CellStore::keyRow(key);
+        int column = spreadsheet::CellStore::keyColumn(key);
+        if (area.contains(row, column)) cells.emplace(row, column);
+    }
+    for (const auto& link : model.hyperlinks)
+        if (!link->shape && area.contains(link->range.top, link->range.left))
+            cells.emplace(link->range.top, link->range.left);
+
+    auto grid = sheet.cells();
+    for (auto [row, column] : cells) {
+        auto cell = grid->item(row, column);
+        auto font = cell->characters(1)->font();
+        int color = font->color();
+        // The engine keeps no italic fonts, so every cell prints italic=0.
+        out << spreadsheet::columnLetters(column) << row << ' ' << jsonString(cell->text())
+            << " font=" << jsonString(font->name()) << " size=" << number(font->size())
+            << " bold=" << int(font->bold()) << " italic=0 color=" << (color & 0xff) << ','
+            << ((color >> 8) & 0xff) << ',' << ((color >> 16) & 0xff)
+            << " fill=" << cell->interior()->colorIndex() << " wrap=" << int(cell->wrapText())
+            << " halign=" << alignmentName(cell->horizontalAlignment());
+        for (const auto& merged : model.merged)
+            if (merged.top == row && merged.left == column)
+                out << " merge=" << spreadsheet::formatRect(merged, false, false);
+        for (const auto& link : model.hyperlinks)
+            if (!link->shape && link->range.top == row && link->range.left == column) {
+                std::string target = link->address;
+                if (!link->subAddress.empty()) target += '#' + link->subAddress;
+                out << " link=" << jsonString(target) << " tip=" << jsonString(link->screenTip);
+            }
+        out << '\n';
+    }
+}
+
+}  // namespace driver

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+
+#include "spreadsheet/address.h"
+
+namespace spreadsheet {
+class Worksheet;
+}
+
+namespace driver {
+
+// `dump cells BOOK SHEET RANGE format`: per non-empty or formatted cell of the
+// area, row by row, its text, first character's font, fill, wrap and alignment,
+// then its merged area and hyperlink when it has them.
+void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
+                      const spreadsheet::Rect& area);
+
+}  // namespace driver
