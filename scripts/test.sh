@@ -12,8 +12,11 @@ if [ "${1:-}" = "--tsan" ]; then
   # them. The independent reader's tests only run a Python program.
   cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELLUMAX_WERROR=ON -DVELLUMAX_TSAN=ON
   cmake --build build/tsan -j"$jobs" --target spreadsheet_tests
-  TSAN_OPTIONS="halt_on_error=1 exitcode=66" ctest --test-dir build/tsan --output-on-failure \
-    -j"$jobs" -E 'IndependentReader|^scenario\.'
+  # From tests/, as CTest runs them.
+  corpus="$PWD/../shared/corpus"
+  cd tests
+  VELLUMAX_CORPUS="$corpus" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+    ../build/tsan/tests/spreadsheet_tests --gtest_filter='-*IndependentReader*'
   exit
 fi
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELLUMAX_WERROR=ON -DVELLUMAX_SANITIZE=ON
