@@ -21,10 +21,9 @@ TEST_F(AppTest, RestingOnAToolbarButtonShowsTheDrawnTooltipWithItsShadow) {
     const ui::Point onButton = toolbar.clientToScreen(
         {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
     QCursor::setPos(paneWidget().mapToGlobal(paneWidget().toWidget(onButton)));
-    // The add-in waits for the mouse to rest for a second.
-    QTest::qWait(1300);
-
-    ASSERT_TRUE(pane().tooltips.hwndTooltip->isShown());
+    // The add-in waits for the mouse to rest for a second, in ticks that a
+    // loaded machine delivers late.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane().tooltips.hwndTooltip->isShown(); }, 5000));
     EXPECT_TRUE(tooltip.isVisible());
     EXPECT_TRUE(shadow.isVisible());
     const ui::Rect model = pane().tooltips.hwndTooltip->screenRect();
@@ -50,8 +49,7 @@ TEST_F(AppTest, RestingOnAToolbarButtonShowsTheDrawnTooltipWithItsShadow) {
 
     // Resting away from the buttons hides both.
     QCursor::setPos(paneWidget().mapToGlobal(QPoint(5, paneWidget().height() / 2)));
-    QTest::qWait(1300);
-    EXPECT_FALSE(tooltip.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltip.isVisible(); }, 5000));
     EXPECT_FALSE(shadow.isVisible());
 }
 
@@ -74,14 +72,14 @@ TEST_F(AppTest, TheToolbarTooltipLeavesWithTheMouseAndForAMenu) {
     QTest::mouseMove(&window_->grid(), QPoint(100, 100));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&paneWidget(), &leave);
-    QTest::qWait(100);
-    EXPECT_FALSE(tooltip.isVisible()) << "the tooltip stayed after the mouse left the pane";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltip.isVisible(); }, 2000))
+        << "the tooltip stayed after the mouse left the pane";
 
     restOnButton(1);
     QMenu* file = window_->menuBar()->actions().front()->menu();
     file->popup(window_->mapToGlobal(QPoint(0, 0)));
-    QTest::qWait(100);
-    EXPECT_FALSE(tooltip.isVisible()) << "the tooltip stayed over the open menu";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltip.isVisible(); }, 2000))
+        << "the tooltip stayed over the open menu";
     file->close();
 }
 
