@@ -43,6 +43,20 @@ Scalar numberArg(Evaluator& ev, const Args& args, std::size_t i, double fallback
     return ev.number(args[i]);
 }
 
+bool numbers(Evaluator& ev, const Args& args, std::initializer_list<double> fallbacks,
+             std::vector<double>& out, Scalar& error) {
+    std::size_t i = 0;
+    for (double fallback : fallbacks) {
+        Scalar n = numberArg(ev, args, i++, fallback);
+        if (n.isError()) {
+            error = n;
+            return false;
+        }
+        out.push_back(n.number());
+    }
+    return true;
+}
+
 Scalar integerArg(Evaluator& ev, const Args& args, std::size_t i, double fallback) {
     Scalar n = numberArg(ev, args, i, fallback);
     if (n.isError()) return n;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ Numbers collectNumbers(Evaluator& ev, const Args& args, bool allValues = false,
 
 // The number of argument i, or `fallback` when it is omitted.
 Scalar numberArg(Evaluator& ev, const Args& args, std::size_t i, double fallback = 0);
+// The numbers of the arguments, or the first error among them; missing
+// arguments take their fallbacks.
+bool numbers(Evaluator& ev, const Args& args, std::initializer_list<double> fallbacks,
+             std::vector<double>& out, Scalar& error);
 // The number truncated to an integer.
 Scalar integerArg(Evaluator& ev, const Args& args, std::size_t i, double fallback = 0);
 Scalar textArg(Evaluator& ev, const Args& args, std::size_t i, std::string fallback = {});

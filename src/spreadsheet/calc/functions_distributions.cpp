@@ -46,31 +46,17 @@ double normalQuantile(double p) {
     return x - u / (1 + x * u / 2);
 }
 
-bool read(Evaluator& ev, const Args& args, std::initializer_list<double> fallbacks,
-          std::vector<double>& out, Scalar& error) {
-    std::size_t i = 0;
-    for (double fallback : fallbacks) {
-        Scalar n = numberArg(ev, args, i++, fallback);
-        if (n.isError()) {
-            error = n;
-            return false;
-        }
-        out.push_back(n.number());
-    }
-    return true;
-}
-
 Value normSDist(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 1}, v, e)) return e;
+    if (!numbers(ev, args, {0, 1}, v, e)) return e;
     return v[1] != 0 ? normalCdf(v[0]) : normalPdf(v[0]);
 }
 
 Value normDist(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 0, 1, 1}, v, e)) return e;
+    if (!numbers(ev, args, {0, 0, 1, 1}, v, e)) return e;
     if (v[2] <= 0) return CellError::Num;
     double z = (v[0] - v[1]) / v[2];
     return v[3] != 0 ? normalCdf(z) : normalPdf(z) / v[2];
@@ -86,7 +72,7 @@ Value normSInv(Evaluator& ev, const Args& args) {
 Value normInv(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 0, 1}, v, e)) return e;
+    if (!numbers(ev, args, {0, 0, 1}, v, e)) return e;
     if (v[0] <= 0 || v[0] >= 1 || v[2] <= 0) return CellError::Num;
     return v[1] + v[2] * normalQuantile(v[0]);
 }
@@ -94,7 +80,7 @@ Value normInv(Evaluator& ev, const Args& args) {
 Value logNormDist(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 0, 1, 1}, v, e)) return e;
+    if (!numbers(ev, args, {0, 0, 1, 1}, v, e)) return e;
     if (v[0] <= 0 || v[2] <= 0) return CellError::Num;
     double z = (std::log(v[0]) - v[1]) / v[2];
     return v[3] != 0 ? normalCdf(z) : normalPdf(z) / (v[2] * v[0]);
@@ -103,7 +89,7 @@ Value logNormDist(Evaluator& ev, const Args& args) {
 Value logInv(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 0, 1}, v, e)) return e;
+    if (!numbers(ev, args, {0, 0, 1}, v, e)) return e;
     if (v[0] <= 0 || v[0] >= 1 || v[2] <= 0) return CellError::Num;
     return std::exp(v[1] + v[2] * normalQuantile(v[0]));
 }
@@ -111,7 +97,7 @@ Value logInv(Evaluator& ev, const Args& args) {
 Value exponDist(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 1, 1}, v, e)) return e;
+    if (!numbers(ev, args, {0, 1, 1}, v, e)) return e;
     if (v[0] < 0 || v[1] <= 0) return CellError::Num;
     return v[2] != 0 ? 1 - std::exp(-v[1] * v[0]) : v[1] * std::exp(-v[1] * v[0]);
 }
@@ -119,7 +105,7 @@ Value exponDist(Evaluator& ev, const Args& args) {
 Value weibull(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 1, 1, 1}, v, e)) return e;
+    if (!numbers(ev, args, {0, 1, 1, 1}, v, e)) return e;
     double x = v[0], k = v[1], l = v[2];
     if (x < 0 || k <= 0 || l <= 0) return CellError::Num;
     if (v[3] != 0) return 1 - std::exp(-std::pow(x / l, k));
@@ -133,7 +119,7 @@ double logChoose(double n, double k) {
 Value poisson(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 0, 1}, v, e)) return e;
+    if (!numbers(ev, args, {0, 0, 1}, v, e)) return e;
     double k = std::trunc(v[0]), mean = v[1];
     if (k < 0 || mean < 0) return CellError::Num;
     auto term = [&](double i) { return std::exp(i * std::log(mean) - mean - std::lgamma(i + 1)); };
@@ -146,7 +132,7 @@ Value poisson(Evaluator& ev, const Args& args) {
 Value binomDist(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 0, 0, 1}, v, e)) return e;
+    if (!numbers(ev, args, {0, 0, 0, 1}, v, e)) return e;
     double k = std::trunc(v[0]), n = std::trunc(v[1]), p = v[2];
     if (k < 0 || k > n || p < 0 || p > 1) return CellError::Num;
     auto term = [&](double i) {
@@ -161,7 +147,7 @@ Value binomDist(Evaluator& ev, const Args& args) {
 Value hypgeomDist(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 0, 0, 0}, v, e)) return e;
+    if (!numbers(ev, args, {0, 0, 0, 0}, v, e)) return e;
     double k = std::trunc(v[0]), n = std::trunc(v[1]), s = std::trunc(v[2]),
            total = std::trunc(v[3]);
     if (k < 0 || k > n || k > s || n > total || s > total) return CellError::Num;
@@ -171,7 +157,7 @@ Value hypgeomDist(Evaluator& ev, const Args& args) {
 Value negBinomDist(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 0, 0}, v, e)) return e;
+    if (!numbers(ev, args, {0, 0, 0}, v, e)) return e;
     double f = std::trunc(v[0]), s = std::trunc(v[1]), p = v[2];
     if (f < 0 || s < 1 || p < 0 || p > 1) return CellError::Num;
     return std::exp(logChoose(f + s - 1, s - 1) + s * std::log(p) + f * std::log1p(-p));
@@ -180,7 +166,7 @@ Value negBinomDist(Evaluator& ev, const Args& args) {
 Value confidence(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 0, 0}, v, e)) return e;
+    if (!numbers(ev, args, {0, 0, 0}, v, e)) return e;
     if (v[0] <= 0 || v[0] >= 1 || v[1] <= 0 || v[2] < 1) return CellError::Num;
     return normalQuantile(1 - v[0] / 2) * v[1] / std::sqrt(std::trunc(v[2]));
 }
@@ -188,7 +174,7 @@ Value confidence(Evaluator& ev, const Args& args) {
 Value standardize(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 0, 0}, v, e)) return e;
+    if (!numbers(ev, args, {0, 0, 0}, v, e)) return e;
     if (v[2] <= 0) return CellError::Num;
     return (v[0] - v[1]) / v[2];
 }
@@ -403,7 +389,7 @@ Value rankAvg(Evaluator& ev, const Args& args) {
 Value permut(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
-    if (!read(ev, args, {0, 0}, v, e)) return e;
+    if (!numbers(ev, args, {0, 0}, v, e)) return e;
     double n = std::trunc(v[0]), k = std::trunc(v[1]);
     if (n < 0 || k < 0 || k > n) return CellError::Num;
     double r = 1;

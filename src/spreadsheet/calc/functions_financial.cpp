@@ -5,22 +5,6 @@ namespace spreadsheet::calc {
 
 namespace {
 
-// The numbers of the arguments, or the first error among them; missing
-// arguments take their fallbacks.
-bool numbers(Evaluator& ev, const Args& args, std::initializer_list<double> fallbacks,
-             std::vector<double>& out, Scalar& error) {
-    std::size_t i = 0;
-    for (double fallback : fallbacks) {
-        Scalar n = numberArg(ev, args, i++, fallback);
-        if (n.isError()) {
-            error = n;
-            return false;
-        }
-        out.push_back(n.number());
-    }
-    return true;
-}
-
 // The annuity equation's parts: pv * (1+r)^n + pmt * (1 + r*type) * ((1+r)^n - 1)/r + fv = 0.
 double futureValue(double rate, double periods, double payment, double present, double type) {
     if (rate == 0) return -(present + payment * periods);

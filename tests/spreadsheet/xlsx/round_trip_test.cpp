@@ -80,19 +80,7 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
     }
 }
 
-std::vector<std::string> corpusFiles() {
-    std::vector<std::string> files;
-    auto folder = corpusFolder();
-    if (!std::filesystem::is_directory(folder)) return {"(no corpus)"};
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        auto ext = entry.path().extension();
-        if (ext == ".xlsx" || ext == ".xlsm") files.push_back(entry.path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, RoundTripTest, testing::ValuesIn(corpusFiles()),
+INSTANTIATE_TEST_SUITE_P(Corpus, RoundTripTest, testing::ValuesIn(corpusWorkbooks()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name;
                              for (char ch : info.param)
