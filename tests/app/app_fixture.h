@@ -90,6 +90,18 @@ protected:
         ADD_FAILURE() << "no item " << label;
         return nullptr;
     }
+    // Expands a workbook's node on Home and then its category of that code;
+    // returns the category's item.
+    ui::TreeItem* expandCategory(const std::string& book, int code) {
+        auto& tree = pane().homeTree();
+        ui::TreeItem* node = childNamed(tree, nullptr, book);
+        if (!node) return nullptr;
+        if (!tree.isExpanded(node)) tree.clickButton(node);
+        ui::TreeItem* category = tree.firstChild(node);
+        for (int i = 0; i < code && category; ++i) category = tree.nextSibling(category);
+        if (category) tree.clickButton(category);
+        return category;
+    }
 
     QTemporaryDir data_;
     std::unique_ptr<app::Session> session_;

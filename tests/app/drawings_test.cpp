@@ -85,12 +85,8 @@ TEST_F(DrawingsTest, ShapesAndFormControlsAreDrawnAtTheirPlaces) {
 TEST_F(DrawingsTest, AChartSelectedThroughThePaneShowsItsHandles) {
     if (!openCorpus("poi_simple-monthly-budget.xlsx")) GTEST_SKIP() << "no corpus";
     auto& tree = pane().homeTree();
-    ui::TreeItem* book = childNamed(tree, nullptr, "poi_simple-monthly-budget.xlsx");
-    if (!tree.isExpanded(book)) tree.clickButton(book);
-    ui::TreeItem* charts = tree.firstChild(book);
-    for (int i = 0; i < vellumax::LBLCHARTS && charts; ++i) charts = tree.nextSibling(charts);
+    ui::TreeItem* charts = expandCategory("poi_simple-monthly-budget.xlsx", vellumax::LBLCHARTS);
     ASSERT_TRUE(charts);
-    tree.clickButton(charts);
     ui::TreeItem* chart = tree.firstChild(charts);
     ASSERT_TRUE(chart);
     QTest::mouseClick(&paneWidget(), Qt::LeftButton, Qt::NoModifier, labelPoint(tree, chart));

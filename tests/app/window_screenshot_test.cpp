@@ -39,12 +39,8 @@ TEST_F(WindowScreenshotTest, StylesAndMergedCells) {
 TEST_F(WindowScreenshotTest, AnEmbeddedChartSelectedThroughThePane) {
     OPEN_OR_SKIP("poi_simple-monthly-budget.xlsx");
     auto& tree = pane().homeTree();
-    ui::TreeItem* book = childNamed(tree, nullptr, "poi_simple-monthly-budget.xlsx");
-    if (!tree.isExpanded(book)) tree.clickButton(book);
-    ui::TreeItem* charts = tree.firstChild(book);
-    for (int i = 0; i < vellumax::LBLCHARTS && charts; ++i) charts = tree.nextSibling(charts);
+    ui::TreeItem* charts = expandCategory("poi_simple-monthly-budget.xlsx", vellumax::LBLCHARTS);
     ASSERT_TRUE(charts);
-    tree.clickButton(charts);
     ASSERT_TRUE(tree.firstChild(charts));
     QTest::mouseClick(&paneWidget(), Qt::LeftButton, Qt::NoModifier,
                       labelPoint(tree, tree.firstChild(charts)));
