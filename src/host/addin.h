@@ -22,6 +22,7 @@ class Explorer;
 class Favorites;
 class Organizer;
 class AppEventsSink;
+struct ReportState;
 
 // How the host application loads the add-in.
 enum class ConnectMode : int { afterStartup = 0, startup = 1, external = 2, commandLine = 3 };
@@ -72,6 +73,7 @@ public:
     Explorer& explorer() { return *explorer_; }
     Favorites& favorites() { return *favorites_; }
     Organizer& organizer() { return *organizer_; }
+    ReportState& reports() { return *reports_; }
     ui::WindowSystem& windows() { return platform_.windows; }
     sys::Desktop& desktop() { return platform_.desktop; }
 
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<Explorer> explorer_;
     std::unique_ptr<Favorites> favorites_;
     std::unique_ptr<Organizer> organizer_;
+    std::unique_ptr<ReportState> reports_;
     std::unique_ptr<AppEventsSink> appEventsSink_;
 };
 
