@@ -4,6 +4,7 @@
 #include "explorer/explorer.h"
 #include "favorites/favorites.h"
 #include "host/handler_edge.h"
+#include "host/office_sinks.h"
 #include "organizer/organizer.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
@@ -36,12 +37,17 @@ Addin::Addin(Platform platform)
       explorer_(std::make_unique<Explorer>(*this)),
       favorites_(std::make_unique<Favorites>(*this)),
       organizer_(std::make_unique<Organizer>(*this)),
-      appEventsSink_(std::make_unique<AppEventsSink>(*this)) {
+      appEventsSink_(std::make_unique<AppEventsSink>(*this)),
+      ctpEventsSink_(std::make_unique<TaskPaneEventsSink>(*this)),
+      barClickSink_(std::make_unique<BarClickSink>(*this)) {
     host_.updateAddress = VELLUMAX_UPDATE_URL;
 }
 
 Addin::~Addin() {
     if (host_.wordAppSW) host_.wordAppSW->disconnectEvents(appEventsSink_.get());
+    if (host_.customTaskPane) host_.customTaskPane->disconnectEvents(ctpEventsSink_.get());
+    if (host_.quickToggleButton)
+        ignoreErrors([&] { host_.quickToggleButton->disconnectClick(barClickSink_.get()); });
 }
 
 HResult Addin::onConnection(excel::ApplicationPtr application, ConnectMode connectMode) {
@@ -60,6 +66,10 @@ HResult Addin::onStartupComplete() {
     resolveFiles();
     readOrCreateOptions();
     pane_->menus.buildPopupMenus();
+    if (host_.excelVersion != 12) {
+        deleteCommandBar();
+        createCommandBar();
+    }
     pane_->createPaneWindows();
     pane_->createTooltipWindows();
     options_->option(OptionKey::running) = 0;

@@ -6,6 +6,7 @@
 
 #include "host/host_state.h"
 #include "platform/excel/fwd.h"
+#include "platform/office/fwd.h"
 
 namespace ui {
 class WindowSystem;
@@ -22,6 +23,8 @@ class Explorer;
 class Favorites;
 class Organizer;
 class AppEventsSink;
+class TaskPaneEventsSink;
+class BarClickSink;
 
 // How the host application loads the add-in.
 enum class ConnectMode : int { afterStartup = 0, startup = 1, external = 2, commandLine = 3 };
@@ -54,17 +57,30 @@ public:
     HResult onAddInsUpdate() { return HResult::ok; }
     HResult onStartupComplete();
     HResult onBeginShutdown();
+    // Version 12 offers the factory of task panes; the pane goes into one.
+    HResult ctpFactoryAvailable(office::CTPFactoryPtr factory);
 
-    // The host gives the pane its window: the pane becomes its child and the
-    // top-most ancestor is taken as the application's main window.
-    void attachToHostWindow(ui::Window* hostWindow);
+    // The bar the pane lies over in older versions.
+    void deleteCommandBar();
+    void createCommandBar();
+    // Older versions: the main window, the first top-level "XLMAIN" window.
+    void findExcelMainWindow();
+    // Older versions: the dock area that holds the pane's bar, into host().ctpHostWindow.
+    void findDockWindow();
+    // Older versions, on every pane timer tick until it succeeds once: puts the
+    // pane over its bar.
+    void showPaneFirstTime();
     // Puts the pane into the host window (host().ctpHostWindow) and fills it.
     void showPaneInHost();
+    // The task pane was docked elsewhere: remembers the side.
+    void onDockPositionStateChange();
+    // The placement commands.
+    void switchPaneSide();
+    void toggleHideShow();
+    void quickToggle();
     // The pane's system-wide hot keys.
     void registerHotKeys();
     void unregisterHotKeys();
-    // Hides or shows the pane, flipping OptionKey::paneShown.
-    void toggleHideShow();
 
     HostState& host() { return host_; }
     OptionsStore& options() { return *options_; }
@@ -88,6 +104,8 @@ private:
     std::unique_ptr<Favorites> favorites_;
     std::unique_ptr<Organizer> organizer_;
     std::unique_ptr<AppEventsSink> appEventsSink_;
+    std::unique_ptr<TaskPaneEventsSink> ctpEventsSink_;
+    std::unique_ptr<BarClickSink> barClickSink_;
 };
 
 }  // namespace vellumax

@@ -18,6 +18,16 @@ auto absentOnError(F&& call) -> std::invoke_result_t<F> {
     }
 }
 
+// Runs object-model calls whose failure the caller takes as it comes: a
+// failed call, and the ones after it, do nothing.
+template <class F>
+void ignoreErrors(F&& calls) {
+    try {
+        calls();
+    } catch (const excel::Error&) {
+    }
+}
+
 // The outer edge of every event, message and command handler: no failure may
 // escape into the host application.
 template <class F>
