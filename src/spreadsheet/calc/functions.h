@@ -37,5 +37,9 @@ std::span<const Function> financialFunctions();
 std::span<const Function> engineeringFunctions();
 std::span<const Function> distributionFunctions();
 std::span<const Function> matrixFunctions();
+std::span<const Function> complexFunctions();
+std::span<const Function> besselFunctions();
+std::span<const Function> regressionFunctions();
+std::span<const Function> arrayFunctions();
 
 }  // namespace spreadsheet::calc
