@@ -4,8 +4,9 @@
 #include "explorer/explorer.h"
 #include "favorites/favorites.h"
 #include "host/handler_edge.h"
-#include "host/office_sinks.h"
+#include "host/task_pane_events_sink.h"
 #include "organizer/organizer.h"
+#include "pane/caption_click_sink.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
 #include "platform/office/command_bars.h"
@@ -39,15 +40,14 @@ Addin::Addin(Platform platform)
       organizer_(std::make_unique<Organizer>(*this)),
       appEventsSink_(std::make_unique<AppEventsSink>(*this)),
       ctpEventsSink_(std::make_unique<TaskPaneEventsSink>(*this)),
-      barClickSink_(std::make_unique<BarClickSink>(*this)) {
+      menuClickSink_(std::make_unique<CaptionClickSink>(pane_->dispatcher)),
+      barClickSink_(std::make_unique<CaptionClickSink>(pane_->dispatcher)) {
     host_.updateAddress = VELLUMAX_UPDATE_URL;
 }
 
 Addin::~Addin() {
     if (host_.wordAppSW) host_.wordAppSW->disconnectEvents(appEventsSink_.get());
     if (host_.customTaskPane) host_.customTaskPane->disconnectEvents(ctpEventsSink_.get());
-    if (host_.quickToggleButton)
-        ignoreErrors([&] { host_.quickToggleButton->disconnectClick(barClickSink_.get()); });
 }
 
 HResult Addin::onConnection(excel::ApplicationPtr application, ConnectMode connectMode) {
@@ -69,6 +69,8 @@ HResult Addin::onStartupComplete() {
     if (host_.excelVersion != 12) {
         deleteCommandBar();
         createCommandBar();
+        deleteMenu();
+        createMenu();
     }
     pane_->createPaneWindows();
     pane_->createTooltipWindows();

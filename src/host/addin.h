@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/host_state.h"
 #include "platform/excel/fwd.h"
@@ -24,7 +25,7 @@ class Favorites;
 class Organizer;
 class AppEventsSink;
 class TaskPaneEventsSink;
-class BarClickSink;
+class CaptionClickSink;
 
 // How the host application loads the add-in.
 enum class ConnectMode : int { afterStartup = 0, startup = 1, external = 2, commandLine = 3 };
@@ -60,9 +61,19 @@ public:
     // Version 12 offers the factory of task panes; the pane goes into one.
     HResult ctpFactoryAvailable(office::CTPFactoryPtr factory);
 
-    // The bar the pane lies over in older versions.
+    // The ribbon XML, the same for every ribbonId; refused under automation
+    // and without a place for the text.
+    HResult getCustomUI(std::string_view ribbonId, std::string* xml);
+    // The callback of every ribbon button: the button's id goes to the dispatcher.
+    HResult btnClick(const office::RibbonControlPtr& control);
+
+    // The command bar "VellumaxCommandBar" and the "&Vellumax" menu of older
+    // versions, deleted and built again at every start-up.
     void deleteCommandBar();
     void createCommandBar();
+    void deleteMenu();
+    void createMenu();
+
     // Older versions: the main window, the first top-level "XLMAIN" window.
     void findExcelMainWindow();
     // Older versions: the dock area that holds the pane's bar, into host().ctpHostWindow.
@@ -105,7 +116,8 @@ private:
     std::unique_ptr<Organizer> organizer_;
     std::unique_ptr<AppEventsSink> appEventsSink_;
     std::unique_ptr<TaskPaneEventsSink> ctpEventsSink_;
-    std::unique_ptr<BarClickSink> barClickSink_;
+    std::unique_ptr<CaptionClickSink> menuClickSink_;
+    std::unique_ptr<CaptionClickSink> barClickSink_;
 };
 
 }  // namespace vellumax

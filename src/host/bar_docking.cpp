@@ -63,7 +63,7 @@ void Addin::showPaneFirstTime() {
     }
     pane_->windows.paneMainWindow->setParent(host_.ctpHostWindow);
     if (auto& bar = host_.paneCommandBar) {
-        ignoreErrors([&] {
+        absentOnError([&] {
             bar->setLeft(0);
             bar->setTop(kBarTopAtBottom);
             if (options_->option(OptionKey::quickToggleCollapsed) == 0 && host_.quickToggleButton)

@@ -18,12 +18,11 @@ auto absentOnError(F&& call) -> std::invoke_result_t<F> {
     }
 }
 
-// Runs object-model calls whose failure the caller takes as it comes: a
-// failed call, and the ones after it, do nothing.
 template <class F>
-void ignoreErrors(F&& calls) {
+requires std::is_void_v<std::invoke_result_t<F>>
+void absentOnError(F&& call) {
     try {
-        calls();
+        call();
     } catch (const excel::Error&) {
     }
 }

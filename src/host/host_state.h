@@ -42,10 +42,7 @@ struct HostState {
     ui::Window* ctpHostWindow = nullptr;
     // Version 12: the task pane that holds the pane.
     office::CustomTaskPanePtr customTaskPane;
-    // Older versions: the bar the pane lies over, its one button, and whether
-    // the pane has been put into the bar's dock area.
-    office::CommandBarPtr paneCommandBar;
-    office::CommandBarButtonPtr quickToggleButton;
+    // Older versions: the pane has been put into its bar's dock area.
     bool paneShownOnce = false;
     std::uint32_t excelProcessId = 0;
     // The hot keys are in force; they are to be put in force when the host comes to the foreground.
@@ -61,6 +58,12 @@ struct HostState {
         office::builtinControlId::pivotTableReport,
         office::builtinControlId::hyperlink};
     std::array<office::CommandBarControlPtr, 6> builtinEditControls;
+
+    // Older versions: the bar the pane docks over and its one button, whose
+    // Height keeps the docked pane's width and whose Width is 0 while the
+    // pane is shown at full width.
+    office::CommandBarPtr paneCommandBar;
+    office::CommandBarButtonPtr quickToggleButton;
 };
 
 }  // namespace vellumax

@@ -25,7 +25,7 @@ void Addin::switchPaneSide() {
         if (auto& pane = host_.customTaskPane) {
             int position = pane->dockPosition();
             if (position != office::dockPosition::left) position = office::dockPosition::right;
-            ignoreErrors([&] {
+            absentOnError([&] {
                 if (position == office::dockPosition::right) {
                     side = 0;
                     pane->setDockPosition(office::dockPosition::left);
@@ -39,7 +39,7 @@ void Addin::switchPaneSide() {
         auto& bar = host_.paneCommandBar;
         auto moveBar = [&](int position) {
             if (!bar) return;
-            ignoreErrors([&] {
+            absentOnError([&] {
                 bar->setPosition(position);
                 bar->setTop(kBarTopAtBottom);
                 bar->setRowIndex(-1);
@@ -63,12 +63,12 @@ void Addin::toggleHideShow() {
     const bool show = shown == 0;
     shown = show ? 1 : 0;
     if (host_.excelVersion == 12) {
-        if (auto& pane = host_.customTaskPane) ignoreErrors([&] { pane->setVisible(show); });
+        if (auto& pane = host_.customTaskPane) absentOnError([&] { pane->setVisible(show); });
         return;
     }
     pane_->windows.paneMainWindow->show(show);
     if (auto& bar = host_.paneCommandBar) {
-        ignoreErrors([&] {
+        absentOnError([&] {
             bar->setVisible(show);
             if (show) bar->setTop(kBarTopAtBottom);
         });
@@ -83,14 +83,14 @@ void Addin::quickToggle() {
         pane_->windows.paneMainWindow->show(false);
         collapsed = 1;
         if (button) {
-            ignoreErrors([&] {
+            absentOnError([&] {
                 button->setHeight(kCollapsedButtonHeight);
                 button->setWidth(kCollapsedButtonWidth);
             });
         }
     } else {
         pane_->windows.paneMainWindow->show(true);
-        ignoreErrors([&] {
+        absentOnError([&] {
             if (button) {
                 button->setHeight(options_->option(OptionKey::paneWidth));
                 button->setWidth(0);

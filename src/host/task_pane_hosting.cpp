@@ -1,7 +1,7 @@
 // Version 12: the pane in a custom task pane.
 #include "host/addin.h"
 #include "host/handler_edge.h"
-#include "host/office_sinks.h"
+#include "host/task_pane_events_sink.h"
 #include "platform/office/task_pane.h"
 #include "platform/ui/window.h"
 #include "store/options_store.h"
@@ -21,7 +21,7 @@ HResult Addin::ctpFactoryAvailable(office::CTPFactoryPtr factory) {
             host_.customTaskPane = absentOnError(
                 [&] { return factory->createCTP(kContentControlClassId, kTaskPaneTitle); });
         if (auto& pane = host_.customTaskPane) {
-            ignoreErrors([&] {
+            absentOnError([&] {
                 pane->setVisible(true);
                 pane->setDockPositionRestrict(office::dockRestrict::noHorizontal);
             });
@@ -37,7 +37,7 @@ HResult Addin::ctpFactoryAvailable(office::CTPFactoryPtr factory) {
             }
             const int side = options_->option(OptionKey::paneSide);
             if (side == 0 || side == 1) {
-                ignoreErrors([&] {
+                absentOnError([&] {
                     pane->setDockPosition(side == 1 ? office::dockPosition::right
                                                     : office::dockPosition::left);
                 });

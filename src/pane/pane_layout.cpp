@@ -81,7 +81,7 @@ void Pane::olderVersionBarExtent(int cursorX, int& width, int& left) {
         if (button) button->setHeight(paneWidth);
         options.option(OptionKey::paneWidth) = paneWidth;
     };
-    ignoreErrors([&] {
+    absentOnError([&] {
         if (side == 0 && layout.paneResizing) resizeTo(cursorX);
         if (side == 1 && bar && layout.paneResizing) {
             // Left of the pane's edge (x < 0) the pane grows by the distance.

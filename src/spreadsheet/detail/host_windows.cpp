@@ -1,7 +1,6 @@
 #include "spreadsheet/detail/host_windows.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "platform/excel/window_classes.h"
 #include "platform/ui/window_system.h"
@@ -120,10 +119,8 @@ void HostWindows::arrange(OfficeModel& office, bool barsDocked) {
             if (isDocked(*bar)) rows[std::size_t(dockIndex(bar->position))].push_back(bar);
     std::array<int, 4> thickness{};
     for (std::size_t d = 0; d < rows.size(); ++d) {
-        std::stable_sort(rows[d].begin(), rows[d].end(), [](const auto& a, const auto& b) {
-            auto key = [](int row) { return row < 0 ? INT_MAX : row; };
-            return key(a->rowIndex) < key(b->rowIndex);
-        });
+        std::stable_sort(rows[d].begin(), rows[d].end(),
+                         [](const auto& a, const auto& b) { return a->rowIndex < b->rowIndex; });
         for (const auto& bar : rows[d]) thickness[d] += extentOf(*bar).thickness;
     }
     const int top = thickness[0];
@@ -140,12 +137,10 @@ void HostWindows::arrange(OfficeModel& office, bool barsDocked) {
         const ui::Rect& dockRect = dockRects[d];
         docks_[d]->move(dockRect.left, dockRect.top, dockRect.width(), dockRect.height());
         int across = 0;
-        int row = 1;
         for (const auto& bar : rows[d]) {
             BarExtent extent = extentOf(*bar);
             auto* window = barWindow(bar, *docks_[d]);
             placed.push_back(window);
-            bar->rowIndex = row++;
             if (isVertical(bar->position)) {
                 extent.length = std::min(extent.length, dockRect.height());
                 bar->left = across;

@@ -24,6 +24,8 @@ struct ControlModel : ControlList {
     int id = 1;  // the built-in Id; 1 for custom controls
     int type = office::controlType::button;
     bool builtIn = false;
+    // Temporary controls are not kept in the toolbar file.
+    bool temporary = false;
     std::string caption, tag;
     bool visible = true;
     bool beginGroup = false;
@@ -76,6 +78,9 @@ public:
     void changed() const {
         if (onChange) onChange();
     }
+    // The row after the last row of the docked bars on that side, for a bar
+    // that is moved there or asks for the last row.
+    int nextRow(int position, const BarModel* except) const;
 };
 
 }  // namespace spreadsheet::detail
