@@ -24,6 +24,7 @@ CommandHandler findCommand(std::string_view name) {
         {"protect", commandProtect},   {"password", commandPassword},
         {"files", commandFiles},       {"drag", commandDrag},
         {"drop", commandDrop},         {"leave", commandLeave},
+        {"type", commandType},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

@@ -24,6 +24,7 @@ void Pane::onTimer(int id) {
     claimHotKeysWithForeground();
     focusFollowsMouse();
     drag.autoScroll();
+    search.updateSearchOverlay();
     showToolbarTooltips();
     retitleUnprotectPrompt();
     explorer.checkPendingSaveAs();
