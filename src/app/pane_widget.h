@@ -61,6 +61,8 @@ private:
     void paintEdit(QPainter& painter, ui::Edit& edit);
     // The search dialog's edit where it lies over the search box.
     void paintSearchDialog(QPainter& painter);
+    // The host window and the main window take the widget's size.
+    void followWidgetSize();
     void syncScrollBar();
     // Shows the cursor the pane chose.
     void syncCursor();
