@@ -177,8 +177,9 @@ TEST(InstantSearch, TheDialogStaysOverTheBoxUntilTheCursorIsMoreThan70PixelsAway
     RunnerFixture runner;
     runner.run(kThreeBooks + std::string("type e\n"));
     auto& pane = runner.runner().addin().pane();
-    const ui::Rect box = pane.windows.hwndSearchBox->screenRect();
-    EXPECT_EQ(pane.search.searchDialog->rect(), box);
+    EXPECT_EQ(pane.search.searchDialog->rect(), pane.windows.hwndSearchBox->screenRect());
+    // `mouse` takes the pane's client coordinates, which the box's rectangle is in.
+    const ui::Rect box = pane.windows.hwndSearchBox->rect();
     EXPECT_FALSE(pane.windows.hwndSearchBox->isVisible());
 
     struct Case {
