@@ -16,7 +16,7 @@ public:
               textFunctions(), dateFunctions(), financialFunctions(), engineeringFunctions(),
               distributionFunctions(), matrixFunctions(), complexFunctions(), besselFunctions(),
               regressionFunctions(), arrayFunctions(), continuousDistributionFunctions(),
-              statisticalTestFunctions()})
+              statisticalTestFunctions(), securityFunctions()})
             for (const Function& f : group) byName_.emplace(f.name, &f);
     }
     const Function* find(std::string_view name) const {

@@ -43,5 +43,6 @@ std::span<const Function> regressionFunctions();
 std::span<const Function> arrayFunctions();
 std::span<const Function> continuousDistributionFunctions();
 std::span<const Function> statisticalTestFunctions();
+std::span<const Function> securityFunctions();
 
 }  // namespace spreadsheet::calc

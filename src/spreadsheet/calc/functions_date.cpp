@@ -3,6 +3,7 @@
 #include <array>
 
 #include "spreadsheet/calc/date_serial.h"
+#include "spreadsheet/calc/day_count.h"
 #include "spreadsheet/calc/function_support.h"
 #include "spreadsheet/model.h"
 
@@ -115,24 +116,9 @@ Value days360(Evaluator& ev, const Args& args) {
     Scalar european = booleanArg(ev, args, 2, false);
     for (const Scalar* s : {&a, &b, &european})
         if (s->isError()) return *s;
-    bool is1904 = system1904(ev);
-    auto d1 = dateFromSerial(a.number(), is1904), d2 = dateFromSerial(b.number(), is1904);
-    if (!d1 || !d2) return CellError::Num;
-    int day1 = d1->day, day2 = d2->day;
-    if (european.boolean()) {
-        day1 = std::min(day1, 30);
-        day2 = std::min(day2, 30);
-    } else {
-        auto lastOfMonth = [&](const CivilDate& d) {
-            auto next = serialFromDate(d.year, d.month + 1, 0, is1904);
-            auto self = serialFromDate(d.year, d.month, d.day, is1904);
-            return next && self && *next == *self;
-        };
-        if (d1->month == 2 && lastOfMonth(*d1)) day1 = 30;
-        if (day1 == 31) day1 = 30;
-        if (day2 == 31 && day1 >= 30) day2 = 30;
-    }
-    return double((d2->year - d1->year) * 360 + (d2->month - d1->month) * 30 + (day2 - day1));
+    auto days = days360Between(a.number(), b.number(), european.boolean(), system1904(ev));
+    if (!days) return CellError::Num;
+    return *days;
 }
 
 Value dateValue(Evaluator& ev, const Args& args, bool timePart) {
@@ -283,67 +269,12 @@ Value workdayIntl(Evaluator& ev, const Args& args) { return workdayWith(ev, args
 // The fraction of a year between two dates, by day-count basis.
 Value yearfrac(Evaluator& ev, const Args& args) {
     Scalar a = serialArg(ev, args), b = numberArg(ev, args, 1);
-    Scalar basisArg = integerArg(ev, args, 2, 0);
-    for (const Scalar* x : {&a, &b, &basisArg})
+    Scalar basis = integerArg(ev, args, 2, 0);
+    for (const Scalar* x : {&a, &b, &basis})
         if (x->isError()) return *x;
-    double s = std::floor(a.number()), e = std::floor(b.number());
-    if (s > e) std::swap(s, e);
-    bool is1904 = system1904(ev);
-    auto d1 = dateFromSerial(s, is1904), d2 = dateFromSerial(e, is1904);
-    if (!d1 || !d2) return CellError::Num;
-    auto lastOfFebruary = [&](const CivilDate& d) {
-        return d.month == 2 &&
-               serialFromDate(d.year, 3, 0, is1904) == serialFromDate(d.year, 2, d.day, is1904);
-    };
-    switch (int(basisArg.number())) {
-        case 0: {
-            int day1 = d1->day, day2 = d2->day;
-            if (day1 == 31 || lastOfFebruary(*d1)) day1 = 30;
-            if (day2 == 31 && day1 >= 30) day2 = 30;
-            if (lastOfFebruary(*d1) && lastOfFebruary(*d2)) day2 = 30;
-            return ((d2->year - d1->year) * 360 + (d2->month - d1->month) * 30 + day2 - day1) /
-                   360.0;
-        }
-        case 1: {
-            auto yearLength = [&](int y) {
-                return serialFromDate(y + 1, 1, 1, is1904).value_or(0) -
-                       serialFromDate(y, 1, 1, is1904).value_or(0);
-            };
-            double average = 0;
-            bool withinAYear =
-                d2->year == d1->year ||
-                (d2->year == d1->year + 1 &&
-                 (d2->month < d1->month || (d2->month == d1->month && d2->day <= d1->day)));
-            if (withinAYear) {
-                bool leap = yearLength(d1->year) == 366 || yearLength(d2->year) == 366;
-                if (d1->year != d2->year) {
-                    leap = false;
-                    // A 29 February between the dates counts.
-                    for (int y = d1->year; y <= d2->year; ++y) {
-                        auto feb29 = serialFromDate(y, 2, 29, is1904);
-                        auto d = feb29 ? dateFromSerial(*feb29, is1904) : std::nullopt;
-                        if (d && d->month == 2 && *feb29 >= s && *feb29 <= e) leap = true;
-                    }
-                }
-                average = leap ? 366 : 365;
-            } else {
-                for (int y = d1->year; y <= d2->year; ++y) average += yearLength(y);
-                average /= d2->year - d1->year + 1;
-            }
-            return (e - s) / average;
-        }
-        case 2:
-            return (e - s) / 360;
-        case 3:
-            return (e - s) / 365;
-        case 4: {
-            int day1 = std::min(d1->day, 30), day2 = std::min(d2->day, 30);
-            return ((d2->year - d1->year) * 360 + (d2->month - d1->month) * 30 + day2 - day1) /
-                   360.0;
-        }
-        default:
-            return CellError::Num;
-    }
+    auto fraction = yearFraction(a.number(), b.number(), int(basis.number()), system1904(ev));
+    if (!fraction) return CellError::Num;
+    return *fraction;
 }
 
 const Function functions[] = {
