@@ -11,12 +11,27 @@ namespace {
 class FunctionTable {
 public:
     FunctionTable() {
-        for (auto group :
-             {mathFunctions(), statisticalFunctions(), logicalFunctions(), lookupFunctions(),
-              textFunctions(), dateFunctions(), financialFunctions(), engineeringFunctions(),
-              distributionFunctions(), matrixFunctions(), complexFunctions(), besselFunctions(),
-              regressionFunctions(), arrayFunctions(), continuousDistributionFunctions(),
-              statisticalTestFunctions(), securityFunctions()})
+        for (auto group : {mathFunctions(),
+                           statisticalFunctions(),
+                           logicalFunctions(),
+                           lookupFunctions(),
+                           textFunctions(),
+                           dateFunctions(),
+                           financialFunctions(),
+                           engineeringFunctions(),
+                           distributionFunctions(),
+                           matrixFunctions(),
+                           complexFunctions(),
+                           besselFunctions(),
+                           regressionFunctions(),
+                           arrayFunctions(),
+                           continuousDistributionFunctions(),
+                           statisticalTestFunctions(),
+                           securityFunctions(),
+                           depreciationFunctions(),
+                           databaseFunctions(),
+                           conversionFunctions(),
+                           aggregateFunctions()})
             for (const Function& f : group) byName_.emplace(f.name, &f);
     }
     const Function* find(std::string_view name) const {

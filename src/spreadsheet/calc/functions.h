@@ -44,5 +44,9 @@ std::span<const Function> arrayFunctions();
 std::span<const Function> continuousDistributionFunctions();
 std::span<const Function> statisticalTestFunctions();
 std::span<const Function> securityFunctions();
+std::span<const Function> depreciationFunctions();
+std::span<const Function> databaseFunctions();
+std::span<const Function> conversionFunctions();
+std::span<const Function> aggregateFunctions();
 
 }  // namespace spreadsheet::calc

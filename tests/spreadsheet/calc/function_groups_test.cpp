@@ -292,6 +292,95 @@ TEST_F(FunctionGroupsTest, Securities) {
     });
 }
 
+TEST_F(FunctionGroupsTest, Depreciation) {
+    check(
+        {
+            // The application's values (the corpus).
+            {"=VDB(2400,300,3650,5,9)", 5.2415679423312396},
+            {"=AMORDEGRC(2400,39669,39813,300,1,0.15,1)", 767.0},
+            {"=AMORLINC(2400,39669,39813,300,1,0.15,1)", 360.0},
+            // Whole periods of VDB agree with DDB until straight line is larger.
+            {"=VDB(2400,300,10,0,1)", 480.0},
+            {"=VDB(2400,300,10,1,2)", 384.0},
+            {"=VDB(2400,300,10,0,0.5)", 240.0},
+            {"=VDB(2400,300,10,0,10)", 2100.0},
+            {"=VDB(2400,0,10,0,10,2,TRUE)", 2400 - 2400 * std::pow(0.8, 10)},
+            {"=VDB(2400,0,10,0,10)", 2400.0},
+            // AMORLINC: prorated first period, full ones, the rest, then nothing.
+            {"=AMORLINC(2400,39669,39813,300,0,0.15,1)", 2400 * 0.15 * 144 / 366},
+            {"=AMORLINC(2400,39669,39813,300,6,0.15,1)", 2100 - 360 * 5 - 2400 * 0.15 * 144 / 366},
+            {"=AMORLINC(2400,39669,39813,300,7,0.15,1)", 0.0},
+            {"=AMORDEGRC(2400,39669,39813,300,0,0.15,1)", 354.0},
+            {"=VDB(2400,300,10,5,2)", CellError::Num},
+            {"=AMORDEGRC(2400,39669,39813,300,1,0.6,1)", CellError::Num},
+            {"=AMORLINC(2400,39669,39813,300,1,0.15,2)", CellError::Num},
+        },
+        1e-12);
+}
+
+TEST_F(FunctionGroupsTest, DatabaseFunctions) {
+    // The corpus's database and criteria: (Foo V8 and 10 < Bar < 16) or Foo SM.
+    const char* rows[][5] = {{"Foo", "Bar", "Baz", "Qux", "Sna"}, {"V8", "18", "20", "14", "105"},
+                             {"SM", "12", "12", "10", "96"},      {"Nitro", "13", "14", "9", "105"},
+                             {"V8", "14", "15", "10", "75"},      {"SM", "9", "8", "8", "76.8"},
+                             {"V*", "8", "9", "6", "45"}};
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c)
+            ws->setCell(std::string(1, char('A' + c)) + std::to_string(r + 1), rows[r][c]);
+    ws->setCell("G1", "Foo").setCell("H1", "Bar").setCell("I1", "Bar");
+    ws->setCell("G2", "V8").setCell("H2", ">10").setCell("I2", "<16").setCell("G3", "SM");
+    ws->setCell("K1", "Foo").setCell("K2", "N");
+    check(
+        {
+            {"=DAVERAGE(A1:E7,3,G1:I3)", 35.0 / 3},
+            {"=DCOUNT(A1:E7,\"baz\",G1:I3)", 3.0},
+            {"=DCOUNTA(A1:E7,1,G1:I3)", 3.0},
+            {"=DCOUNT(A1:E7,,G1:I3)", 3.0},
+            {"=DGET(A1:E7,3,G1:I2)", 15.0},
+            {"=DGET(A1:E7,3,G1:I3)", CellError::Num},
+            {"=DGET(A1:E7,3,K1:K2)", 14.0},  // text criteria match as beginnings
+            {"=DMAX(A1:E7,3,G1:I3)", 15.0},
+            {"=DMIN(A1:E7,3,G1:I3)", 8.0},
+            {"=DPRODUCT(A1:E7,3,G1:I3)", 1440.0},
+            {"=DSUM(A1:E7,3,G1:I3)", 35.0},
+            {"=DSTDEV(A1:E7,3,G1:G3)", 5.0579969684978394},
+            {"=DSTDEVP(A1:E7,3,G1:G3)", 4.3803538669838078},
+            {"=DVAR(A1:E7,3,G1:I3)", 12.333333333333343},
+            {"=DVARP(A1:E7,3,G1:I3)", 8.2222222222222214},
+            {"=DSUM(A1:E7,\"Nope\",G1:I3)", CellError::Value},
+            {"=DSUM(A1:E7,9,G1:I3)", CellError::Value},
+            {"=DGET(A1:E7,3,K1:K1)", CellError::Value},
+        },
+        1e-12);
+}
+
+TEST_F(FunctionGroupsTest, ConvertAggregateAndCeiling) {
+    ws->setCell("A1", "3").setCell("A2", "5").setCell("A4", "11");
+    ws->range("A3")->setFormula("=1/0");
+    check(
+        {
+            {"=CONVERT(0,\"K\",\"C\")", -273.15},
+            {"=CONVERT(212,\"F\",\"C\")", 100.0},
+            {"=CONVERT(1,\"mi\",\"km\")", 1.609344},
+            {"=CONVERT(12,\"in\",\"ft\")", 1.0},
+            {"=CONVERT(1,\"km2\",\"m2\")", 1e6},
+            {"=CONVERT(1,\"kibyte\",\"bit\")", 8192.0},
+            {"=CONVERT(1,\"gal\",\"l\")", 3.785411784},
+            {"=CONVERT(1,\"hr\",\"sec\")", 3600.0},
+            {"=CONVERT(1,\"m\",\"sec\")", CellError::NA},
+            {"=CONVERT(1,\"kft\",\"m\")", CellError::NA},
+            {"=CONVERT(1,\"M\",\"m\")", CellError::NA},
+            {"=AGGREGATE(1,2,3,5,7,9,11)", 7.0},
+            {"=AGGREGATE(9,6,A1:A4)", 19.0},
+            {"=AGGREGATE(9,4,A1:A4)", CellError::Div0},
+            {"=AGGREGATE(14,6,A1:A4,2)", 5.0},
+            {"=AGGREGATE(14,6,A1:A4)", CellError::Value},
+            {"=AGGREGATE(20,6,A1:A4)", CellError::Value},
+            {"=ECMA.CEILING(2.5,2)", 4.0},
+        },
+        1e-12);
+}
+
 TEST_F(FunctionGroupsTest, UniqueKeepsFirstOccurrences) {
     ws->setCell("A1", "b").setCell("A2", "B").setCell("A3", "a").setCell("A4", "c");
     ws->setCell("A5", "a");
