@@ -31,7 +31,9 @@ public:
                            depreciationFunctions(),
                            databaseFunctions(),
                            conversionFunctions(),
-                           aggregateFunctions()})
+                           aggregateFunctions(),
+                           informationFunctions(),
+                           pivotFunctions()})
             for (const Function& f : group) byName_.emplace(f.name, &f);
     }
     const Function* find(std::string_view name) const {

@@ -48,5 +48,7 @@ std::span<const Function> depreciationFunctions();
 std::span<const Function> databaseFunctions();
 std::span<const Function> conversionFunctions();
 std::span<const Function> aggregateFunctions();
+std::span<const Function> informationFunctions();
+std::span<const Function> pivotFunctions();
 
 }  // namespace spreadsheet::calc

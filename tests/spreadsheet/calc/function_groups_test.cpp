@@ -381,6 +381,28 @@ TEST_F(FunctionGroupsTest, ConvertAggregateAndCeiling) {
         1e-12);
 }
 
+TEST_F(FunctionGroupsTest, CellInfoAndAsc) {
+    ws->setCell("B2", "x").setCell("B3", "4");
+    check({
+        {"=CELL(\"address\",B2)", "$B$2"},
+        {"=CELL(\"row\",B3)+CELL(\"col\",B3)", 5.0},
+        {"=CELL(\"contents\",B3)", 4.0},
+        {"=CELL(\"type\",B2)&CELL(\"type\",B3)&CELL(\"type\",B9)", "lvb"},
+        {"=CELL(\"width\",B2)", 8.0},
+        {"=CELL(\"filename\",B2)", ""},
+        {"=CELL(\"row\")", 100.0},
+        {"=CELL(\"nonsense\",B2)", CellError::Value},
+        {"=CELL(\"row\",5)", CellError::Value},
+        {"=INFO(\"release\")", Variant(app->version())},
+        {"=INFO(\"recalc\")", "Automatic"},
+        {"=INFO(\"numfile\")", Variant(double(wb->worksheets()->count()))},
+        {"=INFO(\"system\")", "pcdos"},
+        {"=INFO(\"memavail\")", CellError::Value},
+        {"=ASC(\"\uFF21\uFF42\uFF43\u3000\uFF11\uFF0B\")", "Abc 1+"},
+        {"=ASC(\"\u30A2\")", "\u30A2"},
+    });
+}
+
 TEST_F(FunctionGroupsTest, UniqueKeepsFirstOccurrences) {
     ws->setCell("A1", "b").setCell("A2", "B").setCell("A3", "a").setCell("A4", "c");
     ws->setCell("A5", "a");
