@@ -10,16 +10,10 @@ namespace spreadsheet::calc {
 
 namespace {
 
-std::string folded(const Scalar& s) {
-    std::string t = toText(s).isText() ? toText(s).text() : std::string();
-    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-}
-
 int columnOf(const Matrix& database, const Scalar& label) {
-    std::string wanted = folded(label);
+    std::string wanted = foldedText(label);
     for (int c = 0; c < database.columns; ++c)
-        if (folded(database.at(0, c)) == wanted) return c;
+        if (foldedText(database.at(0, c)) == wanted) return c;
     return -1;
 }
 

@@ -11,14 +11,12 @@ namespace spreadsheet::calc {
 
 namespace {
 
-bool system1904(Evaluator& ev) { return ev.source().workbook().date1904; }
-
 Value date(Evaluator& ev, const Args& args) {
     Scalar y = integerArg(ev, args, 0), m = integerArg(ev, args, 1), d = integerArg(ev, args, 2);
     for (const Scalar* s : {&y, &m, &d})
         if (s->isError()) return *s;
     int year = int(y.number());
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     if (year < 0 || year > 9999) return CellError::Num;
     if (year < 1900 && !(is1904 && year >= 1904)) year += 1900;
     auto serial = serialFromDate(year, int(m.number()), int(d.number()), is1904);
@@ -46,7 +44,7 @@ Scalar serialArg(Evaluator& ev, const Args& args) {
 Value datePart(Evaluator& ev, const Args& args, int part) {
     Scalar s = serialArg(ev, args);
     if (s.isError()) return s;
-    auto d = dateFromSerial(s.number(), system1904(ev));
+    auto d = dateFromSerial(s.number(), date1904(ev));
     if (!d) return CellError::Num;
     return double(part == 0 ? d->year : part == 1 ? d->month : d->day);
 }
@@ -71,7 +69,7 @@ Value weekday(Evaluator& ev, const Args& args) {
     if (s.isError()) return s;
     Scalar type = integerArg(ev, args, 1, 1);
     if (type.isError()) return type;
-    int w = weekdayOfSerial(s.number(), system1904(ev));  // 1 = Sunday
+    int w = weekdayOfSerial(s.number(), date1904(ev));  // 1 = Sunday
     switch (int(type.number())) {
         case 1:
             return double(w);
@@ -92,7 +90,7 @@ Value monthsLater(Evaluator& ev, const Args& args, bool endOfMonth) {
     if (s.isError()) return s;
     Scalar months = integerArg(ev, args, 1);
     if (months.isError()) return months;
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     auto d = dateFromSerial(s.number(), is1904);
     if (!d) return CellError::Num;
     int m = d->month + int(months.number());
@@ -116,7 +114,7 @@ Value days360(Evaluator& ev, const Args& args) {
     Scalar european = booleanArg(ev, args, 2, false);
     for (const Scalar* s : {&a, &b, &european})
         if (s->isError()) return *s;
-    auto days = days360Between(a.number(), b.number(), european.boolean(), system1904(ev));
+    auto days = days360Between(a.number(), b.number(), european.boolean(), date1904(ev));
     if (!days) return CellError::Num;
     return *days;
 }
@@ -124,7 +122,7 @@ Value days360(Evaluator& ev, const Args& args) {
 Value dateValue(Evaluator& ev, const Args& args, bool timePart) {
     Scalar t = textArg(ev, args, 0);
     if (t.isError()) return t;
-    auto serial = serialFromText(t.text(), system1904(ev));
+    auto serial = serialFromText(t.text(), date1904(ev));
     if (!serial) return CellError::Value;
     return timePart ? *serial - std::floor(*serial) : std::floor(*serial);
 }
@@ -139,7 +137,7 @@ Value weeknum(Evaluator& ev, const Args& args) {
     Scalar type = integerArg(ev, args, 1, 1);
     if (type.isError()) return type;
     if (type.number() != 1 && type.number() != 2) return CellError::Num;
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     auto d = dateFromSerial(s.number(), is1904);
     if (!d) return CellError::Num;
     double first = serialFromDate(d->year, 1, 1, is1904).value_or(0);
@@ -153,7 +151,7 @@ Value datedif(Evaluator& ev, const Args& args) {
     Scalar unit = textArg(ev, args, 2);
     for (const Scalar* x : {&a, &b, &unit})
         if (x->isError()) return *x;
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     auto d1 = dateFromSerial(a.number(), is1904), d2 = dateFromSerial(b.number(), is1904);
     if (!d1 || !d2 || a.number() > b.number()) return CellError::Num;
     std::string u = unit.text();
@@ -225,7 +223,7 @@ Value networkdaysWith(Evaluator& ev, const Args& args, bool intl) {
         std::swap(start, end);
         sign = -1;
     }
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     double count = 0;
     for (double d = start; d <= end; ++d) {
         if ((*off)[std::size_t(weekdayOfSerial(d, is1904) - 1)]) continue;
@@ -251,7 +249,7 @@ Value workdayWith(Evaluator& ev, const Args& args, bool intl) {
         if (h.error) return *h.error;
         for (double x : h.values) holidays.push_back(std::floor(x));
     }
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     double day = std::floor(a.number());
     int left = int(std::fabs(n.number()));
     double step = n.number() < 0 ? -1 : 1;
@@ -272,7 +270,7 @@ Value yearfrac(Evaluator& ev, const Args& args) {
     Scalar basis = integerArg(ev, args, 2, 0);
     for (const Scalar* x : {&a, &b, &basis})
         if (x->isError()) return *x;
-    auto fraction = yearFraction(a.number(), b.number(), int(basis.number()), system1904(ev));
+    auto fraction = yearFraction(a.number(), b.number(), int(basis.number()), date1904(ev));
     if (!fraction) return CellError::Num;
     return *fraction;
 }

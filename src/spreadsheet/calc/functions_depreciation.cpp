@@ -57,7 +57,7 @@ std::optional<Asset> assetArgs(Evaluator& ev, const Args& args, Scalar& error) {
         error = CellError::Num;
         return std::nullopt;
     }
-    auto years = yearFraction(v[1], v[2], int(basis), ev.source().workbook().date1904);
+    auto years = yearFraction(v[1], v[2], int(basis), date1904(ev));
     if (!years) {
         error = CellError::Num;
         return std::nullopt;

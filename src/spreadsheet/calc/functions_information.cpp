@@ -7,11 +7,6 @@ namespace spreadsheet::calc {
 
 namespace {
 
-std::string lowered(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // "[Book.xlsx]Sheet" after the folder of a saved workbook; empty before
 // the first save, as the application gives it.
 std::string fileName(const model::Workbook& book, const model::Sheet& sheet) {
@@ -35,7 +30,7 @@ Value cell(Evaluator& ev, const Args& args) {
         at = {v.areas.front().rect.top, v.areas.front().rect.left};
     }
     const model::Workbook& book = ev.source().workbook();
-    std::string info = lowered(type.text());
+    std::string info = foldedText(type);
     if (info == "address") {
         std::string address = "$" + columnLetters(at.column) + "$" + std::to_string(at.row);
         if (sheet != &ev.sheet()) address = "[" + book.name + "]" + sheet->name + "!" + address;
@@ -60,7 +55,7 @@ Value cell(Evaluator& ev, const Args& args) {
 Value info(Evaluator& ev, const Args& args) {
     Scalar type = textArg(ev, args, 0);
     if (type.isError()) return type;
-    std::string what = lowered(type.text());
+    std::string what = foldedText(type);
     ApplicationState state = ev.source().applicationState();
     if (what == "release") return Scalar(state.release);
     if (what == "recalc") return Scalar(state.automatic ? "Automatic" : "Manual");

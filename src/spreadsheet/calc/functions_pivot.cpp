@@ -9,15 +9,8 @@ namespace spreadsheet::calc {
 
 namespace {
 
-std::string folded(const Scalar& s) {
-    Scalar t = toText(s);
-    std::string text = t.isText() ? t.text() : std::string();
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool sameName(const std::string& a, const std::string& b) {
-    return folded(Scalar(a)) == folded(Scalar(b));
+    return foldedText(Scalar(a)) == foldedText(Scalar(b));
 }
 
 // GETPIVOTDATA(data_field, pivot_table, [field1, item1], …).
@@ -46,12 +39,12 @@ Value getPivotData(Evaluator& ev, const Args& args) {
     if (name.isError()) return name;
     Scalar item = ev.scalar(args[3]);
     if (item.isError()) return item;
-    std::string wanted = folded(item);
+    std::string wanted = foldedText(item);
     // One row field: its items down the first column, totals in the last.
     if (pivot->rowFields.size() == 1 && pivot->columnFields.empty() &&
         sameName(pivot->rowFields.front(), name.text())) {
         for (int row = table.top + 1; row < table.bottom; ++row)
-            if (folded(shown(row, table.left)) == wanted) return shown(row, table.right);
+            if (foldedText(shown(row, table.left)) == wanted) return shown(row, table.right);
     }
     return CellError::Ref;
 }

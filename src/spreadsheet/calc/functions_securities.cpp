@@ -11,8 +11,6 @@ namespace spreadsheet::calc {
 
 namespace {
 
-bool system1904(Evaluator& ev) { return ev.source().workbook().date1904; }
-
 // Dates are whole days; a date argument out of range is #NUM!.
 bool dateArgs(Evaluator& ev, const Args& args, std::initializer_list<std::size_t> which,
               std::vector<double>& out, Scalar& error) {
@@ -27,6 +25,20 @@ bool dateArgs(Evaluator& ev, const Args& args, std::initializer_list<std::size_t
             return false;
         }
         out.push_back(std::floor(d.number()));
+    }
+    return true;
+}
+
+// The numbers of arguments first to first + count - 1, all given.
+bool numbersAt(Evaluator& ev, const Args& args, std::size_t first, std::size_t count,
+               std::vector<double>& out, Scalar& error) {
+    for (std::size_t i = first; i < first + count; ++i) {
+        Scalar n = ev.number(args[i]);
+        if (n.isError()) {
+            error = n;
+            return false;
+        }
+        out.push_back(n.number());
     }
     return true;
 }
@@ -126,7 +138,7 @@ std::optional<Bond> bondArgs(Evaluator& ev, const Args& args, std::size_t freque
         error = CellError::Num;
         return std::nullopt;
     }
-    Bond bond{d[0], d[1], *f, *b, system1904(ev), {}};
+    Bond bond{d[0], d[1], *f, *b, date1904(ev), {}};
     bond.c = coupons(bond.settlement, bond.maturity, bond.frequency, bond.basis, bond.is1904);
     return bond;
 }
@@ -184,7 +196,7 @@ Value price(Evaluator& ev, const Args& args) {
     if (!bond) return error;
     std::vector<double> v;
     Scalar e;
-    if (!numbers(ev, Args(args.begin() + 2, args.begin() + 5), {0, 0, 0}, v, e)) return e;
+    if (!numbersAt(ev, args, 2, 3, v, e)) return e;
     if (v[0] < 0 || v[1] < 0 || v[2] <= 0) return CellError::Num;
     return finiteNumber(bondPrice(*bond, v[0], v[1], v[2]));
 }
@@ -195,7 +207,7 @@ Value yield(Evaluator& ev, const Args& args) {
     if (!bond) return error;
     std::vector<double> v;
     Scalar e;
-    if (!numbers(ev, Args(args.begin() + 2, args.begin() + 5), {0, 0, 0}, v, e)) return e;
+    if (!numbersAt(ev, args, 2, 3, v, e)) return e;
     double rate = v[0], pr = v[1], redemption = v[2];
     if (rate < 0 || pr <= 0 || redemption <= 0) return CellError::Num;
     const Coupons& c = bond->c;
@@ -218,7 +230,7 @@ Value durationWith(Evaluator& ev, const Args& args, bool modified) {
     if (!bond) return error;
     std::vector<double> v;
     Scalar e;
-    if (!numbers(ev, Args(args.begin() + 2, args.begin() + 4), {0, 0}, v, e)) return e;
+    if (!numbersAt(ev, args, 2, 2, v, e)) return e;
     double coupon = v[0], yld = v[1], f = bond->frequency;
     if (coupon < 0 || yld < 0) return CellError::Num;
     const Coupons& c = bond->c;
@@ -251,14 +263,7 @@ std::optional<Security> securityArgs(Evaluator& ev, const Args& args, std::size_
     Security s;
     std::vector<double> d;
     if (!dateArgs(ev, args, {0, 1}, d, error)) return std::nullopt;
-    for (std::size_t i = 2; i < 2 + count; ++i) {
-        Scalar n = ev.number(args[i]);
-        if (n.isError()) {
-            error = n;
-            return std::nullopt;
-        }
-        s.v.push_back(n.number());
-    }
+    if (!numbersAt(ev, args, 2, count, s.v, error)) return std::nullopt;
     auto b = basisArg(ev, args, 2 + count, error);
     if (!b) return std::nullopt;
     if (d[0] >= d[1]) {
@@ -268,7 +273,7 @@ std::optional<Security> securityArgs(Evaluator& ev, const Args& args, std::size_
     s.settlement = d[0];
     s.maturity = d[1];
     s.basis = *b;
-    s.is1904 = system1904(ev);
+    s.is1904 = date1904(ev);
     return s;
 }
 
@@ -355,7 +360,7 @@ Value accrIntM(Evaluator& ev, const Args& args) {
     auto basis = basisArg(ev, args, 4, error);
     if (!basis) return error;
     if (rate.number() <= 0 || par.number() <= 0 || d[0] >= d[1]) return CellError::Num;
-    auto years = yearFraction(d[0], d[1], *basis, system1904(ev));
+    auto years = yearFraction(d[0], d[1], *basis, date1904(ev));
     if (!years) return CellError::Num;
     return par.number() * rate.number() * *years;
 }
@@ -396,7 +401,7 @@ Value accrInt(Evaluator& ev, const Args& args) {
     double issue = d[0], first = d[1], settlement = d[2];
     if (rate.number() <= 0 || par.number() <= 0 || issue >= settlement) return CellError::Num;
     double from = !fromIssue.boolean() && settlement > first ? first : issue;
-    Schedule s = scheduleFrom(first, *f, system1904(ev));
+    Schedule s = scheduleFrom(first, *f, date1904(ev));
     return par.number() * rate.number() / *f * periodFractions(s, *f, *basis, from, settlement);
 }
 
@@ -419,7 +424,7 @@ std::optional<OddFirst> oddFirstArgs(Evaluator& ev, const Args& args, Scalar& er
         error = CellError::Num;
         return std::nullopt;
     }
-    OddFirst o{{settlement, maturity, *f, *b, system1904(ev), {}}, issue, first};
+    OddFirst o{{settlement, maturity, *f, *b, date1904(ev), {}}, issue, first};
     return o;
 }
 
@@ -450,7 +455,7 @@ Value oddFPrice(Evaluator& ev, const Args& args) {
     if (!o) return error;
     std::vector<double> v;
     Scalar e;
-    if (!numbers(ev, Args(args.begin() + 4, args.begin() + 7), {0, 0, 0}, v, e)) return e;
+    if (!numbersAt(ev, args, 4, 3, v, e)) return e;
     if (v[0] < 0 || v[1] < 0 || v[2] <= 0) return CellError::Num;
     return finiteNumber(oddFirstPrice(*o, v[0], v[1], v[2]));
 }
@@ -461,7 +466,7 @@ Value oddFYield(Evaluator& ev, const Args& args) {
     if (!o) return error;
     std::vector<double> v;
     Scalar e;
-    if (!numbers(ev, Args(args.begin() + 4, args.begin() + 7), {0, 0, 0}, v, e)) return e;
+    if (!numbersAt(ev, args, 4, 3, v, e)) return e;
     double rate = v[0], pr = v[1], redemption = v[2];
     if (rate < 0 || pr <= 0 || redemption <= 0) return CellError::Num;
     auto y = yieldFor([&](double x) { return oddFirstPrice(*o, rate, x, redemption); }, pr, rate);
@@ -489,7 +494,7 @@ std::optional<OddLast> oddLastArgs(Evaluator& ev, const Args& args, int& frequen
         return std::nullopt;
     }
     frequency = *f;
-    Schedule quasi = scheduleFrom(last, *f, system1904(ev));
+    Schedule quasi = scheduleFrom(last, *f, date1904(ev));
     return OddLast{periodFractions(quasi, *f, *b, last, maturity),
                    periodFractions(quasi, *f, *b, last, settlement),
                    periodFractions(quasi, *f, *b, settlement, maturity)};
@@ -502,7 +507,7 @@ Value oddLPrice(Evaluator& ev, const Args& args) {
     if (!o) return error;
     std::vector<double> v;
     Scalar e;
-    if (!numbers(ev, Args(args.begin() + 3, args.begin() + 6), {0, 0, 0}, v, e)) return e;
+    if (!numbersAt(ev, args, 3, 3, v, e)) return e;
     double rate = v[0], yld = v[1], redemption = v[2], coupon = 100 * rate / f;
     if (rate < 0 || yld < 0 || redemption <= 0) return CellError::Num;
     return finiteNumber((redemption + coupon * o->interest) / (1 + o->remaining * yld / f) -
@@ -516,7 +521,7 @@ Value oddLYield(Evaluator& ev, const Args& args) {
     if (!o) return error;
     std::vector<double> v;
     Scalar e;
-    if (!numbers(ev, Args(args.begin() + 3, args.begin() + 6), {0, 0, 0}, v, e)) return e;
+    if (!numbersAt(ev, args, 3, 3, v, e)) return e;
     double rate = v[0], pr = v[1], redemption = v[2], coupon = 100 * rate / f;
     if (rate < 0 || pr <= 0 || redemption <= 0) return CellError::Num;
     double paid = redemption + coupon * o->interest, cost = pr + coupon * o->accrued;
