@@ -63,6 +63,8 @@ void commandChoose(Runner&, CommandArgs&);
 // The command dispatcher, as the ribbon and the menus call it.
 void commandCommand(Runner&, CommandArgs&);
 void dumpMenu(Runner&);
+// The registry: per key in sorted order its path, then its values.
+void dumpRegistry(Runner&);
 // The add-in's dialogs.
 void commandDialog(Runner&, CommandArgs&);
 // `dump dialogs` form of a dialog as it closed.

@@ -6,6 +6,7 @@
 
 #include "host/host_state.h"
 #include "platform/excel/fwd.h"
+#include "platform/office/addin_interfaces.h"
 
 namespace ui {
 class WindowSystem;
@@ -23,8 +24,7 @@ class Favorites;
 class Organizer;
 class AppEventsSink;
 
-// How the host application loads the add-in.
-enum class ConnectMode : int { afterStartup = 0, startup = 1, external = 2, commandLine = 3 };
+using office::ConnectMode;
 
 enum class HResult : std::int32_t {
     ok = 0,
