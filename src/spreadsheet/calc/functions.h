@@ -37,5 +37,7 @@ std::span<const Function> financialFunctions();
 std::span<const Function> engineeringFunctions();
 std::span<const Function> distributionFunctions();
 std::span<const Function> matrixFunctions();
+std::span<const Function> complexFunctions();
+std::span<const Function> besselFunctions();
 
 }  // namespace spreadsheet::calc
