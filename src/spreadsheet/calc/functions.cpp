@@ -14,7 +14,8 @@ public:
         for (auto group :
              {mathFunctions(), statisticalFunctions(), logicalFunctions(), lookupFunctions(),
               textFunctions(), dateFunctions(), financialFunctions(), engineeringFunctions(),
-              distributionFunctions(), matrixFunctions(), complexFunctions(), besselFunctions()})
+              distributionFunctions(), matrixFunctions(), complexFunctions(), besselFunctions(),
+              regressionFunctions(), arrayFunctions()})
             for (const Function& f : group) byName_.emplace(f.name, &f);
     }
     const Function* find(std::string_view name) const {

@@ -39,5 +39,7 @@ std::span<const Function> distributionFunctions();
 std::span<const Function> matrixFunctions();
 std::span<const Function> complexFunctions();
 std::span<const Function> besselFunctions();
+std::span<const Function> regressionFunctions();
+std::span<const Function> arrayFunctions();
 
 }  // namespace spreadsheet::calc

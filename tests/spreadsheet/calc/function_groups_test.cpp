@@ -107,4 +107,60 @@ TEST_F(FunctionGroupsTest, BesselFunctions) {
         1e-6);
 }
 
+TEST_F(FunctionGroupsTest, RegressionFits) {
+    // y = 2x + 1 exactly, and the corpus's noisy series.
+    for (int i = 1; i <= 6; ++i) {
+        ws->setCell("A" + std::to_string(i), std::to_string(i));
+        ws->setCell("B" + std::to_string(i), std::to_string(2 * i + 1));
+        ws->setCell("C" + std::to_string(i), std::to_string(std::pow(2.0, i)));
+    }
+    ws->setCell("D1", "2").setCell("D2", "4").setCell("D3", "6");
+    ws->setCell("D4", "8").setCell("D5", "11").setCell("D6", "11");
+    // Two variables: y = 3 + 2 x1 - x2.
+    ws->setCell("E1", "1").setCell("F1", "5").setCell("G1", "0");
+    ws->setCell("E2", "2").setCell("F2", "3").setCell("G2", "4");
+    ws->setCell("E3", "3").setCell("F3", "4").setCell("G3", "5");
+    ws->setCell("E4", "4").setCell("F4", "1").setCell("G4", "10");
+    check(
+        {
+            {"=INDEX(LINEST(B1:B6,A1:A6),1)", 2.0},
+            {"=INDEX(LINEST(B1:B6,A1:A6),2)", 1.0},
+            {"=INDEX(LINEST(B1:B6),2)", 1.0},
+            {"=INDEX(LINEST(B1:B6,A1:A6,FALSE),2)", 0.0},
+            {"=INDEX(LINEST(D1:D6,A1:A6,TRUE,TRUE),1,1)", 1.9428571428571431},
+            {"=INDEX(LINEST(D1:D6,A1:A6,TRUE,TRUE),2,1)", 0.16659862556700861},
+            {"=INDEX(LINEST(D1:D6,A1:A6,TRUE,TRUE),2,2)", 0.64880843162861335},
+            {"=INDEX(LINEST(D1:D6,A1:A6,TRUE,TRUE),3,1)", 0.97142857142857131},
+            {"=INDEX(LINEST(D1:D6,A1:A6,TRUE,TRUE),4,1)", 136.0},
+            {"=INDEX(LINEST(D1:D6,A1:A6,TRUE,TRUE),5,2)", 1.9428571428571435},
+            {"=INDEX(LINEST(G1:G4,E1:F4,TRUE,TRUE),3,3)", CellError::NA},
+            {"=INDEX(LOGEST(C1:C6,A1:A6),1)", 2.0},
+            {"=INDEX(LOGEST(D1:D6,A1:A6,TRUE,TRUE),3,2)", 0.21456489602231923},
+            {"=INDEX(LINEST(G1:G4,E1:F4),1,1)", -1.0},
+            {"=INDEX(LINEST(G1:G4,E1:F4),1,2)", 2.0},
+            {"=INDEX(LINEST(G1:G4,E1:F4),1,3)", 3.0},
+            {"=TREND(B1:B6,A1:A6,10)", 21.0},
+            {"=SUM(TREND(D1:D6,A1:A6))", 42.0},
+            {"=TREND(G1:G4,E1:F4,{2,2})", 5.0},
+            {"=GROWTH(C1:C6,A1:A6,10)", 1024.0},
+            {"=GROWTH(D1:D6,A1:A6)", 2.5725901588088202},
+            {"=LOGEST(-B1:B6,A1:A6)", CellError::Num},
+            {"=LINEST(B1:B6,A1:A3)", CellError::Ref},
+            {"=LINEST({1,\"x\"})", CellError::Value},
+        },
+        1e-9);
+}
+
+TEST_F(FunctionGroupsTest, UniqueKeepsFirstOccurrences) {
+    ws->setCell("A1", "b").setCell("A2", "B").setCell("A3", "a").setCell("A4", "c");
+    ws->setCell("A5", "a");
+    check({
+        {"=ROWS(UNIQUE(A1:A5))", 3.0},
+        {"=INDEX(UNIQUE(A1:A5),2)", "a"},
+        {"=INDEX(UNIQUE(A1:A5,FALSE,TRUE),1)", "c"},
+        {"=COLUMNS(UNIQUE({1,2,1},TRUE))", 2.0},
+        {"=UNIQUE({1,1},TRUE,TRUE)", CellError::Value},
+    });
+}
+
 }  // namespace
