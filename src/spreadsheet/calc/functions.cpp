@@ -15,7 +15,8 @@ public:
              {mathFunctions(), statisticalFunctions(), logicalFunctions(), lookupFunctions(),
               textFunctions(), dateFunctions(), financialFunctions(), engineeringFunctions(),
               distributionFunctions(), matrixFunctions(), complexFunctions(), besselFunctions(),
-              regressionFunctions(), arrayFunctions()})
+              regressionFunctions(), arrayFunctions(), continuousDistributionFunctions(),
+              statisticalTestFunctions()})
             for (const Function& f : group) byName_.emplace(f.name, &f);
     }
     const Function* find(std::string_view name) const {

@@ -41,5 +41,7 @@ std::span<const Function> complexFunctions();
 std::span<const Function> besselFunctions();
 std::span<const Function> regressionFunctions();
 std::span<const Function> arrayFunctions();
+std::span<const Function> continuousDistributionFunctions();
+std::span<const Function> statisticalTestFunctions();
 
 }  // namespace spreadsheet::calc

@@ -151,6 +151,93 @@ TEST_F(FunctionGroupsTest, RegressionFits) {
         1e-9);
 }
 
+TEST_F(FunctionGroupsTest, ContinuousDistributions) {
+    check(
+        {
+            // The application's values (the corpus), legacy names beside new ones.
+            {"=BETA.DIST(0.5,2,2,FALSE)", 1.5},
+            {"=BETADIST(0.5,2,2)", 0.5},
+            {"=BETA.DIST(3,2,3,TRUE,2,4)", 0.6875},
+            {"=CHISQ.DIST(5,7,TRUE)", 0.34003677030571738},
+            {"=CHIDIST(5,7)", 0.65996322969428256},
+            {"=F.DIST(1,2,3,TRUE)", 0.53524199845511},
+            {"=FDIST(5,4,2)", 0.17355371900826444},
+            {"=GAMMA.DIST(4,2,3,TRUE)", 0.38494001106330422},
+            {"=T.DIST(3,7,TRUE)", 0.99002893693400373},
+            {"=T.DIST.2T(3,7)", 1.9942126131992539E-2},
+            {"=TDIST(3,7,1)", 9.9710630659962697E-3},
+            {"=CONFIDENCE.T(0.3,1,100)", 0.10418907592517826},
+            // Far tails keep their digits.
+            {"=CHISQ.DIST.RT(100,3)", 1.5541594313896049e-21},
+            {"=T.DIST.2T(10,5)", 1.7094757574296357e-4},
+            {"=F.DIST.RT(50,3,4)", 1.2539627866552716e-3},
+            // Inverses, near the ends too.
+            {"=CHIINV(0.65996322969428256,7)", 5.0},
+            {"=CHISQ.INV(0.001,1)", 1.5707971492624899e-6},
+            {"=F.INV.RT(0.46475800154489,2,3)", 1.0},
+            {"=GAMMAINV(0.38494001106330422,2,3)", 4.0},
+            {"=BETA.INV(0.99,0.5,0.5)", 0.99975328018286578},
+            {"=BETAINV(0.6875,2,3,2,4)", 3.0},
+            {"=T.INV(0.9995,3)", 12.923978636687483},
+            {"=T.INV(0.0005,3)", -12.923978636687483},
+            {"=TINV(1.9942126131992539E-2,7)", 3.0},
+            {"=GAMMA(5)+GAMMA(0.5)^2", 24 + M_PI},
+            // Arguments out of range.
+            {"=BETA.DIST(1.5,2,2,TRUE)", CellError::Num},
+            {"=BETA.INV(0,2,2)", CellError::Num},
+            {"=CHISQ.DIST(-1,2,TRUE)", CellError::Num},
+            {"=CHIDIST(1,0)", CellError::Num},
+            {"=F.INV(1,2,3)", CellError::Num},
+            {"=T.DIST.2T(-1,3)", CellError::Num},
+            {"=TDIST(1,3,3)", CellError::Num},
+            {"=T.INV(1,3)", CellError::Num},
+            {"=GAMMA(-2)", CellError::Num},
+            {"=CONFIDENCE.T(0.05,1,1)", CellError::Div0},
+            {"=GAMMA.DIST(\"a\",1,1,TRUE)", CellError::Value},
+        },
+        1e-12);
+}
+
+TEST_F(FunctionGroupsTest, DiscreteDistributionsAndTests) {
+    // The corpus's samples.
+    const char* first[] = {"1", "2", "3", "4", "5", "6"};
+    const char* second[] = {"1.1", "2.2", "3.1", "7", "4", "9"};
+    const char* third[] = {"1", "2", "3", "4", "5", "4"};
+    for (int i = 0; i < 6; ++i) {
+        std::string row = std::to_string(i + 1);
+        ws->setCell("A" + row, first[i]).setCell("B" + row, second[i]);
+        ws->setCell("C" + row, third[i]);
+    }
+    ws->setCell("D1", "0.1").setCell("D2", "0.1").setCell("D3", "0.2");
+    ws->setCell("D4", "0.2").setCell("D5", "0.2").setCell("D6", "0.2");
+    check(
+        {
+            {"=HYPGEOM.DIST(1,2,7,9,5)", 0.41666666666666635},
+            {"=HYPGEOM.DIST(1,2,7,9,FALSE)", 14.0 / 36},
+            {"=NEGBINOM.DIST(5,7,0.3,TRUE)", 3.860084305800001E-2},
+            {"=NEGBINOM.DIST(5,7,0.3,FALSE)", 1.6981691958000006E-2},
+            {"=BINOM.INV(20,0.5,0.1)", 7.0},
+            {"=CRITBINOM(120,0.5,0.75)", 64.0},
+            {"=CRITBINOM(10,0.5,1)", 10.0},
+            {"=BINOM.INV(10,1.5,0.5)", CellError::Num},
+            {"=CHISQ.TEST(A1:A6,B1:B6)", 0.76649193674651417},
+            {"=CHITEST(B1:B6,A1:A6)", 0.55181804073002705},
+            {"=CHISQ.TEST(A1:A6,B1:B5)", CellError::NA},
+            {"=F.TEST(A1:A6,B1:B6)", 0.31774423874816832},
+            {"=FTEST(B1:B6,A1:A6)", 0.31774423874816832},
+            {"=T.TEST(A1:A6,B1:B6,2,3)", 0.55113345694457505},
+            {"=T.TEST(A1:A6,B1:B6,3,1)", CellError::Num},
+            {"=Z.TEST(C1:C6,3)", 0.39075564749935676},
+            {"=ZTEST(C1:C6,3,5)", 0.46746265582105867},
+            {"=PROB(A1:A6,D1:D6,2.1,4.5)", 0.4},
+            {"=PROB(A1:A6,D1:D6,3)", 0.2},
+            {"=PROB(A1:A6,A1:A6,3)", CellError::Num},
+            {"=INDEX(MODE.MULT(1,2,2,3,3,4),2)", 3.0},
+            {"=MODE.MULT(1,2,3)", CellError::NA},
+        },
+        1e-12);
+}
+
 TEST_F(FunctionGroupsTest, UniqueKeepsFirstOccurrences) {
     ws->setCell("A1", "b").setCell("A2", "B").setCell("A3", "a").setCell("A4", "c");
     ws->setCell("A5", "a");
