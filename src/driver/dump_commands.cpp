@@ -14,7 +14,7 @@
 #include "driver/runner.h"
 #include "driver/tree_paths.h"
 #include "driver/tree_printer.h"
-#include "host/addin.h"
+#include "host/addin_interfaces.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
 #include "platform/excel/range.h"
@@ -26,16 +26,15 @@
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
-#include "store/options_store.h"
 
 namespace driver {
 namespace {
 
 // The tree a dump names, or the current tree; its name in `name`.
 ui::TreeView& namedTree(Runner& runner, std::optional<std::string>& name) {
-    auto& pane = runner.addin().pane();
+    auto& pane = runner.addin().paneWindows();
     if (!name) {
-        std::string_view current = nameOfTree(pane, pane.windows.curTree);
+        std::string_view current = nameOfTree(pane, pane.curTree);
         if (current.empty()) throw ScriptError("no tree is shown");
         name = std::string(current);
     }
@@ -61,7 +60,7 @@ void dumpDraw(Runner& runner, CommandArgs& args) {
     if (!args.atEnd()) name = args.word("tree name");
     args.end();
     auto& tree = namedTree(runner, name);
-    printDraw(runner.out(), runner.addin().pane(), tree);
+    printDraw(runner.out(), runner.addin().paneWindows(), tree);
 }
 
 // The window's selection: its cells as Address(False, False) gives them, or
@@ -249,7 +248,7 @@ void dumpFile(Runner& runner, CommandArgs& args) {
     if (name.find('/') != std::string::npos)
         throw ScriptError("dump file: \"" + name + "\" is not a file of the data folder");
     auto& out = runner.out();
-    auto bytes = sys::readFile(runner.addin().host().dataFolder + name);
+    auto bytes = sys::readFile(runner.addin().hostState().dataFolder + name);
     if (!bytes) {
         out << "file " << jsonString(name) << " missing\n";
         return;
@@ -265,7 +264,7 @@ void dumpFile(Runner& runner, CommandArgs& args) {
 }
 
 void dumpOptions(Runner& runner) {
-    for (auto [key, value] : runner.addin().options().entries())
+    for (auto [key, value] : runner.addin().optionEntries())
         runner.out() << key << '=' << value << '\n';
 }
 

@@ -4,8 +4,8 @@
 #include "driver/key_names.h"
 #include "driver/runner.h"
 #include "driver/tree_paths.h"
-#include "host/addin.h"
-#include "pane/pane.h"
+#include "host/addin_interfaces.h"
+#include "pane/pane_state.h"
 #include "platform/sys/scripted_desktop.h"
 #include "platform/ui/mouse_input.h"
 #include "platform/ui/toolbar.h"
@@ -21,9 +21,9 @@ constexpr std::uint32_t kOtherProcessId = 4242;
 
 // The screen point on the item's label where a user clicks it.
 ui::Point labelPoint(Runner& runner, CommandArgs& args, ui::TreeView*& tree) {
-    tree = runner.addin().pane().windows.curTree;
+    tree = runner.addin().paneWindows().curTree;
     if (!tree) throw ScriptError("no tree is shown");
-    auto* item = findItem(*tree, nameOfTree(runner.addin().pane(), tree), args.path());
+    auto* item = findItem(*tree, nameOfTree(runner.addin().paneWindows(), tree), args.path());
     if (!tree->isVisibleInWalk(item)) throw ScriptError("the item is not visible");
     // A user scrolls to an item before clicking it.
     tree->ensureVisible(item);
@@ -100,7 +100,7 @@ void commandRightClick(Runner& runner, CommandArgs& args) {
 void commandToolbar(Runner& runner, CommandArgs& args) {
     int button = args.integer("button");
     args.end();
-    auto& toolbar = *runner.addin().pane().windows.hwndToolbar;
+    auto& toolbar = *runner.addin().paneWindows().hwndToolbar;
     if (button < 0 || button >= toolbar.buttonCount())
         throw ScriptError("no toolbar button " + std::to_string(button));
     toolbar.press(button);
@@ -155,7 +155,7 @@ void commandMouse(Runner& runner, CommandArgs& args) {
     int x = args.integer("x");
     int y = args.integer("y");
     args.end();
-    ui::Point pt = runner.addin().pane().windows.paneMainWindow->clientToScreen({x, y});
+    ui::Point pt = runner.addin().paneWindows().paneMainWindow->clientToScreen({x, y});
     runner.desktop().setCursorPos({pt.x, pt.y});
 }
 
@@ -210,7 +210,7 @@ void commandDrop(Runner& runner, CommandArgs& args) {
 
 void commandLeave(Runner& runner, CommandArgs& args) {
     args.end();
-    auto outside = runner.addin().pane().windows.paneMainWindow->screenRect();
+    auto outside = runner.addin().paneWindows().paneMainWindow->screenRect();
     moveTo(runner, {outside.right + 20, outside.top + 10}, ui::keyLeftButton);
     if (runner.dragHoldsControl) runner.desktop().setKeyDown(sys::Key::control, false);
     runner.dragHoldsControl = false;

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "host/pane_inspection.h"
+#include "host/addin_interfaces.h"
 #include "pane/pane.h"
 #include "platform/office/addin_interfaces.h"
 #include "platform/sys/library.h"
@@ -15,19 +15,28 @@ namespace {
 // Objects alive in this library, the server's own count.
 std::atomic<int> liveObjects = 0;
 
+com::HResult result(HResult value) { return static_cast<com::HResult>(value); }
+
 class ApplicationObject final : public com::Unknown,
                                 public office::IDTExtensibility2,
+                                public office::IRibbonExtensibility,
+                                public office::ICustomTaskPaneConsumer,
+                                public IApplication,
                                 public IPaneInspection,
                                 public std::enable_shared_from_this<ApplicationObject> {
 public:
     explicit ApplicationObject(Platform platform) : addin_(std::move(platform)) { ++liveObjects; }
     ~ApplicationObject() override { --liveObjects; }
 
+    Addin& addin() { return addin_; }
+
     std::shared_ptr<void> queryInterface(std::string_view iid) override {
-        auto self = shared_from_this();
-        if (iid == office::IDTExtensibility2::iid)
-            return std::shared_ptr<office::IDTExtensibility2>(self, this);
-        if (iid == IPaneInspection::iid) return std::shared_ptr<IPaneInspection>(self, this);
+        if (iid == office::IDTExtensibility2::iid) return as<office::IDTExtensibility2>();
+        if (iid == office::IRibbonExtensibility::iid) return as<office::IRibbonExtensibility>();
+        if (iid == office::ICustomTaskPaneConsumer::iid)
+            return as<office::ICustomTaskPaneConsumer>();
+        if (iid == IApplication::iid) return as<IApplication>();
+        if (iid == IPaneInspection::iid) return as<IPaneInspection>();
         return nullptr;
     }
 
@@ -40,6 +49,17 @@ public:
     com::HResult onStartupComplete() override { return result(addin_.onStartupComplete()); }
     com::HResult onBeginShutdown() override { return result(addin_.onBeginShutdown()); }
 
+    com::HResult getCustomUI(std::string_view ribbonId, std::string* xml) override {
+        return result(addin_.getCustomUI(ribbonId, xml));
+    }
+    com::HResult ctpFactoryAvailable(office::CTPFactoryPtr factory) override {
+        return result(addin_.ctpFactoryAvailable(std::move(factory)));
+    }
+    com::HResult btnClick(const office::RibbonControlPtr& control) override {
+        return result(addin_.btnClick(control));
+    }
+
+    const HostState& hostState() override { return addin_.host(); }
     const PaneWindows& paneWindows() override { return addin_.pane().windows; }
     const TooltipWindows& tooltipWindows() override { return addin_.pane().tooltips; }
     const std::map<std::int32_t, std::int32_t>& optionEntries() override {
@@ -49,13 +69,14 @@ public:
     void setUpdateAddress(const std::string& address) override {
         addin_.host().updateAddress = address;
     }
-    void attachToHostWindow(ui::Window* hostWindow) override {
-        addin_.attachToHostWindow(hostWindow);
-    }
     void paneLayout() override { addin_.pane().paneLayout(); }
 
 private:
-    static com::HResult result(HResult value) { return static_cast<com::HResult>(value); }
+    // The interface as a handle that shares the object's ownership.
+    template <class Interface>
+    std::shared_ptr<void> as() {
+        return std::shared_ptr<Interface>(shared_from_this(), this);
+    }
 
     Addin addin_;
 };
@@ -71,6 +92,17 @@ std::shared_ptr<com::Unknown> createApplicationObject() {
 
 std::shared_ptr<com::Unknown> createApplicationObject(Platform platform) {
     return std::make_shared<ApplicationObject>(std::move(platform));
+}
+
+Addin& addinOf(com::Unknown& object) { return dynamic_cast<ApplicationObject&>(object).addin(); }
+
+std::function<std::shared_ptr<com::Unknown>(ui::WindowSystem&, sys::Desktop&)> linkedAddinMaker(
+    Addin*& addin, std::string addinFile) {
+    return [&addin, addinFile](ui::WindowSystem& windows, sys::Desktop& desktop) {
+        auto object = createApplicationObject({windows, desktop, addinFile});
+        addin = &addinOf(*object);
+        return object;
+    };
 }
 
 int liveApplicationObjects() { return liveObjects; }

@@ -8,12 +8,16 @@
 #include <filesystem>
 
 #include "platform/sys/registry.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace vellumax {
 namespace {
 
+using testing_support::ProgramRun;
 using testing_support::readAll;
+using testing_support::runProgram;
+using testing_support::shellQuoted;
 using testing_support::TempFolder;
 using testing_support::writeAll;
 
@@ -81,28 +85,13 @@ TEST(Registration, AnUnreadableRegistryFailsAndStaysAsItWas) {
 }
 
 // The registration tool on the built add-in library, with a config home of the test's own.
-struct ToolRun {
-    int status;
-    std::string output;
-};
-
-ToolRun runTool(const TempFolder& config, const std::string& arguments) {
-    const std::string command = "XDG_CONFIG_HOME='" + config.path() + "' '" +
-                                VELLUMAX_REGISTER_TOOL + "' " + arguments + " 2>&1";
-    ToolRun run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+ProgramRun runTool(const TempFolder& config, const std::string& arguments) {
+    return runProgram(config.path(), shellQuoted(VELLUMAX_REGISTER_TOOL) + " " + arguments);
 }
 
 TEST(RegisterTool, RegistersTwiceAndUnregistersWithAndWithoutRegistration) {
     TempFolder config;
-    const std::string library = std::string("'") + VELLUMAX_ADDIN_LIBRARY + "'";
+    const std::string library = shellQuoted(VELLUMAX_ADDIN_LIBRARY);
     const std::string registryFile = config.path() + "/vellumax/registry.txt";
 
     auto first = runTool(config, library);
@@ -131,17 +120,17 @@ TEST(RegisterTool, ReportsWhatFailed) {
     std::filesystem::create_directories(config.path() + "/vellumax");
     writeAll(config.path() + "/vellumax/registry.txt",
              "key \"machine\\\\K\"\r\n  \"N\" = dword 1\r\n");
-    auto broken = runTool(config, std::string("'") + VELLUMAX_ADDIN_LIBRARY + "'");
+    auto broken = runTool(config, shellQuoted(VELLUMAX_ADDIN_LIBRARY));
     EXPECT_EQ(broken.status, 5);
     EXPECT_NE(broken.output.find("failed with 0x80040201: "), std::string::npos) << broken.output;
     EXPECT_NE(broken.output.find("line 2: unknown type \"dword\""), std::string::npos)
         << broken.output;
 
-    auto missing = runTool(config, "'" + config.path() + "/none.so'");
+    auto missing = runTool(config, shellQuoted(config.path() + "/none.so"));
     EXPECT_EQ(missing.status, 3);
     EXPECT_NE(missing.output.find("cannot load"), std::string::npos) << missing.output;
     // A library without the entry points: the platform library itself.
-    auto notServer = runTool(config, "'" + std::string(VELLUMAX_PLATFORM_LIBRARY) + "'");
+    auto notServer = runTool(config, shellQuoted(VELLUMAX_PLATFORM_LIBRARY));
     EXPECT_EQ(notServer.status, 4);
     EXPECT_NE(notServer.output.find("has no entry point DllRegisterServer"), std::string::npos)
         << notServer.output;

@@ -36,4 +36,26 @@ protected:
     ~IDTExtensibility2() = default;
 };
 
+// The ribbon's source: the XML of the add-in's ribbon.
+class IRibbonExtensibility {
+public:
+    static constexpr std::string_view iid = "IRibbonExtensibility";
+
+    virtual com::HResult getCustomUI(std::string_view ribbonId, std::string* xml) = 0;
+
+protected:
+    ~IRibbonExtensibility() = default;
+};
+
+// An add-in that puts its panes into the application's custom task panes.
+class ICustomTaskPaneConsumer {
+public:
+    static constexpr std::string_view iid = "ICustomTaskPaneConsumer";
+
+    virtual com::HResult ctpFactoryAvailable(CTPFactoryPtr factory) = 0;
+
+protected:
+    ~ICustomTaskPaneConsumer() = default;
+};
+
 }  // namespace office
