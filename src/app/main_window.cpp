@@ -17,6 +17,7 @@
 
 #include "app/command_bar_views.h"
 #include "app/hot_key_filter.h"
+#include "app/pane_dock.h"
 #include "app/pane_widget.h"
 #include "app/qt_desktop.h"
 #include "app/qt_popup_menu.h"
@@ -158,7 +159,6 @@ void MainWindow::buildDock() {
     dock_ = new QDockWidget("Vellumax System", this);
     dock_->setObjectName("VellumaxPane");
     dock_->setWidget(pane_);
-    dock_->setFeatures(QDockWidget::DockWidgetMovable);
     // No horizontal docking, as the task pane allows.
     dock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     if (addin->hostState().excelVersion != 12) {
@@ -170,6 +170,8 @@ void MainWindow::buildDock() {
     const bool right = side != options.end() && side->second == 1;
     addDockWidget(right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea, dock_);
     resizeDocks({dock_}, {250}, Qt::Horizontal);
+    paneDock_ = new PaneDock(session_, *dock_, *this);
+    paneDock_->sync();
     connect(pane_, &PaneWidget::acted, this, &MainWindow::afterCommand);
     connect(pane_, &PaneWidget::mouseLeft, this, &MainWindow::dismissTooltips);
 }
@@ -274,6 +276,7 @@ void MainWindow::tick() {
     ticking_ = false;
     for (TooltipWindow* tooltip : tooltips_) tooltip->sync();
     if (pane_) pane_->refresh();
+    if (paneDock_) paneDock_->sync();
     if (stateSignature() != lastState_) refresh();
 }
 
@@ -285,6 +288,7 @@ void MainWindow::refresh() {
     refreshCalculationStatus();
     grid_->update();
     if (pane_) pane_->update();
+    if (paneDock_) paneDock_->sync();
     if (commandBars_) commandBars_->refresh();
     lastState_ = stateSignature();
 }

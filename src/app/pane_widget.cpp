@@ -111,6 +111,7 @@ QRect PaneWidget::widgetRect(const ui::Window& window) const {
 void PaneWidget::refresh() {
     auto* main = session_.addin()->paneWindows().paneMainWindow;
     if (main && needsPaint(*main)) update();
+    if (auto* dialog = session_.addin()->searchDialog(); dialog && needsPaint(*dialog)) update();
     syncScrollBar();
     syncCursor();
 }
@@ -164,7 +165,28 @@ void PaneWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     auto* main = session_.addin()->paneWindows().paneMainWindow;
     if (main && main->isShown()) paintWindow(painter, *main);
+    paintSearchDialog(painter);
     syncScrollBar();
+}
+
+void PaneWidget::paintSearchDialog(QPainter& painter) {
+    auto* dialog = session_.addin()->searchDialog();
+    if (!dialog || !dialog->isVisible()) return;
+    ui::Edit& edit = *session_.addin()->searchDialogEdit();
+    const QRect box = widgetRect(edit);
+    painter.fillRect(box, Qt::white);
+    painter.setPen(kFrame);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setFont(qtFont(edit.font()));
+    // Black text, as the dialog answers its edit's colour request; the caret at its end.
+    painter.setPen(Qt::black);
+    const QString text = QString::fromStdString(edit.text());
+    const QRect inner = box.adjusted(4, 0, -4, 0);
+    painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft, text);
+    const int caret =
+        std::min(inner.left() + painter.fontMetrics().horizontalAdvance(text), inner.right());
+    painter.drawLine(caret, box.top() + 4, caret, box.bottom() - 4);
+    edit.clearPaint();
 }
 
 void PaneWidget::paintWindow(QPainter& painter, ui::Window& window) {
@@ -286,7 +308,8 @@ unsigned PaneWidget::keyBits(QMouseEvent* event) const {
 ui::Point PaneWidget::noteInput(QMouseEvent* event) {
     const ui::Point screen = toScreen(event->position().toPoint());
     session_.noteInput(screen, event->modifiers().testFlag(Qt::ControlModifier),
-                       event->modifiers().testFlag(Qt::ShiftModifier));
+                       event->modifiers().testFlag(Qt::ShiftModifier),
+                       event->buttons().testFlag(Qt::LeftButton));
     return screen;
 }
 
@@ -378,6 +401,20 @@ void PaneWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void PaneWidget::keyPressEvent(QKeyEvent* event) {
+    // While the search dialog lies over the search box, typing goes to its
+    // edit on the search thread, which filters the tree as it goes.
+    auto* addin = session_.addin();
+    if (auto* dialog = addin->searchDialog(); dialog && dialog->isVisible()) {
+        if (event->key() == Qt::Key_Backspace) {
+            addin->typeSearchBackspace();
+            return;
+        }
+        const QString text = event->text();
+        if (!text.isEmpty() && text.at(0).isPrint()) {
+            addin->typeSearchText(text.toStdString());
+            return;
+        }
+    }
     auto* tree = dynamic_cast<ui::TreeView*>(session_.windows().focus());
     auto key = treeKey(event->key());
     if (!tree || !key) return QWidget::keyPressEvent(event);

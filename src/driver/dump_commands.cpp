@@ -22,6 +22,7 @@
 #include "platform/excel/workbook.h"
 #include "platform/sys/files.h"
 #include "platform/sys/scripted_desktop.h"
+#include "platform/ui/tree_view.h"
 #include "spreadsheet/address.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
@@ -235,6 +236,27 @@ void dumpCells(Runner& runner, CommandArgs& args) {
     }
 }
 
+// `dump columns BOOK SHEET RANGE` and `dump rows BOOK SHEET RANGE`: the width
+// of each column or the height of each row of the range, area by area.
+void dumpColumnsOrRows(Runner& runner, CommandArgs& args, bool columns) {
+    std::string bookName = args.word("workbook");
+    std::string sheetName = args.word("sheet");
+    std::string address = args.word("range");
+    args.end();
+    auto book = runner.application().workbook(bookName);
+    if (!book) throw ScriptError("no such workbook \"" + bookName + "\"");
+    auto sheet = book->worksheet(sheetName);
+    if (!sheet) throw ScriptError("no worksheet \"" + sheetName + "\" in \"" + bookName + "\"");
+    auto areas = sheet->range(address)->areas();
+    for (int a = 1; a <= areas->count(); ++a) {
+        auto area = areas->item(a);
+        if (columns)
+            printColumnWidths(runner.out(), *area);
+        else
+            printRowHeights(runner.out(), *area);
+    }
+}
+
 void dumpDialogs(Runner& runner) {
     const auto& dialogs = runner.desktop().dialogs();
     for (; runner.dialogsDumped < dialogs.size(); ++runner.dialogsDumped)
@@ -263,6 +285,21 @@ void dumpFile(Runner& runner, CommandArgs& args) {
     }
 }
 
+// The search text, then the expansion of the items the search expands and
+// collapses: the current tree's first-level items, the groups in Favorites.
+void dumpSearch(Runner& runner) {
+    auto& addin = runner.addin();
+    runner.out() << "search " << jsonString(addin.searchText()) << '\n';
+    const auto& windows = addin.paneWindows();
+    auto* tree = windows.curTree;
+    if (!tree) return;
+    auto* item = tree == windows.hwndTreeFavs ? tree->firstChild(addin.paneItems().itemGroups)
+                                              : tree->root();
+    for (; item; item = tree->nextSibling(item))
+        runner.out() << "  " << jsonString(tree->text(item))
+                     << (tree->isExpanded(item) ? " expanded" : " collapsed") << '\n';
+}
+
 void dumpOptions(Runner& runner) {
     for (auto [key, value] : runner.addin().optionEntries())
         runner.out() << key << '=' << value << '\n';
@@ -275,11 +312,14 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "tree") return dumpTree(runner, args);
     if (what == "draw") return dumpDraw(runner, args);
     if (what == "cells") return dumpCells(runner, args);
+    if (what == "columns") return dumpColumnsOrRows(runner, args, true);
+    if (what == "rows") return dumpColumnsOrRows(runner, args, false);
     if (what == "file") return dumpFile(runner, args);
     args.end();
     if (what == "excel") return dumpExcel(runner);
     if (what == "messages") return dumpMessages(runner);
     if (what == "options") return dumpOptions(runner);
+    if (what == "search") return dumpSearch(runner);
     if (what == "dialogs") return dumpDialogs(runner);
     if (what == "menu") return dumpMenu(runner);
     if (what == "host") return dumpHost(runner);

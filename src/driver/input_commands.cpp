@@ -5,8 +5,9 @@
 #include "driver/runner.h"
 #include "driver/tree_paths.h"
 #include "host/addin_interfaces.h"
-#include "pane/pane_state.h"
+#include "pane/pane.h"
 #include "platform/sys/scripted_desktop.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/mouse_input.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
@@ -214,6 +215,41 @@ void commandLeave(Runner& runner, CommandArgs& args) {
     moveTo(runner, {outside.right + 20, outside.top + 10}, ui::keyLeftButton);
     if (runner.dragHoldsControl) runner.desktop().setKeyDown(sys::Key::control, false);
     runner.dragHoldsControl = false;
+}
+
+namespace {
+
+// A click into the pane's search box: the button held for one timer tick,
+// which lays the search dialog over the box.
+void clickIntoSearchBox(Runner& runner) {
+    auto& addin = runner.addin();
+    auto* dialog = addin.searchDialog();
+    if (!dialog) throw ScriptError("there is no search dialog");
+    if (dialog->isVisible()) return;
+    auto* box = addin.paneWindows().hwndSearchBox;
+    if (!box->isShown()) throw ScriptError("the search box is not shown");
+    const ui::Rect r = box->screenRect();
+    auto& desktop = runner.desktop();
+    desktop.setCursorPos({r.left + r.width() / 2, r.top + r.height() / 2});
+    desktop.setKeyDown(sys::Key::leftButton, true);
+    runner.windows().advance(vellumax::Pane::paneTimerPeriodMs);
+    desktop.setKeyDown(sys::Key::leftButton, false);
+    if (!dialog->isVisible()) throw ScriptError("the search box did not take the click");
+}
+
+}  // namespace
+
+void commandType(Runner& runner, CommandArgs& args) {
+    std::string text = args.word("text");
+    args.end();
+    clickIntoSearchBox(runner);
+    auto& addin = runner.addin();
+    // Selecting the whole text and deleting it is one change.
+    if (text == "clear")
+        addin.clearSearch();
+    else
+        addin.typeSearchText(text);
+    addin.waitUntilSearchIdle();
 }
 
 }  // namespace driver

@@ -14,6 +14,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/text.h"
+#include "reports/reports.h"
 #include "store/options_store.h"
 
 namespace vellumax {
@@ -38,6 +39,7 @@ Addin::Addin(Platform platform)
       explorer_(std::make_unique<Explorer>(*this)),
       favorites_(std::make_unique<Favorites>(*this)),
       organizer_(std::make_unique<Organizer>(*this)),
+      reports_(std::make_unique<ReportState>()),
       appEventsSink_(std::make_unique<AppEventsSink>(*this)),
       ctpEventsSink_(std::make_unique<TaskPaneEventsSink>(*this)),
       menuClickSink_(std::make_unique<CaptionClickSink>(pane_->dispatcher)),
@@ -46,6 +48,8 @@ Addin::Addin(Platform platform)
 }
 
 Addin::~Addin() {
+    // The search thread reaches the pane and the trees; it ends before they go.
+    pane_->search.stopSearchThread();
     if (host_.wordAppSW) host_.wordAppSW->disconnectEvents(appEventsSink_.get());
     if (host_.customTaskPane) host_.customTaskPane->disconnectEvents(ctpEventsSink_.get());
 }
@@ -74,6 +78,9 @@ HResult Addin::onStartupComplete() {
     }
     pane_->createPaneWindows();
     pane_->createTooltipWindows();
+    if (!pane_->search.startSearchThread())
+        platform_.desktop.messageBox(nullptr, "Couldn't start thread", "", sys::Buttons::ok,
+                                     sys::Icon::warning);
     options_->option(OptionKey::running) = 0;
     findBuiltinControls();
     host_.startupDone = true;

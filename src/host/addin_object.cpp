@@ -61,6 +61,7 @@ public:
 
     const HostState& hostState() override { return addin_.host(); }
     const PaneWindows& paneWindows() override { return addin_.pane().windows; }
+    const PaneItems& paneItems() override { return addin_.pane().items; }
     const TooltipWindows& tooltipWindows() override { return addin_.pane().tooltips; }
     const std::map<std::int32_t, std::int32_t>& optionEntries() override {
         return addin_.options().entries();
@@ -70,6 +71,13 @@ public:
         addin_.host().updateAddress = address;
     }
     void paneLayout() override { addin_.pane().paneLayout(); }
+    ui::Window* searchDialog() override { return addin_.pane().search.searchDialog; }
+    ui::Edit* searchDialogEdit() override { return addin_.pane().search.searchDialogEdit; }
+    std::string searchText() override { return addin_.pane().search.searchText(); }
+    void typeSearchText(std::string_view text) override { addin_.pane().search.typeText(text); }
+    void typeSearchBackspace() override { addin_.pane().search.typeBackspace(); }
+    void clearSearch() override { addin_.pane().search.clearSearch(); }
+    void waitUntilSearchIdle() override { addin_.pane().search.waitUntilIdle(); }
 
 private:
     // The interface as a handle that shares the object's ownership.
