@@ -1,12 +1,14 @@
 #include "driver/format_dump.h"
 
 #include <charconv>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "driver/json_text.h"
 #include "platform/excel/constants.h"
+#include "platform/excel/objects.h"
 #include "platform/excel/range.h"
 #include "spreadsheet/cell_store.h"
 #include "spreadsheet/model.h"
@@ -40,6 +42,22 @@ std::string_view alignmentName(int alignment) {
 
 }  // namespace
 
+std::string twoDecimals(double value) {
+    double rounded = std::round(value * 100) / 100;
+    return number(rounded == 0 ? 0.0 : rounded);
+}
+
+void printShapes(std::ostream& out, spreadsheet::Worksheet& sheet) {
+    auto shapes = sheet.shapes();
+    for (int i = 1; i <= shapes->count(); ++i) {
+        auto shape = shapes->item(i);
+        out << "shape " << jsonString(shape->name()) << " type=" << shape->type()
+            << " left=" << twoDecimals(shape->left()) << " top=" << twoDecimals(shape->top())
+            << " width=" << twoDecimals(shape->width())
+            << " height=" << twoDecimals(shape->height()) << '\n';
+    }
+}
+
 void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
                       const spreadsheet::Rect& area) {
     const auto& model = sheet.model();
@@ -62,12 +80,12 @@ void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
         auto cell = grid->item(row, column);
         auto font = cell->characters(1)->font();
         int color = font->color();
-        // The engine keeps no italic fonts, so every cell prints italic=0.
         out << spreadsheet::columnLetters(column) << row << ' ' << jsonString(cell->text())
             << " font=" << jsonString(font->name()) << " size=" << number(font->size())
-            << " bold=" << int(font->bold()) << " italic=0 color=" << (color & 0xff) << ','
-            << ((color >> 8) & 0xff) << ',' << ((color >> 16) & 0xff)
-            << " fill=" << cell->interior()->colorIndex() << " wrap=" << int(cell->wrapText())
+            << " bold=" << int(font->bold()) << " italic=" << int(font->italic())
+            << " color=" << (color & 0xff) << ',' << ((color >> 8) & 0xff) << ','
+            << ((color >> 16) & 0xff) << " fill=" << cell->interior()->colorIndex()
+            << " wrap=" << int(cell->wrapText())
             << " halign=" << alignmentName(cell->horizontalAlignment());
         for (const auto& merged : model.merged)
             if (merged.top == row && merged.left == column)

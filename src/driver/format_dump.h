@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "spreadsheet/address.h"
 
@@ -15,5 +16,12 @@ namespace driver {
 // then its merged area and hyperlink when it has them.
 void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
                       const spreadsheet::Rect& area);
+
+// `dump shapes BOOK SHEET`: per shape of the sheet, in z-order, its name,
+// type and place in points.
+void printShapes(std::ostream& out, spreadsheet::Worksheet& sheet);
+
+// A measure rounded to two decimals, in its shortest form ("12", "12.5", "7.75").
+std::string twoDecimals(double value);
 
 }  // namespace driver
