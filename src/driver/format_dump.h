@@ -5,6 +5,9 @@
 
 #include "spreadsheet/address.h"
 
+namespace excel {
+class Range;
+}
 namespace spreadsheet {
 class Worksheet;
 }
@@ -16,12 +19,13 @@ namespace driver {
 // then its merged area and hyperlink when it has them.
 void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
                       const spreadsheet::Rect& area);
+// `column LETTER width=W` per column, and `row N height=H` per row, of a
+// one-area range; widths and heights with up to two decimals.
+void printColumnWidths(std::ostream& out, excel::Range& area);
+void printRowHeights(std::ostream& out, excel::Range& area);
 
 // `dump shapes BOOK SHEET`: per shape of the sheet, in z-order, its name,
 // type and place in points.
 void printShapes(std::ostream& out, spreadsheet::Worksheet& sheet);
-
-// A measure rounded to two decimals, in its shortest form ("12", "12.5", "7.75").
-std::string twoDecimals(double value);
 
 }  // namespace driver
