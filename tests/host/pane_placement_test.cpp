@@ -207,7 +207,7 @@ TEST(BarDocking, HideShowHidesThePaneWithItsBar) {
     EXPECT_TRUE(s.host().paneCommandBar->visible());
 }
 
-TEST(HostWindows, TheCellEditorMakesTheApplicationEditing) {
+TEST(CellEditing, TheCellEditorWindowMakesTheApplicationEditing) {
     RunnerFixture f;
     auto& pane = f.runner().addin().pane();
     f.run("editing on\n");
