@@ -12,12 +12,15 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/command_bar_views.h"
 #include "app/hot_key_filter.h"
 #include "app/pane_widget.h"
 #include "app/qt_desktop.h"
 #include "app/qt_popup_menu.h"
+#include "app/ribbon_bar.h"
 #include "app/session.h"
 #include "app/sheet_grid.h"
 #include "app/tooltip_window.h"
@@ -26,6 +29,7 @@
 #include "pane/pane.h"
 #include "platform/excel/application.h"
 #include "platform/excel/constants.h"
+#include "platform/excel/error.h"
 #include "platform/excel/range.h"
 #include "platform/excel/sheet.h"
 #include "platform/excel/workbook.h"
@@ -50,6 +54,7 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     buildDock();
     buildTooltips();
     buildMenus();
+    buildAddinControls();
     // The mode stays on the status line; passing messages cover it for a while.
     modeIndicator_ = new QLabel("Ready", statusBar());
     modeIndicator_->setObjectName("mode");
@@ -201,6 +206,28 @@ void MainWindow::buildMenus() {
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::fillWindowMenu);
 }
 
+void MainWindow::buildAddinControls() {
+    auto& application = session_.application();
+    if (!application.ribbonTabs().empty()) {
+        auto* ribbon = new RibbonBar(application.ribbonTabs(), this);
+        connect(ribbon, &RibbonBar::pressed, this, [this](const QString& id) {
+            try {
+                session_.application().pressRibbonButton(id.toStdString());
+            } catch (const excel::Error& error) {
+                statusBar()->showMessage(QString::fromUtf8(error.what()), 5000);
+            }
+            afterCommand();
+        });
+        auto* strip = new QToolBar("Ribbon", this);
+        strip->setObjectName("ribbonStrip");
+        strip->setMovable(false);
+        strip->addWidget(ribbon);
+        addToolBar(Qt::TopToolBarArea, strip);
+    }
+    commandBars_ = new CommandBarViews(application, *this);
+    connect(commandBars_, &CommandBarViews::clicked, this, &MainWindow::afterCommand);
+}
+
 void MainWindow::fillWindowMenu() {
     windowMenu_->clear();
     auto workbooks = session_.application().workbooks();
@@ -249,6 +276,7 @@ void MainWindow::refresh() {
     refreshCalculationStatus();
     grid_->update();
     pane_->update();
+    if (commandBars_) commandBars_->refresh();
     lastState_ = stateSignature();
 }
 

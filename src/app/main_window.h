@@ -20,6 +20,7 @@ namespace app {
 
 class Session;
 class BitmapStore;
+class CommandBarViews;
 class PaneWidget;
 class SheetGrid;
 class TooltipWindow;
@@ -57,6 +58,8 @@ private:
     void buildCentral();
     void buildDock();
     void buildTooltips();
+    // The add-in's ribbon tab (version 12) and its command bars and menus (older versions).
+    void buildAddinControls();
     void dismissTooltips();
     void newWorkbook();
     void openWithDialog();
@@ -100,6 +103,7 @@ private:
     QLabel* modeIndicator_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QTimer* timer_ = nullptr;
+    CommandBarViews* commandBars_ = nullptr;
     std::vector<TooltipWindow*> tooltips_;
     bool refreshingTabs_ = false;
     bool ticking_ = false;

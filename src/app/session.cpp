@@ -4,6 +4,7 @@
 
 #include "app/after_script_desktop.h"
 #include "app/qt_desktop.h"
+#include "driver/host_office.h"
 #include "driver/host_prompts.h"
 #include "driver/runner.h"
 #include "host/addin.h"
@@ -27,11 +28,13 @@ public:
           windows_(clock_) {
         application_ = spreadsheet::Application::create();
         if (options.version) application_->setVersion(*options.version);
+        driver::warnOnFailure([&] { driver::readHostToolbars(*application_, dataHome()); });
         driver::connectHostPrompts(*application_, desktop_);
         addin_ = std::make_unique<vellumax::Addin>(
             vellumax::Platform{windows_, desktop_, options.addinFilePath});
         if (options.updateUrl) addin_->host().updateAddress = *options.updateUrl;
         addin_->onConnection(application_, vellumax::ConnectMode::startup);
+        driver::warnOnFailure([&] { driver::loadAddinRibbon(*application_, *addin_); });
         hostWindow_ = &windows_.createWindow("PaneHost", "Vellumax System", nullptr,
                                              kInitialHostRect, ui::wsVisible);
         desktop_.setHostWindow(hostWindow_);
@@ -58,9 +61,13 @@ public:
         if (shutDown_) return;
         shutDown_ = true;
         addin_->onBeginShutdown();
+        addin_->onDisconnection();
+        driver::warnOnFailure([&] { driver::writeHostToolbars(*application_, dataHome()); });
     }
 
 private:
+    std::string dataHome() { return desktop_.userDataHome(); }
+
     sys::SystemClock clock_;
     QtDesktop desktop_;
     ui::WindowSystem windows_;
@@ -119,6 +126,8 @@ private:
         runner.version = options.version;
         runner.updateUrl = options.updateUrl;
         runner.addinFilePath = options.addinFilePath;
+        // The window holds on to the first host's objects.
+        runner.canRestart = false;
         runner.addinDesktop = [this](sys::ScriptedDesktop& scripted) -> sys::Desktop& {
             return desktop_.emplace(scripted, real_);
         };

@@ -63,6 +63,13 @@ void commandChoose(Runner&, CommandArgs&);
 // The command dispatcher, as the ribbon and the menus call it.
 void commandCommand(Runner&, CommandArgs&);
 void dumpMenu(Runner&);
+// The application's ribbon, command bars and menu, and its restart.
+void commandRestart(Runner&, CommandArgs&);
+void commandRibbon(Runner&, CommandArgs&);
+void commandMenu(Runner&, CommandArgs&);
+void commandBar(Runner&, CommandArgs&);
+void dumpRibbon(Runner&);
+void dumpBars(Runner&);
 // The add-in's dialogs.
 void commandDialog(Runner&, CommandArgs&);
 // `dump dialogs` form of a dialog as it closed.

@@ -24,6 +24,8 @@ CommandHandler findCommand(std::string_view name) {
         {"protect", commandProtect},   {"password", commandPassword},
         {"files", commandFiles},       {"drag", commandDrag},
         {"drop", commandDrop},         {"leave", commandLeave},
+        {"restart", commandRestart},   {"ribbon", commandRibbon},
+        {"menu", commandMenu},         {"bar", commandBar},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

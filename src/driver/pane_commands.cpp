@@ -81,7 +81,7 @@ void commandPassword(Runner& runner, CommandArgs& args) {
 
 void commandShutdown(Runner& runner, CommandArgs& args) {
     args.end();
-    runner.finish();
+    runner.shutdown();
 }
 
 void commandCommand(Runner& runner, CommandArgs& args) {

@@ -2,6 +2,7 @@
 
 #include "driver/command_args.h"
 #include "driver/command_handlers.h"
+#include "driver/host_office.h"
 #include "driver/host_prompts.h"
 #include "driver/json_text.h"
 #include "host/addin.h"
@@ -29,9 +30,14 @@ sys::LocalTime startTime(const RunnerOptions& options) {
 
 }  // namespace
 
-Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
+Runner::Runner(const RunnerOptions& options, std::ostream& out) : options_(options), out_(out) {
     desktop_ = std::make_unique<sys::ScriptedDesktop>(
         startTime(options), options.dataDir ? *options.dataDir : sys::xdgDataHome());
+    startHost();
+}
+
+void Runner::startHost() {
+    const auto& options = options_;
     windows_ = std::make_unique<ui::WindowSystem>(desktop_->virtualClock());
     application_ = spreadsheet::Application::create();
     application_->setClock(desktop_->virtualClock());
@@ -39,6 +45,7 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
         [this](const spreadsheet::PopupMenu& menu) { return showPopupMenu(*this, menu); });
     if (options.version) application_->setVersion(*options.version);
     application_->setUserControl(!options.automation);
+    warnOnFailure([&] { readHostToolbars(*application_, desktop_->userDataHome()); });
     sys::Desktop& addinDesktop = options.addinDesktop ? options.addinDesktop(*desktop_) : *desktop_;
     connectHostPrompts(*application_, addinDesktop);
     // The pane's timer keeps running while the application's prompt is open.
@@ -55,6 +62,7 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
         vellumax::Platform{*windows_, addinDesktop, options.addinFilePath});
     if (options.updateUrl) addin_->host().updateAddress = *options.updateUrl;
     addin_->onConnection(application_, vellumax::ConnectMode::startup);
+    warnOnFailure([&] { loadAddinRibbon(*application_, *addin_); });
     hostWindow_ = &windows_->createWindow("PaneHost", "Vellumax System", nullptr, kHostWindowRect,
                                           ui::wsVisible);
     // The host application is the foreground process while the script runs.
@@ -63,6 +71,8 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out) : out_(out) {
         addin_->attachToHostWindow(hostWindow_);
     }
     windows_->pumpAll();
+    shutDown_ = false;
+    closed_ = false;
 }
 
 Runner::~Runner() = default;
@@ -97,10 +107,31 @@ std::vector<std::pair<std::uint64_t, std::string>> Runner::takeNotes() {
     return std::exchange(notes_, {});
 }
 
-void Runner::finish() {
+void Runner::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     addin_->onBeginShutdown();
+}
+
+void Runner::finish() {
+    if (closed_) return;
+    closed_ = true;
+    shutdown();
+    addin_->onDisconnection();
+    warnOnFailure([&] { writeHostToolbars(*application_, desktop_->userDataHome()); });
+}
+
+void Runner::restart() {
+    if (!options_.canRestart)
+        throw ScriptError("restart: this host cannot start again while it runs; close it instead");
+    finish();
+    // The process ends: its windows and hot keys go with it.
+    addin_.reset();
+    application_.reset();
+    hostWindow_ = nullptr;
+    desktop_->endProcess();
+    windows_.reset();
+    startHost();
 }
 
 }  // namespace driver

@@ -43,6 +43,9 @@ struct RunnerOptions {
     // The desktop the add-in calls on, built around the runner's scripted one
     // by a host that serves some services itself; the scripted one when empty.
     std::function<sys::Desktop&(sys::ScriptedDesktop&)> addinDesktop;
+    // Whether `restart` may build the host again; a host whose widgets hold
+    // on to the first one cannot.
+    bool canRestart = true;
 };
 
 // Starts the engine as the host application, connects the add-in as the
@@ -56,8 +59,14 @@ public:
     // Runs the script; throws ScriptError("line N: reason") at the first line
     // that cannot be carried out. scriptFolder anchors relative paths.
     void run(std::string_view script, const std::string& scriptFolder);
-    // Calls the add-in's shutdown unless the script did.
+    // The add-in's shutdown, once per start of the host.
+    void shutdown();
+    // The host closes as at the end of a script: the add-in's shutdown
+    // (unless the script ran it), its disconnection, and the application
+    // keeping its command bars in its toolbar file.
     void finish();
+    // The host closes and starts again with the same data folder and desktop.
+    void restart();
 
     std::ostream& out() { return out_; }
     // The folder that relative paths of the script start from.
@@ -87,7 +96,10 @@ public:
 
 private:
     void execute(const ScriptLine& line);
+    // The application starts, reads its toolbar file and connects the add-in.
+    void startHost();
 
+    RunnerOptions options_;
     std::ostream& out_;
     std::string scriptFolder_;
     std::unique_ptr<sys::ScriptedDesktop> desktop_;
@@ -96,6 +108,7 @@ private:
     ui::Window* hostWindow_ = nullptr;
     std::unique_ptr<vellumax::Addin> addin_;
     bool shutDown_ = false;
+    bool closed_ = false;
     std::vector<std::pair<std::uint64_t, std::string>> notes_;
 };
 

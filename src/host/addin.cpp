@@ -5,6 +5,7 @@
 #include "favorites/favorites.h"
 #include "host/handler_edge.h"
 #include "organizer/organizer.h"
+#include "pane/caption_click_sink.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
 #include "platform/office/command_bars.h"
@@ -36,7 +37,9 @@ Addin::Addin(Platform platform)
       explorer_(std::make_unique<Explorer>(*this)),
       favorites_(std::make_unique<Favorites>(*this)),
       organizer_(std::make_unique<Organizer>(*this)),
-      appEventsSink_(std::make_unique<AppEventsSink>(*this)) {
+      appEventsSink_(std::make_unique<AppEventsSink>(*this)),
+      menuClickSink_(std::make_unique<CaptionClickSink>(pane_->dispatcher)),
+      barClickSink_(std::make_unique<CaptionClickSink>(pane_->dispatcher)) {
     host_.updateAddress = VELLUMAX_UPDATE_URL;
 }
 
@@ -60,6 +63,12 @@ HResult Addin::onStartupComplete() {
     resolveFiles();
     readOrCreateOptions();
     pane_->menus.buildPopupMenus();
+    if (host_.excelVersion != 12) {
+        deleteCommandBar();
+        createCommandBar();
+        deleteMenu();
+        createMenu();
+    }
     pane_->createPaneWindows();
     pane_->createTooltipWindows();
     options_->option(OptionKey::running) = 0;

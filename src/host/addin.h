@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/host_state.h"
 #include "platform/excel/fwd.h"
+#include "platform/office/fwd.h"
 
 namespace ui {
 class WindowSystem;
@@ -22,6 +24,7 @@ class Explorer;
 class Favorites;
 class Organizer;
 class AppEventsSink;
+class CaptionClickSink;
 
 // How the host application loads the add-in.
 enum class ConnectMode : int { afterStartup = 0, startup = 1, external = 2, commandLine = 3 };
@@ -54,6 +57,19 @@ public:
     HResult onAddInsUpdate() { return HResult::ok; }
     HResult onStartupComplete();
     HResult onBeginShutdown();
+
+    // The ribbon XML, the same for every ribbonId; refused under automation
+    // and without a place for the text.
+    HResult getCustomUI(std::string_view ribbonId, std::string* xml);
+    // The callback of every ribbon button: the button's id goes to the dispatcher.
+    HResult btnClick(const office::RibbonControlPtr& control);
+
+    // The command bar "VellumaxCommandBar" and the "&Vellumax" menu of older
+    // versions, deleted and built again at every start-up.
+    void deleteCommandBar();
+    void createCommandBar();
+    void deleteMenu();
+    void createMenu();
 
     // The host gives the pane its window: the pane becomes its child and the
     // top-most ancestor is taken as the application's main window.
@@ -88,6 +104,8 @@ private:
     std::unique_ptr<Favorites> favorites_;
     std::unique_ptr<Organizer> organizer_;
     std::unique_ptr<AppEventsSink> appEventsSink_;
+    std::unique_ptr<CaptionClickSink> menuClickSink_;
+    std::unique_ptr<CaptionClickSink> barClickSink_;
 };
 
 }  // namespace vellumax

@@ -18,6 +18,15 @@ auto absentOnError(F&& call) -> std::invoke_result_t<F> {
     }
 }
 
+template <class F>
+requires std::is_void_v<std::invoke_result_t<F>>
+void absentOnError(F&& call) {
+    try {
+        call();
+    } catch (const excel::Error&) {
+    }
+}
+
 // The outer edge of every event, message and command handler: no failure may
 // escape into the host application.
 template <class F>

@@ -53,6 +53,12 @@ struct HostState {
         office::builtinControlId::pivotTableReport,
         office::builtinControlId::hyperlink};
     std::array<office::CommandBarControlPtr, 6> builtinEditControls;
+
+    // Older versions: the bar the pane docks over and its one button, whose
+    // Height keeps the docked pane's width and whose Width is 0 while the
+    // pane is shown at full width.
+    office::CommandBarPtr paneCommandBar;
+    office::CommandBarButtonPtr quickToggleButton;
 };
 
 }  // namespace vellumax

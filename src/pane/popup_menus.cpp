@@ -97,13 +97,8 @@ constexpr std::array<std::string_view, 13> kObjectSortCaptions{
 
 }  // namespace
 
-PopupMenus::~PopupMenus() {
-    for (const auto& button : buttons_)
-        absentOnError([&] {
-            button->disconnectClick(this);
-            return 0;
-        });
-}
+PopupMenus::PopupMenus(Addin& addin, Pane& pane)
+    : addin_(addin), pane_(pane), clickSink_(pane.dispatcher) {}
 
 office::CommandBarButtonPtr PopupMenus::addButton(const office::CommandBarControlsPtr& controls,
                                                   const std::string& caption, bool beginGroup) {
@@ -140,8 +135,7 @@ void PopupMenus::buildPopupMenus() {
 
     auto finish = [&](const office::CommandBarButtonPtr& button) {
         button->setStyle(office::buttonStyle::iconAndCaption);
-        button->connectClick(this);
-        buttons_.push_back(button);
+        clickSink_.connect(button);
     };
     const bool ribbonVersion = host.excelVersion == 12;
     for (std::size_t i = 0; i < kContextItems.size(); ++i) {
@@ -173,10 +167,6 @@ void PopupMenus::buildPopupMenus() {
         }
         finish(button);
     }
-}
-
-void PopupMenus::click(office::CommandBarButtonPtr button, bool&) {
-    atHandlerEdge([&] { pane_.dispatcher.onClick(button->caption()); });
 }
 
 void PopupMenus::onRightClick(ui::TreeView& tree) {

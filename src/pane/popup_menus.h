@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pane/caption_click_sink.h"
 #include "platform/office/command_bars.h"
 
 namespace ui {
@@ -20,7 +21,7 @@ class Pane;
 // adapted to the tree and the item under the selection before it shows; a
 // click on any item arrives at the click sink, which hands its caption to the
 // command dispatcher.
-class PopupMenus final : public office::ButtonClickSink {
+class PopupMenus final {
 public:
     // The items of "VellumaxPopup", in menu order.
     enum ContextItem {
@@ -47,8 +48,7 @@ public:
         contextItemCount
     };
 
-    PopupMenus(Addin& addin, Pane& pane) : addin_(addin), pane_(pane) {}
-    ~PopupMenus() override;
+    PopupMenus(Addin& addin, Pane& pane);
 
     // Creates the three bars and all their items.
     void buildPopupMenus();
@@ -61,9 +61,6 @@ public:
     // The Sheets toolbar's sort and more-actions menus, below their button.
     void showSortMenu(int button);
     void showMoreMenu(int button);
-
-    // The click sink of every item: its caption goes to the dispatcher.
-    void click(office::CommandBarButtonPtr button, bool& cancelDefault) override;
 
     // The context menu's items (null for one that could not be added, or
     // "&Quick Toggle" with the ribbon version).
@@ -80,8 +77,8 @@ private:
     Pane& pane_;
     office::CommandBarPtr popup_, popupSort_, popupMore_;
     std::array<office::CommandBarButtonPtr, contextItemCount> contextItems_{};
-    // Every button of the three bars, kept until the add-in goes.
-    std::vector<office::CommandBarButtonPtr> buttons_;
+    // Every item of the three bars is connected to it.
+    CaptionClickSink clickSink_;
 };
 
 }  // namespace vellumax

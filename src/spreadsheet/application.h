@@ -10,6 +10,7 @@
 
 #include "platform/excel/application.h"
 #include "platform/sys/picture.h"
+#include "spreadsheet/custom_ui.h"
 #include "spreadsheet/model.h"
 
 namespace sys {
@@ -153,6 +154,27 @@ public:
     // Null when no open workbook has that name (case-insensitive).
     std::shared_ptr<Workbook> workbook(std::string_view name);
     std::shared_ptr<Workbook> workbook(int index);
+
+    // The add-in's ribbon: the tabs built from its custom-UI XML (throws
+    // excel::Error when the XML is not valid, keeping the tabs there were),
+    // and what runs the callbacks their buttons name.
+    void loadCustomUI(std::string_view xml, RibbonCallbackHost callbacks);
+    const std::vector<RibbonTab>& ribbonTabs() const;
+    // The user presses the ribbon button with this id: its onAction callback
+    // runs. Throws excel::Error(ItemNotFound) when no button has the id, and
+    // NotAvailable when the add-in has no callback of that name.
+    void pressRibbonButton(std::string_view id);
+
+    // The bars and controls the application keeps between runs, as its own
+    // toolbar file in the user's data folder: every bar that is not
+    // temporary, and the controls that are not temporary on them and on the
+    // built-in bars. Reading a missing file keeps the built-in bars alone;
+    // a malformed one throws excel::Error(CannotOpen) naming the file, the
+    // line and the fault, and changes nothing. Writing replaces the file
+    // atomically and throws excel::Error(CannotSave) when it cannot.
+    static std::string toolbarFilePath(std::string_view dataHome);
+    void readToolbarFile(const std::string& path);
+    void writeToolbarFile(const std::string& path) const;
 
     detail::Engine& engine() { return *engine_; }
 

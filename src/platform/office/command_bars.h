@@ -20,6 +20,12 @@ inline constexpr int floating = 4;
 inline constexpr int popup = 5;
 }  // namespace barPosition
 
+// Values of CommandBar::setRowIndex that name a row by its place.
+namespace barRow {
+inline constexpr int first = 0;
+inline constexpr int last = -1;
+}  // namespace barRow
+
 // Values of CommandBarControls::add type and CommandBarControl::type().
 namespace controlType {
 inline constexpr int button = 1;
@@ -80,6 +86,8 @@ public:
     virtual ~CommandBar() = default;
     virtual std::string name() const = 0;
     virtual void setName(std::string_view name) = 0;
+    // One of the application's own bars rather than one an add-in or the user made.
+    virtual bool builtIn() const = 0;
     virtual CommandBarControlsPtr controls() = 0;
     virtual int left() const = 0;
     virtual void setLeft(int left) = 0;
@@ -87,6 +95,8 @@ public:
     virtual void setTop(int top) = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // The docked bar's row, counted from 1; setting barRow::first or
+    // barRow::last puts it before or after the other bars on its side.
     virtual int rowIndex() const = 0;
     virtual void setRowIndex(int rowIndex) = 0;
     virtual int position() const = 0;
@@ -126,6 +136,8 @@ public:
     virtual ~CommandBarControl() = default;
     // The built-in Id; 1 for a custom control.
     virtual int id() const = 0;
+    // One of the application's own controls rather than one an add-in or the user made.
+    virtual bool builtIn() const = 0;
     virtual int type() const = 0;
     virtual std::string caption() const = 0;
     virtual void setCaption(std::string_view caption) = 0;

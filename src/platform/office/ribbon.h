@@ -1,10 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/office/fwd.h"
 
 namespace office {
+
+// The namespace of the custom-UI XML from which the application builds an add-in's ribbon tabs.
+inline constexpr std::string_view customUINamespace = "urn:vellumax:office:customui:2006-01";
 
 // The ribbon control handed to a ribbon callback.
 class RibbonControl {

@@ -114,6 +114,12 @@ public:
     void setCurrentProcessId(std::uint32_t id) { processId_ = id; }
     void setEditing(bool editing) { editing_ = editing; }
     void setUserDataHome(std::string folder) { userDataHome_ = std::move(folder); }
+    // The host process ended: the system drops the hot keys its windows held,
+    // and none of its windows is in the foreground any more.
+    void endProcess() {
+        hotKeys_.clear();
+        foreground_ = {};
+    }
 
     // The strokes of one sendKeys call, numbered with the other records.
     struct SentKeys {

@@ -38,6 +38,25 @@ Numbers collectNumbers(Evaluator& ev, const Args& args, bool allValues, std::siz
     return out;
 }
 
+double mean(const std::vector<double>& v) {
+    double total = 0;
+    for (double x : v) total += x;
+    return total / double(v.size());
+}
+
+// The sum of squared deviations from the mean.
+double deviations(const std::vector<double>& v) {
+    double m = mean(v), total = 0;
+    for (double x : v) total += (x - m) * (x - m);
+    return total;
+}
+
+Scalar spreadOf(const std::vector<double>& v, bool sample, bool root) {
+    if (v.size() < (sample ? 2u : 1u)) return CellError::Div0;
+    double variance = deviations(v) / double(sample ? v.size() - 1 : v.size());
+    return root ? std::sqrt(variance) : variance;
+}
+
 Scalar numberArg(Evaluator& ev, const Args& args, std::size_t i, double fallback) {
     if (!given(args, i)) return fallback;
     return ev.number(args[i]);

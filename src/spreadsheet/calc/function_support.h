@@ -35,6 +35,13 @@ struct Numbers {
 Numbers collectNumbers(Evaluator& ev, const Args& args, bool allValues = false,
                        std::size_t first = 0);
 
+double mean(const std::vector<double>& v);
+// The sum of squared deviations from the mean.
+double deviations(const std::vector<double>& v);
+// The variance of a sample or a population, or its square root (the
+// standard deviation); #DIV/0! for too few values.
+Scalar spreadOf(const std::vector<double>& v, bool sample, bool root);
+
 // The number of argument i, or `fallback` when it is omitted.
 Scalar numberArg(Evaluator& ev, const Args& args, std::size_t i, double fallback = 0);
 // The numbers of the arguments, or the first error among them; missing

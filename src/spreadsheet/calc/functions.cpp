@@ -14,7 +14,9 @@ public:
         for (auto group :
              {mathFunctions(), statisticalFunctions(), logicalFunctions(), lookupFunctions(),
               textFunctions(), dateFunctions(), financialFunctions(), engineeringFunctions(),
-              distributionFunctions(), matrixFunctions()})
+              distributionFunctions(), matrixFunctions(), complexFunctions(), besselFunctions(),
+              regressionFunctions(), arrayFunctions(), continuousDistributionFunctions(),
+              statisticalTestFunctions()})
             for (const Function& f : group) byName_.emplace(f.name, &f);
     }
     const Function* find(std::string_view name) const {

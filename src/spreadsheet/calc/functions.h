@@ -37,5 +37,11 @@ std::span<const Function> financialFunctions();
 std::span<const Function> engineeringFunctions();
 std::span<const Function> distributionFunctions();
 std::span<const Function> matrixFunctions();
+std::span<const Function> complexFunctions();
+std::span<const Function> besselFunctions();
+std::span<const Function> regressionFunctions();
+std::span<const Function> arrayFunctions();
+std::span<const Function> continuousDistributionFunctions();
+std::span<const Function> statisticalTestFunctions();
 
 }  // namespace spreadsheet::calc

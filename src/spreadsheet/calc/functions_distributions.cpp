@@ -144,23 +144,57 @@ Value binomDist(Evaluator& ev, const Args& args) {
     return total;
 }
 
+// HYPGEOMDIST(k, n, K, N) and HYPGEOM.DIST(k, n, K, N, cumulative).
 Value hypgeomDist(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
     if (!numbers(ev, args, {0, 0, 0, 0}, v, e)) return e;
+    Scalar cumulative = booleanArg(ev, args, 4, false);
+    if (cumulative.isError()) return cumulative;
     double k = std::trunc(v[0]), n = std::trunc(v[1]), s = std::trunc(v[2]),
            total = std::trunc(v[3]);
-    if (k < 0 || k > n || k > s || n > total || s > total) return CellError::Num;
-    return std::exp(logChoose(s, k) + logChoose(total - s, n - k) - logChoose(total, n));
+    if (k < 0 || k > n || k > s || n > total || s > total || n - k > total - s)
+        return CellError::Num;
+    auto term = [&](double i) {
+        return std::exp(logChoose(s, i) + logChoose(total - s, n - i) - logChoose(total, n));
+    };
+    if (!cumulative.boolean()) return term(k);
+    double sum = 0;
+    for (double i = std::max(0.0, n - (total - s)); i <= k; ++i) sum += term(i);
+    return sum;
 }
 
+// NEGBINOMDIST(f, s, p) and NEGBINOM.DIST(f, s, p, cumulative).
 Value negBinomDist(Evaluator& ev, const Args& args) {
     std::vector<double> v;
     Scalar e;
     if (!numbers(ev, args, {0, 0, 0}, v, e)) return e;
+    Scalar cumulative = booleanArg(ev, args, 3, false);
+    if (cumulative.isError()) return cumulative;
     double f = std::trunc(v[0]), s = std::trunc(v[1]), p = v[2];
     if (f < 0 || s < 1 || p < 0 || p > 1) return CellError::Num;
-    return std::exp(logChoose(f + s - 1, s - 1) + s * std::log(p) + f * std::log1p(-p));
+    auto term = [&](double i) {
+        return std::exp(logChoose(i + s - 1, s - 1) + s * std::log(p) + i * std::log1p(-p));
+    };
+    if (!cumulative.boolean()) return term(f);
+    double sum = 0;
+    for (double i = 0; i <= f; ++i) sum += term(i);
+    return sum;
+}
+
+// The smallest k whose cumulative binomial probability reaches alpha.
+Value binomInv(Evaluator& ev, const Args& args) {
+    std::vector<double> v;
+    Scalar e;
+    if (!numbers(ev, args, {0, 0, 0}, v, e)) return e;
+    double n = std::trunc(v[0]), p = v[1], alpha = v[2];
+    if (n < 0 || p < 0 || p > 1 || alpha < 0 || alpha > 1) return CellError::Num;
+    double sum = 0;
+    for (double k = 0; k < n; ++k) {
+        sum += std::exp(logChoose(n, k) + k * std::log(p) + (n - k) * std::log1p(-p));
+        if (sum >= alpha) return k;
+    }
+    return n;
 }
 
 Value confidence(Evaluator& ev, const Args& args) {
@@ -451,7 +485,11 @@ const Function functions[] = {
     {"BINOMDIST", 4, 4, binomDist},
     {"BINOM.DIST", 4, 4, binomDist},
     {"HYPGEOMDIST", 4, 4, hypgeomDist},
+    {"HYPGEOM.DIST", 5, 5, hypgeomDist},
     {"NEGBINOMDIST", 3, 3, negBinomDist},
+    {"NEGBINOM.DIST", 4, 4, negBinomDist},
+    {"BINOM.INV", 3, 3, binomInv},
+    {"CRITBINOM", 3, 3, binomInv},
     {"CONFIDENCE", 3, 3, confidence},
     {"CONFIDENCE.NORM", 3, 3, confidence},
     {"STANDARDIZE", 3, 3, standardize},

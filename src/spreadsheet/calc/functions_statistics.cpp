@@ -9,19 +9,6 @@ namespace spreadsheet::calc {
 
 namespace {
 
-double mean(const std::vector<double>& v) {
-    double total = 0;
-    for (double x : v) total += x;
-    return total / double(v.size());
-}
-
-// The sum of squared deviations from the mean.
-double deviations(const std::vector<double>& v) {
-    double m = mean(v), total = 0;
-    for (double x : v) total += (x - m) * (x - m);
-    return total;
-}
-
 Value average(Evaluator& ev, const Args& args) {
     auto n = collectNumbers(ev, args);
     if (n.error) return *n.error;
@@ -105,10 +92,7 @@ Value median(Evaluator& ev, const Args& args) {
 Value spread(Evaluator& ev, const Args& args, bool sample, bool root, bool allValues = false) {
     auto n = collectNumbers(ev, args, allValues);
     if (n.error) return *n.error;
-    std::size_t size = n.values.size();
-    if (size < (sample ? 2u : 1u)) return CellError::Div0;
-    double v = deviations(n.values) / double(sample ? size - 1 : size);
-    return root ? std::sqrt(v) : v;
+    return spreadOf(n.values, sample, root);
 }
 Value stdev(Evaluator& ev, const Args& args) { return spread(ev, args, true, true); }
 Value stdevP(Evaluator& ev, const Args& args) { return spread(ev, args, false, true); }
@@ -193,20 +177,46 @@ Value rank(Evaluator& ev, const Args& args) {
     return position;
 }
 
-Value mode(Evaluator& ev, const Args& args) {
+// The most frequent values in the order they first occur; #N/A when no
+// value repeats.
+std::optional<std::vector<double>> modes(Evaluator& ev, const Args& args, Scalar& error) {
     auto n = collectNumbers(ev, args);
-    if (n.error) return *n.error;
-    double best = 0;
-    int bestCount = 1;
+    if (n.error) {
+        error = *n.error;
+        return std::nullopt;
+    }
+    std::vector<double> best;
+    int bestCount = 2;
     for (std::size_t i = 0; i < n.values.size(); ++i) {
-        int c = int(std::count(n.values.begin(), n.values.end(), n.values[i]));
-        if (c > bestCount) {
+        double x = n.values[i];
+        int c = int(std::count(n.values.begin(), n.values.end(), x));
+        if (c > bestCount) best.clear();
+        if (c >= bestCount && std::find(best.begin(), best.end(), x) == best.end()) {
             bestCount = c;
-            best = n.values[i];
+            best.push_back(x);
         }
     }
-    if (bestCount < 2) return CellError::NA;
+    if (best.empty()) {
+        error = CellError::NA;
+        return std::nullopt;
+    }
     return best;
+}
+
+Value mode(Evaluator& ev, const Args& args) {
+    Scalar error;
+    auto m = modes(ev, args, error);
+    if (!m) return error;
+    return m->front();
+}
+
+Value modeMult(Evaluator& ev, const Args& args) {
+    Scalar error;
+    auto m = modes(ev, args, error);
+    if (!m) return error;
+    Matrix out(int(m->size()), 1);
+    for (std::size_t i = 0; i < m->size(); ++i) out.cells[i] = (*m)[i];
+    return Value::matrix(std::move(out));
 }
 
 Value subtotalOf(Evaluator& ev, int f, const Args& rest);
@@ -458,6 +468,7 @@ const Function functions[] = {
     {"RANK.EQ", 2, 3, rank},
     {"MODE", 1, -1, mode},
     {"MODE.SNGL", 1, -1, mode},
+    {"MODE.MULT", 1, -1, modeMult},
     {"SUBTOTAL", 2, -1, subtotal},
     {"SUMIF", 2, 3, sumIf},
     {"SUMIFS", 3, -1, sumIfs},

@@ -12,6 +12,7 @@
 #include "platform/excel/events.h"
 #include "platform/excel/fwd.h"
 #include "spreadsheet/application.h"
+#include "spreadsheet/custom_ui.h"
 #include "spreadsheet/detail/password_cache.h"
 #include "spreadsheet/detail/sheet_core.h"
 #include "spreadsheet/model.h"
@@ -63,6 +64,9 @@ public:
     SaveAsPrompt saveAsPrompt;
     WorkbookReader reader;
     WorkbookWriter writer;
+    // The add-in's ribbon tabs and the callbacks their buttons name.
+    std::vector<RibbonTab> ribbonTabs;
+    RibbonCallbackHost ribbonCallbacks;
 
     std::vector<int> executedControls;
     std::vector<int> shownDialogs;

@@ -67,7 +67,15 @@ OfficeModel::OfficeModel() {
     auto standard = std::make_shared<BarModel>();
     standard->name = "Standard";
     standard->builtIn = true;
+    standard->rowIndex = 2;
     bars.push_back(standard);
+}
+
+int OfficeModel::nextRow(int position, const BarModel* except) const {
+    int last = 0;
+    for (const auto& bar : bars)
+        if (bar.get() != except && bar->position == position) last = std::max(last, bar->rowIndex);
+    return last + 1;
 }
 
 namespace {
@@ -103,6 +111,7 @@ public:
     using ControlBase::ControlBase;
 
     int id() const override { return model()->id; }
+    bool builtIn() const override { return model()->builtIn; }
     int type() const override { return model()->type; }
     std::string caption() const override { return model()->caption; }
     void setCaption(std::string_view caption) override { model()->caption = caption; }
@@ -196,12 +205,14 @@ public:
         return nullptr;
     }
     office::CommandBarControlPtr add(int type, std::optional<int> id, std::optional<std::string>,
-                                     std::optional<int> before, std::optional<bool>) override {
+                                     std::optional<int> before,
+                                     std::optional<bool> temporary) override {
         if (type != office::controlType::button && type != office::controlType::popup)
             throw Error(ErrorCode::InvalidArgument, "control type must be 1 or 10");
         auto l = list();
         auto control = std::make_shared<ControlModel>();
         control->type = type;
+        control->temporary = temporary.value_or(false);
         control->parent = l;
         if (id && *id != 1) {
             control->id = *id;
@@ -240,6 +251,7 @@ public:
 
     std::string name() const override { return bar()->name; }
     void setName(std::string_view name) override { bar()->name = name; }
+    bool builtIn() const override { return bar()->builtIn; }
     office::CommandBarControlsPtr controls() override {
         return makeControls(engine_, std::static_pointer_cast<ControlList>(bar()));
     }
@@ -250,7 +262,22 @@ public:
     int width() const override { return bar()->width; }
     int height() const override { return bar()->height; }
     int rowIndex() const override { return bar()->rowIndex; }
-    void setRowIndex(int rowIndex) override { bar()->rowIndex = rowIndex; }
+    void setRowIndex(int rowIndex) override {
+        auto b = bar();
+        auto& office = engine_->office();
+        if (rowIndex == office::barRow::last) {
+            b->rowIndex = office.nextRow(b->position, b.get());
+        } else if (rowIndex == office::barRow::first) {
+            // The bars already on that side move down a row.
+            for (const auto& other : office.bars)
+                if (other != b && other->position == b->position) ++other->rowIndex;
+            b->rowIndex = 1;
+        } else if (rowIndex < 1) {
+            throw Error(ErrorCode::InvalidArgument, "RowIndex must be a row, 0 or -1");
+        } else {
+            b->rowIndex = rowIndex;
+        }
+    }
     int position() const override { return bar()->position; }
     void setPosition(int position) override {
         auto b = bar();
@@ -258,7 +285,9 @@ public:
         if (position < office::barPosition::left || position > office::barPosition::floating ||
             b->position == office::barPosition::popup)
             throw Error(ErrorCode::InvalidArgument, "bar position must be 0 to 4");
+        if (b->position == position) return;
         b->position = position;
+        b->rowIndex = engine_->office().nextRow(position, b.get());
     }
     int protection() const override { return bar()->protection; }
     void setProtection(int protection) override { bar()->protection = protection; }
@@ -338,6 +367,7 @@ public:
         bar->menuBar = menuBar.value_or(false);
         bar->temporary = temporary.value_or(false);
         bar->visible = false;
+        bar->rowIndex = engine_->office().nextRow(bar->position, nullptr);
         engine_->office().bars.push_back(bar);
         return std::make_shared<BarImpl>(engine_, bar);
     }

@@ -18,6 +18,8 @@ struct ControlModel : ControlList {
     int id = 1;  // the built-in Id; 1 for custom controls
     int type = office::controlType::button;
     bool builtIn = false;
+    // Temporary controls are not kept in the toolbar file.
+    bool temporary = false;
     std::string caption, tag;
     bool visible = true;
     bool beginGroup = false;
@@ -48,6 +50,9 @@ public:
     std::vector<std::shared_ptr<BarModel>> bars;
     std::shared_ptr<BarModel> menuBar;
     int customBars = 0;  // for the names of unnamed bars
+    // The row after the last row of the docked bars on that side, for a bar
+    // that is moved there or asks for the last row.
+    int nextRow(int position, const BarModel* except) const;
 };
 
 }  // namespace spreadsheet::detail

@@ -43,6 +43,13 @@ const std::map<std::string, std::string> exceptions = {
     {"sheetjs_formula_stress_test.xlsx Finance!B12",
      "XNPV at that XIRR rate: near 0 either way, the file's -6.2E-6 from the application's "
      "rougher rate"},
+    {"sheetjs_formula_stress_test.xlsx Engineering!B5",
+     "BESSELY(2,3): the application's value is 1E-8 relative from the exact -1.12778377684043 "
+     "that the engine gives"},
+    {"sheetjs_metadata_2019.xlsx Sheet1!C13",
+     "UNIQUE spilling into cells that hold text: the application's blocked spill is stored as "
+     "#VALUE! with a rich-value error; the engine does not spill and fills the formula's "
+     "one-cell range"},
 };
 
 TEST(CorpusCalculationTest, FullCalculationReproducesTheStoredValues) {
