@@ -40,7 +40,6 @@ void AfterScriptDesktop::retitleForeground(std::string_view title) {
     scripted_.retitleForeground(title);
 }
 std::uint32_t AfterScriptDesktop::currentProcessId() { return scripted_.currentProcessId(); }
-bool AfterScriptDesktop::hostIsEditing() { return scripted_.hostIsEditing(); }
 void AfterScriptDesktop::sendKeys(const std::vector<sys::KeyStroke>& strokes) {
     scripted_.sendKeys(strokes);
 }

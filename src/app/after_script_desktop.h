@@ -30,7 +30,6 @@ public:
     sys::ForegroundWindow foreground() override;
     void retitleForeground(std::string_view title) override;
     std::uint32_t currentProcessId() override;
-    bool hostIsEditing() override;
     void sendKeys(const std::vector<sys::KeyStroke>& strokes) override;
     bool registerHotKey(ui::Window* owner, int id, unsigned modifiers, int virtualKey) override;
     bool unregisterHotKey(ui::Window* owner, int id) override;

@@ -17,6 +17,7 @@
 
 #include "app/command_bar_views.h"
 #include "app/hot_key_filter.h"
+#include "app/pane_dock.h"
 #include "app/pane_widget.h"
 #include "app/qt_desktop.h"
 #include "app/qt_popup_menu.h"
@@ -152,7 +153,6 @@ void MainWindow::buildDock() {
     dock_ = new QDockWidget("Vellumax System", this);
     dock_->setObjectName("VellumaxPane");
     dock_->setWidget(pane_);
-    dock_->setFeatures(QDockWidget::DockWidgetMovable);
     // No horizontal docking, as the task pane allows.
     dock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     if (addin.host().excelVersion != 12) {
@@ -162,6 +162,8 @@ void MainWindow::buildDock() {
     const bool right = addin.options().option(vellumax::OptionKey::paneSide) == 1;
     addDockWidget(right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea, dock_);
     resizeDocks({dock_}, {250}, Qt::Horizontal);
+    paneDock_ = new PaneDock(session_, *dock_, *this);
+    paneDock_->sync();
     connect(pane_, &PaneWidget::acted, this, &MainWindow::afterCommand);
     connect(pane_, &PaneWidget::mouseLeft, this, &MainWindow::dismissTooltips);
 }
@@ -265,6 +267,7 @@ void MainWindow::tick() {
     ticking_ = false;
     for (TooltipWindow* tooltip : tooltips_) tooltip->sync();
     pane_->refresh();
+    paneDock_->sync();
     if (stateSignature() != lastState_) refresh();
 }
 
@@ -276,6 +279,7 @@ void MainWindow::refresh() {
     refreshCalculationStatus();
     grid_->update();
     pane_->update();
+    paneDock_->sync();
     if (commandBars_) commandBars_->refresh();
     lastState_ = stateSignature();
 }

@@ -21,6 +21,7 @@ namespace app {
 class Session;
 class BitmapStore;
 class CommandBarViews;
+class PaneDock;
 class PaneWidget;
 class SheetGrid;
 class TooltipWindow;
@@ -96,6 +97,7 @@ private:
     SheetGrid* grid_ = nullptr;
     PaneWidget* pane_ = nullptr;
     QDockWidget* dock_ = nullptr;
+    PaneDock* paneDock_ = nullptr;
     QTabBar* sheetTabs_ = nullptr;
     QLabel* nameBox_ = nullptr;
     QLineEdit* formulaBar_ = nullptr;

@@ -10,6 +10,7 @@
 #include "app/session.h"
 #include "host/addin.h"
 #include "pane/pane.h"
+#include "platform/office/task_pane.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/mouse_input.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_system.h"
+#include "spreadsheet/application.h"
 
 namespace app {
 namespace {
@@ -90,11 +92,14 @@ PaneWidget::PaneWidget(Session& session, BitmapStore& bitmaps, QWidget* parent)
 }
 
 ui::Point PaneWidget::toScreen(QPoint widgetPoint) const {
-    return session_.hostWindow().clientToScreen({widgetPoint.x(), widgetPoint.y()});
+    const ui::Point point{widgetPoint.x(), widgetPoint.y()};
+    ui::Window* host = session_.hostWindow();
+    return host ? host->clientToScreen(point) : point;
 }
 
 QPoint PaneWidget::toWidget(ui::Point screenPoint) const {
-    ui::Point client = session_.hostWindow().screenToClient(screenPoint);
+    ui::Window* host = session_.hostWindow();
+    ui::Point client = host ? host->screenToClient(screenPoint) : screenPoint;
     return {client.x, client.y};
 }
 
@@ -129,11 +134,29 @@ void PaneWidget::syncCursor() {
 }
 
 void PaneWidget::resizeEvent(QResizeEvent*) {
-    session_.hostWindow().move(0, 0, width(), height());
+    followWidgetSize();
     session_.addin().pane().paneLayout();
     session_.windows().pumpAll();
     syncScrollBar();
     update();
+}
+
+void PaneWidget::followWidgetSize() {
+    ui::Window* host = session_.hostWindow();
+    auto& application = session_.application();
+    ui::Window* main = application.mainWindow();
+    if (!host || !main || !host->parent()) return;
+    // The main window grows or shrinks by what the widget's height changed,
+    // so that its docks keep the height the widget shows.
+    const ui::Rect mainRect = main->rect();
+    const int grow = height() - host->rect().height();
+    if (grow != 0)
+        application.moveMainWindow(
+            {mainRect.left, mainRect.top, mainRect.right, mainRect.bottom + grow});
+    // The user sizes the task pane through the widget; older versions size
+    // the pane by dragging its edge.
+    if (auto& pane = session_.addin().host().customTaskPane; pane && pane->width() != width())
+        pane->setWidth(width());
 }
 
 void PaneWidget::paintEvent(QPaintEvent*) {

@@ -59,6 +59,8 @@ private:
     void paintTabs(QPainter& painter, ui::TabControl& tabs);
     void paintToolbar(QPainter& painter, ui::Toolbar& toolbar);
     void paintEdit(QPainter& painter, ui::Edit& edit);
+    // The host window and the main window take the widget's size.
+    void followWidgetSize();
     void syncScrollBar();
     // Shows the cursor the pane chose.
     void syncCursor();

@@ -131,7 +131,7 @@ sys::ForegroundWindow QtDesktop::foreground() {
     QWidget* active = modal && modal->isVisible() ? modal : QApplication::activeWindow();
     const std::string title = active ? active->windowTitle().toStdString() : std::string();
     // The main window stands for the application's main window; dialogs are windows of their own.
-    ui::Window* window = active && active == dialogParent_ ? hostWindow_ : nullptr;
+    ui::Window* window = active && active == dialogParent_ ? mainWindow_ : nullptr;
     return {currentProcessId(), title, window};
 }
 

@@ -28,14 +28,14 @@ public:
 
     QtDesktop(const sys::Clock& clock, std::string userDataHome);
 
-    // The window boxes and dialogs belong to; the host window that stands for the main window;
-    // the mapping from Qt's global coordinates to the screen of the window system.
+    // The window boxes and dialogs belong to; the application's main window, which the
+    // program's window stands for; the mapping from Qt's global coordinates to the screen of the
+    // window system.
     void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
-    void setHostWindow(ui::Window* window) { hostWindow_ = window; }
+    void setMainWindow(ui::Window* window) { mainWindow_ = window; }
     void setScreenMapping(std::function<QPoint(QPoint)> toScreen) {
         toScreen_ = std::move(toScreen);
     }
-    void setEditing(bool editing) { editing_ = editing; }
     // Told about keystrokes the add-in synthesizes, so that the program can show them.
     void setKeysListener(std::function<void(const std::vector<sys::KeyStroke>&)> listener) {
         keysListener_ = std::move(listener);
@@ -53,7 +53,6 @@ public:
     sys::ForegroundWindow foreground() override;
     void retitleForeground(std::string_view title) override;
     std::uint32_t currentProcessId() override;
-    bool hostIsEditing() override { return editing_; }
     void sendKeys(const std::vector<sys::KeyStroke>& strokes) override;
     bool registerHotKey(ui::Window* owner, int id, unsigned modifiers, int virtualKey) override;
     bool unregisterHotKey(ui::Window* owner, int id) override;
@@ -72,10 +71,9 @@ private:
     const sys::Clock& clock_;
     std::string userDataHome_;
     QWidget* dialogParent_ = nullptr;
-    ui::Window* hostWindow_ = nullptr;
+    ui::Window* mainWindow_ = nullptr;
     std::function<QPoint(QPoint)> toScreen_;
     std::function<void(const std::vector<sys::KeyStroke>&)> keysListener_;
-    bool editing_ = false;
     std::vector<HotKey> hotKeys_;
 };
 

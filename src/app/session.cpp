@@ -12,14 +12,15 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/scripted_desktop.h"
+#include "platform/sys/text.h"
 #include "platform/ui/window_system.h"
 #include "spreadsheet/application.h"
 
 namespace app {
 namespace {
 
-// The size the host window has until the dock gives it one.
-constexpr ui::Rect kInitialHostRect{0, 0, 250, 600};
+// The size the main window has until the program's window gives it one.
+constexpr ui::Rect kInitialMainRect{0, 0, 1100, 600};
 
 class DesktopSession final : public Session {
 public:
@@ -28,6 +29,8 @@ public:
           windows_(clock_) {
         application_ = spreadsheet::Application::create();
         if (options.version) application_->setVersion(*options.version);
+        application_->createWindows(windows_, kInitialMainRect);
+        desktop_.setMainWindow(application_->mainWindow());
         driver::warnOnFailure([&] { driver::readHostToolbars(*application_, dataHome()); });
         driver::connectHostPrompts(*application_, desktop_);
         addin_ = std::make_unique<vellumax::Addin>(
@@ -35,20 +38,19 @@ public:
         if (options.updateUrl) addin_->host().updateAddress = *options.updateUrl;
         addin_->onConnection(application_, vellumax::ConnectMode::startup);
         driver::warnOnFailure([&] { driver::loadAddinRibbon(*application_, *addin_); });
-        hostWindow_ = &windows_.createWindow("PaneHost", "Vellumax System", nullptr,
-                                             kInitialHostRect, ui::wsVisible);
-        desktop_.setHostWindow(hostWindow_);
-        if (addin_->host().userControl) addin_->attachToHostWindow(hostWindow_);
+        // Version 12 offers its task panes once the add-in has started.
+        if (sys::parseLeadingInt(application_->version()) == 12)
+            addin_->ctpFactoryAvailable(application_->taskPaneFactory());
         windows_.pumpAll();
     }
 
     ui::WindowSystem& windows() override { return windows_; }
     spreadsheet::Application& application() override { return *application_; }
     vellumax::Addin& addin() override { return *addin_; }
-    ui::Window& hostWindow() override { return *hostWindow_; }
+    ui::Window* hostWindow() override { return addin_->host().ctpHostWindow; }
     sys::Desktop& desktop() override { return desktop_; }
     void runTimers() override { windows_.runDueTimers(); }
-    void setHostEditing(bool editing) override { desktop_.setEditing(editing); }
+    void setHostEditing(bool editing) override { application_->setEditing(editing); }
     std::optional<HotKeyTarget> findHotKey(unsigned modifiers, int virtualKey) override {
         auto found = desktop_.findHotKey(modifiers, virtualKey);
         if (!found) return std::nullopt;
@@ -73,7 +75,6 @@ private:
     ui::WindowSystem windows_;
     std::shared_ptr<spreadsheet::Application> application_;
     std::unique_ptr<vellumax::Addin> addin_;
-    ui::Window* hostWindow_ = nullptr;
     bool shutDown_ = false;
 };
 
@@ -88,7 +89,7 @@ public:
     ui::WindowSystem& windows() override { return runner_.windows(); }
     spreadsheet::Application& application() override { return runner_.application(); }
     vellumax::Addin& addin() override { return runner_.addin(); }
-    ui::Window& hostWindow() override { return runner_.hostWindow(); }
+    ui::Window* hostWindow() override { return runner_.hostWindow(); }
     sys::Desktop& desktop() override { return *desktop_; }
     void runTimers() override {
         // The virtual clock follows real time from the moment the script has run.
@@ -96,7 +97,7 @@ public:
         runner_.windows().advance(now - lastTick_);
         lastTick_ = now;
     }
-    void setHostEditing(bool editing) override { runner_.desktop().setEditing(editing); }
+    void setHostEditing(bool editing) override { runner_.application().setEditing(editing); }
     std::optional<HotKeyTarget> findHotKey(unsigned modifiers, int virtualKey) override {
         auto found = runner_.desktop().findHotKey(modifiers, virtualKey);
         if (!found) return std::nullopt;

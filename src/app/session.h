@@ -53,8 +53,9 @@ public:
     virtual ui::WindowSystem& windows() = 0;
     virtual spreadsheet::Application& application() = 0;
     virtual vellumax::Addin& addin() = 0;
-    // The stand-in for the task pane's window; the pane fills its client area.
-    virtual ui::Window& hostWindow() = 0;
+    // The window the pane lies in: the task pane's frame, or the dock area of
+    // older versions; null while it has none.
+    virtual ui::Window* hostWindow() = 0;
     virtual sys::Desktop& desktop() = 0;
     // Delivers the timer ticks that are due by now.
     virtual void runTimers() = 0;

@@ -74,6 +74,9 @@ void dumpBars(Runner&);
 void commandDialog(Runner&, CommandArgs&);
 // `dump dialogs` form of a dialog as it closed.
 void printDialog(std::ostream& out, const sys::ScriptedDesktop::ShownDialog& dialog);
+// The pane's place in the application: the user docks the task pane; `dump host`.
+void commandDock(Runner&, CommandArgs&);
+void dumpHost(Runner&);
 // What the pane and the workbooks hold.
 void commandDump(Runner&, CommandArgs&);
 

@@ -283,6 +283,7 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "options") return dumpOptions(runner);
     if (what == "dialogs") return dumpDialogs(runner);
     if (what == "menu") return dumpMenu(runner);
+    if (what == "host") return dumpHost(runner);
     if (what == "ribbon") return dumpRibbon(runner);
     if (what == "bars") return dumpBars(runner);
     throw ScriptError("dump: unknown \"" + what + "\"");

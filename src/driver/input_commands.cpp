@@ -11,6 +11,7 @@
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_system.h"
+#include "spreadsheet/application.h"
 
 namespace driver {
 namespace {
@@ -124,8 +125,8 @@ void commandForeground(Runner& runner, CommandArgs& args) {
     args.end();
     auto& desktop = runner.desktop();
     if (who == "host")
-        desktop.setForeground(
-            {desktop.currentProcessId(), title.value_or("Spreadsheet"), &runner.hostWindow()});
+        desktop.setForeground({desktop.currentProcessId(), title.value_or("Spreadsheet"),
+                               runner.application().mainWindow()});
     else if (who == "other")
         desktop.setForeground({kOtherProcessId, title.value_or("Other Application"), nullptr});
     else
@@ -137,7 +138,7 @@ void commandEditing(Runner& runner, CommandArgs& args) {
     args.end();
     if (state != "on" && state != "off")
         throw ScriptError("editing: \"" + state + "\" is neither on nor off");
-    runner.desktop().setEditing(state == "on");
+    runner.application().setEditing(state == "on");
 }
 
 void commandHold(Runner& runner, CommandArgs& args) {

@@ -1,6 +1,7 @@
 // Popup menus under the runner: `choose` queues the item to click in the next
 // menu shown; each menu shown is noted for `dump messages` and kept for
 // `dump menu`.
+#include "driver/captions.h"
 #include "driver/command_args.h"
 #include "driver/command_handlers.h"
 #include "driver/json_text.h"
@@ -10,13 +11,6 @@
 
 namespace driver {
 namespace {
-
-std::string withoutAmpersands(std::string_view caption) {
-    std::string text;
-    for (char c : caption)
-        if (c != '&') text += c;
-    return text;
-}
 
 std::string fileName(const std::string& path) {
     auto slash = path.find_last_of('/');

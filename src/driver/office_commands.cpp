@@ -1,6 +1,7 @@
 // The application's own user interface as the add-in extends it: the ribbon
 // tab of version 12, the command bars and the menu of older versions, and
 // the restart that shows what the application keeps of them.
+#include "driver/captions.h"
 #include "driver/command_args.h"
 #include "driver/command_handlers.h"
 #include "driver/json_text.h"
@@ -10,13 +11,6 @@
 
 namespace driver {
 namespace {
-
-std::string withoutAmpersands(std::string_view caption) {
-    std::string text;
-    for (char c : caption)
-        if (c != '&') text += c;
-    return text;
-}
 
 // The visible control of the list with this caption, as written or as shown without its "&".
 office::CommandBarControlPtr controlWithCaption(const office::CommandBarControlsPtr& controls,

@@ -10,14 +10,16 @@
 #include "platform/excel/error.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/scripted_desktop.h"
+#include "platform/sys/text.h"
 #include "platform/ui/window_system.h"
 #include "spreadsheet/application.h"
 
 namespace driver {
 namespace {
 
-// The stand-in for the task pane's window, whose client area the pane fills.
-constexpr ui::Rect kHostWindowRect{0, 0, 250, 600};
+// The application's main window: with the task pane's default width of 250,
+// the pane of version 12 is 250 x 600.
+constexpr ui::Rect kMainWindowRect{0, 0, 1000, 600};
 
 sys::LocalTime startTime(const RunnerOptions& options) {
     if (!options.now) return sys::SystemClock().now();
@@ -45,6 +47,7 @@ void Runner::startHost() {
         [this](const spreadsheet::PopupMenu& menu) { return showPopupMenu(*this, menu); });
     if (options.version) application_->setVersion(*options.version);
     application_->setUserControl(!options.automation);
+    application_->createWindows(*windows_, kMainWindowRect);
     warnOnFailure([&] { readHostToolbars(*application_, desktop_->userDataHome()); });
     sys::Desktop& addinDesktop = options.addinDesktop ? options.addinDesktop(*desktop_) : *desktop_;
     connectHostPrompts(*application_, addinDesktop);
@@ -61,21 +64,22 @@ void Runner::startHost() {
     addin_ = std::make_unique<vellumax::Addin>(
         vellumax::Platform{*windows_, addinDesktop, options.addinFilePath});
     if (options.updateUrl) addin_->host().updateAddress = *options.updateUrl;
+    // The host application is the foreground process while the script runs.
+    desktop_->setForeground(
+        {desktop_->currentProcessId(), "Spreadsheet", application_->mainWindow()});
     addin_->onConnection(application_, vellumax::ConnectMode::startup);
     warnOnFailure([&] { loadAddinRibbon(*application_, *addin_); });
-    hostWindow_ = &windows_->createWindow("PaneHost", "Vellumax System", nullptr, kHostWindowRect,
-                                          ui::wsVisible);
-    // The host application is the foreground process while the script runs.
-    desktop_->setForeground({desktop_->currentProcessId(), "Spreadsheet", hostWindow_});
-    if (addin_->host().userControl) {
-        addin_->attachToHostWindow(hostWindow_);
-    }
+    // Version 12 offers its task panes once the add-in has started.
+    if (sys::parseLeadingInt(application_->version()) == 12)
+        addin_->ctpFactoryAvailable(application_->taskPaneFactory());
     windows_->pumpAll();
     shutDown_ = false;
     closed_ = false;
 }
 
 Runner::~Runner() = default;
+
+ui::Window* Runner::hostWindow() { return addin_->host().ctpHostWindow; }
 
 void Runner::run(std::string_view script, const std::string& scriptFolder) {
     scriptFolder_ = scriptFolder;
@@ -128,7 +132,6 @@ void Runner::restart() {
     // The process ends: its windows and hot keys go with it.
     addin_.reset();
     application_.reset();
-    hostWindow_ = nullptr;
     desktop_->endProcess();
     windows_.reset();
     startHost();

@@ -75,8 +75,9 @@ public:
     ui::WindowSystem& windows() { return *windows_; }
     spreadsheet::Application& application() { return *application_; }
     vellumax::Addin& addin() { return *addin_; }
-    // The stand-in for the task pane's window and the application's main window.
-    ui::Window& hostWindow() { return *hostWindow_; }
+    // The window the pane lies in (the task pane's frame, or the dock area of
+    // older versions); null while the pane has none.
+    ui::Window* hostWindow();
 
     // A line for `dump messages`, which prints the lines noted and the message boxes and
     // dialogs shown in the order they happened.
@@ -105,7 +106,6 @@ private:
     std::unique_ptr<sys::ScriptedDesktop> desktop_;
     std::unique_ptr<ui::WindowSystem> windows_;
     std::shared_ptr<spreadsheet::Application> application_;
-    ui::Window* hostWindow_ = nullptr;
     std::unique_ptr<vellumax::Addin> addin_;
     bool shutDown_ = false;
     bool closed_ = false;

@@ -4,6 +4,7 @@
 #include "explorer/explorer.h"
 #include "favorites/favorites.h"
 #include "host/handler_edge.h"
+#include "host/task_pane_events_sink.h"
 #include "organizer/organizer.h"
 #include "pane/caption_click_sink.h"
 #include "pane/pane.h"
@@ -38,6 +39,7 @@ Addin::Addin(Platform platform)
       favorites_(std::make_unique<Favorites>(*this)),
       organizer_(std::make_unique<Organizer>(*this)),
       appEventsSink_(std::make_unique<AppEventsSink>(*this)),
+      ctpEventsSink_(std::make_unique<TaskPaneEventsSink>(*this)),
       menuClickSink_(std::make_unique<CaptionClickSink>(pane_->dispatcher)),
       barClickSink_(std::make_unique<CaptionClickSink>(pane_->dispatcher)) {
     host_.updateAddress = VELLUMAX_UPDATE_URL;
@@ -45,6 +47,7 @@ Addin::Addin(Platform platform)
 
 Addin::~Addin() {
     if (host_.wordAppSW) host_.wordAppSW->disconnectEvents(appEventsSink_.get());
+    if (host_.customTaskPane) host_.customTaskPane->disconnectEvents(ctpEventsSink_.get());
 }
 
 HResult Addin::onConnection(excel::ApplicationPtr application, ConnectMode connectMode) {

@@ -24,6 +24,7 @@ class Explorer;
 class Favorites;
 class Organizer;
 class AppEventsSink;
+class TaskPaneEventsSink;
 class CaptionClickSink;
 
 // How the host application loads the add-in.
@@ -57,6 +58,8 @@ public:
     HResult onAddInsUpdate() { return HResult::ok; }
     HResult onStartupComplete();
     HResult onBeginShutdown();
+    // Version 12 offers the factory of task panes; the pane goes into one.
+    HResult ctpFactoryAvailable(office::CTPFactoryPtr factory);
 
     // The ribbon XML, the same for every ribbonId; refused under automation
     // and without a place for the text.
@@ -71,16 +74,24 @@ public:
     void deleteMenu();
     void createMenu();
 
-    // The host gives the pane its window: the pane becomes its child and the
-    // top-most ancestor is taken as the application's main window.
-    void attachToHostWindow(ui::Window* hostWindow);
+    // Older versions: the main window, the first top-level "XLMAIN" window.
+    void findExcelMainWindow();
+    // Older versions: the dock area that holds the pane's bar, into host().ctpHostWindow.
+    void findDockWindow();
+    // Older versions, on every pane timer tick until it succeeds once: puts the
+    // pane over its bar.
+    void showPaneFirstTime();
     // Puts the pane into the host window (host().ctpHostWindow) and fills it.
     void showPaneInHost();
+    // The task pane was docked elsewhere: remembers the side.
+    void onDockPositionStateChange();
+    // The placement commands.
+    void switchPaneSide();
+    void toggleHideShow();
+    void quickToggle();
     // The pane's system-wide hot keys.
     void registerHotKeys();
     void unregisterHotKeys();
-    // Hides or shows the pane, flipping OptionKey::paneShown.
-    void toggleHideShow();
 
     HostState& host() { return host_; }
     OptionsStore& options() { return *options_; }
@@ -104,6 +115,7 @@ private:
     std::unique_ptr<Favorites> favorites_;
     std::unique_ptr<Organizer> organizer_;
     std::unique_ptr<AppEventsSink> appEventsSink_;
+    std::unique_ptr<TaskPaneEventsSink> ctpEventsSink_;
     std::unique_ptr<CaptionClickSink> menuClickSink_;
     std::unique_ptr<CaptionClickSink> barClickSink_;
 };

@@ -37,8 +37,13 @@ struct HostState {
     bool shutdownRequested = false;
 
     ui::Window* excelMainWindow = nullptr;
-    // The window the pane becomes a child of and takes its size from.
+    // The window the pane becomes a child of and takes its size from: the
+    // task pane's frame in version 12, else the dock area of the pane's bar.
     ui::Window* ctpHostWindow = nullptr;
+    // Version 12: the task pane that holds the pane.
+    office::CustomTaskPanePtr customTaskPane;
+    // Older versions: the pane has been put into its bar's dock area.
+    bool paneShownOnce = false;
     std::uint32_t excelProcessId = 0;
     // The hot keys are in force; they are to be put in force when the host comes to the foreground.
     bool hotKeysActive = false;

@@ -1,5 +1,4 @@
-// Putting the pane into the host window, showing and hiding it, and the
-// pane's system-wide hot keys.
+// Putting the pane into the host window, and the pane's system-wide hot keys.
 #include "explorer/explorer.h"
 #include "host/addin.h"
 #include "pane/pane.h"
@@ -10,14 +9,6 @@
 #include "store/options_store.h"
 
 namespace vellumax {
-
-void Addin::attachToHostWindow(ui::Window* hostWindow) {
-    host_.ctpHostWindow = hostWindow;
-    ui::Window* top = hostWindow;
-    while (top && top->parent()) top = top->parent();
-    host_.excelMainWindow = top;
-    showPaneInHost();
-}
 
 void Addin::showPaneInHost() {
     auto& pane = *pane_;
@@ -49,12 +40,6 @@ void Addin::unregisterHotKeys() {
     // 1100 has never been registered; releasing it is harmless.
     for (int id = 100; id <= 1100; id += 100)
         platform_.desktop.unregisterHotKey(pane_->windows.paneMainWindow, id);
-}
-
-void Addin::toggleHideShow() {
-    int& shown = options_->option(OptionKey::paneShown);
-    shown = shown != 0 ? 0 : 1;
-    pane_->windows.paneMainWindow->show(shown == 1);
 }
 
 }  // namespace vellumax

@@ -68,14 +68,12 @@ void uninstallMenus(Addin& addin) {
                            sys::Buttons::yesNo, sys::Icon::warning) != sys::Answer::yes)
         return;
     auto& host = addin.host();
-    if (auto bars = host.wordAppSW->commandBars()) {
-        if (auto menuBar = bars->activeMenuBar())
-            if (auto controls = menuBar->controls())
-                if (auto menu = controls->item("&Vellumax")) menu->remove();
+    if (host.wordAppSW->commandBars()) {
+        addin.deleteMenu();
         if (host.excelVersion != 12)
             host.wordAppSW->setShowWindowsInTaskbar(
                 static_cast<std::int16_t>(addin.options().option(OptionKey::taskbarSetting)) != 0);
-        if (auto bar = bars->item("VellumaxCommandBar")) bar->remove();
+        addin.deleteCommandBar();
     }
     desktop.messageBox(nullptr,
                        "Menus have been succesfully removed. To completely remove Vellumax, run "

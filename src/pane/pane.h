@@ -91,6 +91,9 @@ private:
     void onHotKey(const ui::HotKey& key);
     // Makes the target the caret, scrolls to it and navigates to it like a click.
     void selectByKey(ui::TreeView& tree, ui::TreeItem* target);
+    // Older versions: the pane's width and left edge from its bar, following
+    // a drag of the pane's edge.
+    void olderVersionBarExtent(int cursorX, int& width, int& left);
     void onTimer(int id);
     void claimHotKeysWithForeground();
     void focusFollowsMouse();

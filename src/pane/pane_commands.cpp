@@ -53,8 +53,8 @@ constexpr std::array<PaneCommandEntry, 26> kCommands{{
     {C::nextTab, "", [](Addin& addin) { addin.pane().selectNeighbourTab(true); }},
     {C::previousTab, "", [](Addin& addin) { addin.pane().selectNeighbourTab(false); }},
     {C::hideShowPane, "", [](Addin& addin) { addin.toggleHideShow(); }},
-    {C::switchPaneSide, "", nullptr},
-    {C::quickToggle, "", nullptr},
+    {C::switchPaneSide, "", [](Addin& addin) { addin.switchPaneSide(); }},
+    {C::quickToggle, "", [](Addin& addin) { addin.quickToggle(); }},
     {C::optionsDialog, "", [](Addin& addin) { showOptionsDialog(addin); }},
     {C::help, "", [](Addin& addin) { addin.desktop().shellOpen(addin.host().helpFilePath); }},
 }};

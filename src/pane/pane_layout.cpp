@@ -2,7 +2,9 @@
 #include <algorithm>
 
 #include "host/addin.h"
+#include "host/handler_edge.h"
 #include "pane/pane.h"
+#include "platform/office/command_bars.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/tab_control.h"
@@ -37,14 +39,19 @@ void Pane::paneLayout() {
         layout.searchBoxHeight = 21;
     }
 
+    auto screenCursor = addin_.desktop().cursorPos();
+    const int cursorX = windows.paneMainWindow->screenToClient({screenCursor.x, screenCursor.y}).x;
+
     ui::Rect hostRect = host.ctpHostWindow ? host.ctpHostWindow->clientRect() : ui::Rect{};
     int width = 0;
     int left = 0;
     if (host.excelVersion == 12) width = hostRect.right;
+    if (host.excelVersion != 12) olderVersionBarExtent(cursorX, width, left);
 
     int bottom = hostRect.bottom - bottomReserve;
+    // The pane keeps its visibility: showing it here would undo the placement
+    // commands that hide it until the next layout.
     windows.paneMainWindow->move(left, 0, width + 1, bottom);
-    windows.paneMainWindow->show(true);
     windows.hwndToolbar->move(width - 79, -4, windows.hwndToolbar->rect().width(),
                               windows.hwndToolbar->rect().height());
     windows.hwndToolbar->show(true);
@@ -61,6 +68,30 @@ void Pane::paneLayout() {
     windows.hwndTab->setItemSize({(width - 70) / 4 - 2, layout.tabHeight});
     windows.hwndSearchBox->move(0, bottom - layout.searchBoxHeight, width, layout.searchBoxHeight);
     layout.paneWidth = width + 1;
+}
+
+void Pane::olderVersionBarExtent(int cursorX, int& width, int& left) {
+    // The pane lies over its bar, whose one button's Height carries the pane's width.
+    auto& host = addin_.host();
+    auto& options = addin_.options();
+    auto& bar = host.paneCommandBar;
+    auto& button = host.quickToggleButton;
+    const int side = options.option(OptionKey::paneSide);
+    auto resizeTo = [&](int paneWidth) {
+        if (button) button->setHeight(paneWidth);
+        options.option(OptionKey::paneWidth) = paneWidth;
+    };
+    absentOnError([&] {
+        if (side == 0 && layout.paneResizing) resizeTo(cursorX);
+        if (side == 1 && bar && layout.paneResizing) {
+            // Left of the pane's edge (x < 0) the pane grows by the distance.
+            if (cursorX != 0) resizeTo(bar->width() - cursorX);
+        }
+        if (bar) {
+            width = bar->width();
+            left = bar->left();
+        }
+    });
 }
 
 }  // namespace vellumax

@@ -4,6 +4,7 @@
 #include "host/addin.h"
 #include "host/handler_edge.h"
 #include "pane/pane.h"
+#include "platform/excel/window_classes.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/edit.h"
@@ -114,7 +115,18 @@ ui::Result Pane::onItemExpanding(const ui::Notify& notify) {
     return 0;
 }
 
-bool Pane::excelIsEditing() const { return addin_.desktop().hostIsEditing(); }
+bool Pane::excelIsEditing() const {
+    // The application edits a cell in a window of its own inside the desk.
+    auto* main = addin_.host().excelMainWindow;
+    if (!main) return false;
+    for (ui::Window* desk : main->children()) {
+        if (desk->className() != excel::windowClass::desk) continue;
+        for (ui::Window* child : desk->children())
+            if (child->className() == excel::windowClass::cellEditor) return true;
+        return false;
+    }
+    return false;
+}
 
 void Pane::showInfo(const std::string& text) {
     windows.infoArea->setText(items.infoItem, text);

@@ -121,6 +121,11 @@ void Pane::createPaneWindows() {
     for (int i = 0; i < static_cast<int>(kTabTexts.size()); ++i)
         windows.hwndTab->insertTab(i, std::string(kTabTexts[i]));
 
+    if (addin_.host().excelVersion != 12) {
+        addin_.findExcelMainWindow();
+        addin_.findDockWindow();
+    }
+    // The first showing finds the dock window again.
     addin_.host().ctpHostWindow = nullptr;
 
     for (auto* tree : {windows.hwndTree, windows.hwndTreeFavs, windows.titleStrip})

@@ -22,6 +22,8 @@ void Pane::onTimer(int id) {
     if (id != paneTimerId) return;
     auto& explorer = addin_.explorer();
     claimHotKeysWithForeground();
+    auto& host = addin_.host();
+    if (host.excelVersion != 12 && !host.paneShownOnce) addin_.showPaneFirstTime();
     focusFollowsMouse();
     drag.autoScroll();
     showToolbarTooltips();

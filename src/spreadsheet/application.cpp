@@ -6,6 +6,8 @@
 #include "spreadsheet/calc/calculation.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
+#include "spreadsheet/detail/host_windows.h"
+#include "spreadsheet/detail/office_model.h"
 #include "spreadsheet/detail/sheet_ops.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
@@ -223,7 +225,35 @@ void Application::setShowWindowsInTaskbar(bool on) { engine_->showWindowsInTaskb
 void Application::connectEvents(excel::AppEvents* sink) { engine_->connect(sink); }
 void Application::disconnectEvents(excel::AppEvents* sink) { engine_->disconnect(sink); }
 
-void Application::setVersion(std::string version) { engine_->version = std::move(version); }
+void Application::setVersion(std::string version) {
+    engine_->version = std::move(version);
+    engine_->arrangeWindows();
+}
+
+void Application::createWindows(ui::WindowSystem& windows, ui::Rect mainRect) {
+    engine_->hostWindows = std::make_unique<detail::HostWindows>(windows, mainRect);
+    engine_->arrangeWindows();
+}
+ui::Window* Application::mainWindow() const {
+    return engine_->hostWindows ? &engine_->hostWindows->main() : nullptr;
+}
+void Application::moveMainWindow(ui::Rect mainRect) {
+    if (!engine_->hostWindows) return;
+    engine_->hostWindows->moveMain(mainRect);
+    engine_->arrangeWindows();
+}
+void Application::setEditing(bool editing) {
+    if (engine_->hostWindows) engine_->hostWindows->setEditing(editing);
+}
+office::CTPFactoryPtr Application::taskPaneFactory() {
+    return detail::makeTaskPaneFactory(engine_);
+}
+bool Application::dockTaskPaneByUser(int position) {
+    auto& panes = engine_->office().taskPanes;
+    if (panes.empty() || !detail::dockAllowed(*panes.front(), position)) return false;
+    detail::moveTaskPane(engine_, panes.front(), position);
+    return true;
+}
 void Application::setUserControl(bool userControl) { engine_->userControl = userControl; }
 void Application::setHasCommandBars(bool has) { engine_->hasCommandBars = has; }
 void Application::setUserName(std::string name) { engine_->userName = std::move(name); }

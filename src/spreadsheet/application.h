@@ -9,13 +9,19 @@
 #include <vector>
 
 #include "platform/excel/application.h"
+#include "platform/office/task_pane.h"
 #include "platform/sys/picture.h"
+#include "platform/ui/geometry.h"
 #include "spreadsheet/custom_ui.h"
 #include "spreadsheet/model.h"
 
 namespace sys {
 class Clock;
 }
+namespace ui {
+class Window;
+class WindowSystem;
+}  // namespace ui
 
 namespace spreadsheet {
 
@@ -155,6 +161,21 @@ public:
     std::shared_ptr<Workbook> workbook(std::string_view name);
     std::shared_ptr<Workbook> workbook(int index);
 
+    // The application's windows in the host's window system: the main window
+    // "XLMAIN" at mainRect (screen coordinates) with its dock areas, docked
+    // command bars, task panes and desk. Called once, before the add-in connects.
+    void createWindows(ui::WindowSystem& windows, ui::Rect mainRect);
+    // Null before createWindows.
+    ui::Window* mainWindow() const;
+    // The user moved or resized the main window.
+    void moveMainWindow(ui::Rect mainRect);
+    // Cell-edit mode: the desk holds the cell editor window while it is on.
+    void setEditing(bool editing);
+    // The factory of custom task panes that the application offers add-ins.
+    office::CTPFactoryPtr taskPaneFactory();
+    // The user drags the first task pane to a dock position; false, and
+    // nothing moves, when there is none or its restriction forbids it.
+    bool dockTaskPaneByUser(int position);
     // The add-in's ribbon: the tabs built from its custom-UI XML (throws
     // excel::Error when the XML is not valid, keeping the tabs there were),
     // and what runs the callbacks their buttons name.

@@ -20,7 +20,7 @@ TEST_F(AppTest, PaneWindowsLieWhereTheLayoutPutsThem) {
         const int search = home ? 0 : 21;
         const int info = home ? 0 : pane.layout.infoPanelHeight;
 
-        EXPECT_EQ(paneWidget().widgetRect(session_->hostWindow()), QRect(0, 0, width, height));
+        EXPECT_EQ(paneWidget().widgetRect(*session_->hostWindow()), QRect(0, 0, width, height));
         EXPECT_EQ(paneWidget().widgetRect(*pane.windows.paneMainWindow),
                   QRect(0, 0, width + 1, height));
         EXPECT_EQ(paneWidget().widgetRect(*pane.windows.hwndTab),

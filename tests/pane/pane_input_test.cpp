@@ -185,11 +185,11 @@ TEST(PaneInput, AltSTogglesThePaneAndAltUpDownWalkTheTree) {
     auto& pane = f.runner().addin().pane();
     // The toggle starts unset, so its first use shows the pane that is already shown.
     f.run("key alt+s\n");
-    EXPECT_TRUE(pane.windows.paneMainWindow->isVisible());
+    EXPECT_TRUE(pane.windows.paneMainWindow->isShown());
     f.run("key alt+s\n");
-    EXPECT_FALSE(pane.windows.paneMainWindow->isVisible());
+    EXPECT_FALSE(pane.windows.paneMainWindow->isShown());
     f.run("key alt+s\n");
-    EXPECT_TRUE(pane.windows.paneMainWindow->isVisible());
+    EXPECT_TRUE(pane.windows.paneMainWindow->isShown());
 
     auto& tree = *pane.windows.hwndTree;
     f.run("key alt+right\nkey alt+right\nkey alt+down\n");

@@ -55,7 +55,7 @@ TEST(PaneLayout, OptionsThatHideStrips) {
 TEST(PaneLayout, ANarrowHostKeepsTheTabStripTenPixelsWide) {
     RunnerFixture f;
     auto& pane = f.runner().addin().pane();
-    f.runner().hostWindow().move(0, 0, 60, 300);
+    f.runner().hostWindow()->move(0, 0, 60, 300);
     pane.paneLayout();
     EXPECT_EQ(pane.windows.hwndTab->rect().width(), 10);
     EXPECT_EQ(pane.windows.hwndTab->itemSize().cx, (60 - 70) / 4 - 2);

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/office/fwd.h"
+
+namespace ui {
+class Window;
+}
 
 namespace office {
 
@@ -24,6 +29,20 @@ inline constexpr int noHorizontal = 2;
 inline constexpr int noVertical = 3;
 }  // namespace dockRestrict
 
+// The dispatch id of the standard window-handle property of a control.
+inline constexpr int dispatchIdWindowHandle = -515;
+// The locale of dispatch calls that take the system's default.
+inline constexpr int localeSystemDefault = 2048;
+
+// The control a task pane shows, reached through its dispatch interface.
+class ContentControl {
+public:
+    virtual ~ContentControl() = default;
+    // A property get by dispatch id (no arguments) of a window-valued property;
+    // nullopt when the call fails.
+    virtual std::optional<ui::Window*> getWindowProperty(int dispatchId, int locale) = 0;
+};
+
 // The events of a custom task pane.
 class TaskPaneEvents {
 public:
@@ -31,8 +50,8 @@ public:
     virtual void dockPositionStateChange(CustomTaskPanePtr pane) = 0;
 };
 
-// A pane the application docks beside its workbook windows. The window that
-// hosts the content control is added with the window layer.
+// A pane the application docks at an edge of its main window, showing a
+// content control in a window of its own.
 class CustomTaskPane {
 public:
     virtual ~CustomTaskPane() = default;
@@ -40,9 +59,14 @@ public:
     virtual bool visible() const = 0;
     virtual void setVisible(bool visible) = 0;
     virtual int dockPosition() const = 0;
+    // Fails for a position the dock restriction forbids.
     virtual void setDockPosition(int position) = 0;
     virtual int dockPositionRestrict() const = 0;
     virtual void setDockPositionRestrict(int restrict) = 0;
+    virtual int width() const = 0;
+    virtual void setWidth(int width) = 0;
+    // Null when the control could not be created.
+    virtual ContentControlPtr contentControl() = 0;
     virtual void connectEvents(TaskPaneEvents* sink) = 0;
     virtual void disconnectEvents(TaskPaneEvents* sink) = 0;
 };

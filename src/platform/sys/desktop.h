@@ -103,8 +103,6 @@ public:
     // Gives the foreground window a new title (the application's own prompts).
     virtual void retitleForeground(std::string_view title) = 0;
     virtual std::uint32_t currentProcessId() = 0;
-    // True while the spreadsheet application is in cell-edit mode.
-    virtual bool hostIsEditing() = 0;
     // Delivers the key events, in order, to the application that has the keyboard.
     virtual void sendKeys(const std::vector<KeyStroke>& strokes) = 0;
     // System-wide hot key: the chord (modifier bits, virtual key) posts a hot-key message with id

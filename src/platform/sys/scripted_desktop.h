@@ -77,7 +77,6 @@ public:
     ForegroundWindow foreground() override { return foreground_; }
     void retitleForeground(std::string_view title) override { foreground_.title = title; }
     std::uint32_t currentProcessId() override { return processId_; }
-    bool hostIsEditing() override { return editing_; }
     void sendKeys(const std::vector<KeyStroke>& strokes) override;
     bool registerHotKey(ui::Window* owner, int id, unsigned modifiers, int virtualKey) override;
     bool unregisterHotKey(ui::Window* owner, int id) override;
@@ -112,7 +111,6 @@ public:
     void setCursorPos(ScreenPoint point) { cursor_ = point; }
     void setForeground(ForegroundWindow window) { foreground_ = std::move(window); }
     void setCurrentProcessId(std::uint32_t id) { processId_ = id; }
-    void setEditing(bool editing) { editing_ = editing; }
     void setUserDataHome(std::string folder) { userDataHome_ = std::move(folder); }
     // The host process ended: the system drops the hot keys its windows held,
     // and none of its windows is in the foreground any more.
@@ -185,7 +183,6 @@ private:
     ScreenPoint cursor_;
     ForegroundWindow foreground_;
     std::uint32_t processId_ = 1;
-    bool editing_ = false;
     std::vector<SentKeys> sentKeys_;
     std::vector<HotKey> hotKeys_;
     std::vector<HotKey> reserved_;

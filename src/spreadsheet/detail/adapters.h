@@ -13,10 +13,17 @@
 namespace spreadsheet::detail {
 
 class Engine;
+struct TaskPaneModel;
 
 excel::WindowPtr makeWindow(std::shared_ptr<Engine> engine, std::weak_ptr<model::Workbook> book);
 excel::DialogsPtr makeDialogs(std::shared_ptr<Engine> engine);
 office::CommandBarsPtr makeCommandBars(std::shared_ptr<Engine> engine);
+office::CTPFactoryPtr makeTaskPaneFactory(std::shared_ptr<Engine> engine);
+// Whether the pane's dock restriction lets it dock at the position.
+bool dockAllowed(const TaskPaneModel& pane, int position);
+// Docks the pane at the position and raises DockPositionStateChange when it moved.
+void moveTaskPane(const std::shared_ptr<Engine>& engine, const std::shared_ptr<TaskPaneModel>& pane,
+                  int position);
 
 // Collections of a workbook.
 excel::SheetsPtr makeSheets(std::shared_ptr<Engine> engine, std::weak_ptr<model::Workbook> book);

@@ -7,6 +7,7 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/text.h"
 #include "spreadsheet/detail/adapters.h"
+#include "spreadsheet/detail/host_windows.h"
 #include "spreadsheet/detail/office_model.h"
 #include "spreadsheet/detail/sheet_clone.h"
 #include "spreadsheet/detail/text.h"
@@ -71,10 +72,17 @@ std::string copyName(const model::Workbook& book, std::string_view name) {
 
 }  // namespace
 
-Engine::Engine() : office_(std::make_unique<OfficeModel>()) {}
+Engine::Engine() : office_(std::make_unique<OfficeModel>()) {
+    office_->onChange = [this] { arrangeWindows(); };
+}
 Engine::~Engine() = default;
 
 OfficeModel& Engine::office() { return *office_; }
+
+void Engine::arrangeWindows() {
+    // The ribbon of version 12 takes the command bars' place.
+    if (hostWindows) hostWindows->arrange(*office_, sys::parseLeadingInt(version) != 12);
+}
 
 void Engine::setScreenUpdating(bool on) {
     screenUpdating = on;

@@ -27,6 +27,7 @@ class Calculation;
 namespace spreadsheet::detail {
 
 class OfficeModel;
+class HostWindows;
 
 // What Range::copy left on the clipboard.
 struct Clipboard {
@@ -84,6 +85,10 @@ public:
     int nextBookNumber = 1;
 
     OfficeModel& office();
+    // The application's windows; null until a host gives it a window system.
+    std::unique_ptr<HostWindows> hostWindows;
+    // Lays the windows out again after a change of bars, task panes or the main window.
+    void arrangeWindows();
 
     // The workbook's calculation, made on first use.
     calc::Calculation& calculation(model::Workbook& book);

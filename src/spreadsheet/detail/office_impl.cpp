@@ -118,16 +118,26 @@ public:
     std::string tag() const override { return model()->tag; }
     void setTag(std::string_view tag) override { model()->tag = tag; }
     bool visible() const override { return model()->visible; }
-    void setVisible(bool visible) override { model()->visible = visible; }
+    void setVisible(bool visible) override {
+        model()->visible = visible;
+        engine_->office().changed();
+    }
     bool beginGroup() const override { return model()->beginGroup; }
     void setBeginGroup(bool beginGroup) override { model()->beginGroup = beginGroup; }
     int width() const override { return model()->width; }
-    void setWidth(int width) override { model()->width = width; }
+    void setWidth(int width) override {
+        model()->width = width;
+        engine_->office().changed();
+    }
     int height() const override { return model()->height; }
-    void setHeight(int height) override { model()->height = height; }
+    void setHeight(int height) override {
+        model()->height = height;
+        engine_->office().changed();
+    }
     void remove() override {
         auto control = model();
         if (auto parent = control->parent.lock()) std::erase(parent->controls, control);
+        engine_->office().changed();
     }
 };
 
@@ -225,6 +235,7 @@ public:
             position = std::size_t(*before - 1);
         }
         l->controls.insert(l->controls.begin() + long(position), control);
+        engine_->office().changed();
         return makeControl(engine_, control);
     }
 
@@ -250,15 +261,24 @@ public:
         : engine_(std::move(engine)), bar_(std::move(bar)) {}
 
     std::string name() const override { return bar()->name; }
-    void setName(std::string_view name) override { bar()->name = name; }
+    void setName(std::string_view name) override {
+        bar()->name = name;
+        engine_->office().changed();
+    }
     bool builtIn() const override { return bar()->builtIn; }
     office::CommandBarControlsPtr controls() override {
         return makeControls(engine_, std::static_pointer_cast<ControlList>(bar()));
     }
     int left() const override { return bar()->left; }
-    void setLeft(int left) override { bar()->left = left; }
+    void setLeft(int left) override {
+        bar()->left = left;
+        engine_->office().changed();
+    }
     int top() const override { return bar()->top; }
-    void setTop(int top) override { bar()->top = top; }
+    void setTop(int top) override {
+        bar()->top = top;
+        engine_->office().changed();
+    }
     int width() const override { return bar()->width; }
     int height() const override { return bar()->height; }
     int rowIndex() const override { return bar()->rowIndex; }
@@ -277,6 +297,7 @@ public:
         } else {
             b->rowIndex = rowIndex;
         }
+        engine_->office().changed();
     }
     int position() const override { return bar()->position; }
     void setPosition(int position) override {
@@ -288,15 +309,20 @@ public:
         if (b->position == position) return;
         b->position = position;
         b->rowIndex = engine_->office().nextRow(position, b.get());
+        engine_->office().changed();
     }
     int protection() const override { return bar()->protection; }
     void setProtection(int protection) override { bar()->protection = protection; }
     bool visible() const override { return bar()->visible; }
-    void setVisible(bool visible) override { bar()->visible = visible; }
+    void setVisible(bool visible) override {
+        bar()->visible = visible;
+        engine_->office().changed();
+    }
     void remove() override {
         auto b = bar();
         if (b->builtIn) throw Error(ErrorCode::NotAvailable, "a built-in bar cannot be deleted");
         std::erase(engine_->office().bars, b);
+        engine_->office().changed();
     }
     void showPopup(std::optional<int> x, std::optional<int> y) override {
         auto b = bar();
@@ -369,6 +395,7 @@ public:
         bar->visible = false;
         bar->rowIndex = engine_->office().nextRow(bar->position, nullptr);
         engine_->office().bars.push_back(bar);
+        engine_->office().changed();
         return std::make_shared<BarImpl>(engine_, bar);
     }
     office::CommandBarPtr activeMenuBar() override {
