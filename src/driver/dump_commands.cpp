@@ -236,6 +236,27 @@ void dumpCells(Runner& runner, CommandArgs& args) {
     }
 }
 
+// `dump columns BOOK SHEET RANGE` and `dump rows BOOK SHEET RANGE`: the width
+// of each column or the height of each row of the range, area by area.
+void dumpColumnsOrRows(Runner& runner, CommandArgs& args, bool columns) {
+    std::string bookName = args.word("workbook");
+    std::string sheetName = args.word("sheet");
+    std::string address = args.word("range");
+    args.end();
+    auto book = runner.application().workbook(bookName);
+    if (!book) throw ScriptError("no such workbook \"" + bookName + "\"");
+    auto sheet = book->worksheet(sheetName);
+    if (!sheet) throw ScriptError("no worksheet \"" + sheetName + "\" in \"" + bookName + "\"");
+    auto areas = sheet->range(address)->areas();
+    for (int a = 1; a <= areas->count(); ++a) {
+        auto area = areas->item(a);
+        if (columns)
+            printColumnWidths(runner.out(), *area);
+        else
+            printRowHeights(runner.out(), *area);
+    }
+}
+
 void dumpDialogs(Runner& runner) {
     const auto& dialogs = runner.desktop().dialogs();
     for (; runner.dialogsDumped < dialogs.size(); ++runner.dialogsDumped)
@@ -276,6 +297,8 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "tree") return dumpTree(runner, args);
     if (what == "draw") return dumpDraw(runner, args);
     if (what == "cells") return dumpCells(runner, args);
+    if (what == "columns") return dumpColumnsOrRows(runner, args, true);
+    if (what == "rows") return dumpColumnsOrRows(runner, args, false);
     if (what == "file") return dumpFile(runner, args);
     args.end();
     if (what == "excel") return dumpExcel(runner);

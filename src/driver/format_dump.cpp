@@ -1,6 +1,7 @@
 #include "driver/format_dump.h"
 
 #include <charconv>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,6 +20,16 @@ std::string number(double value) {
     char buffer[32];
     auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
+}
+
+// Rounded to two decimals, without trailing zeros: 8.43, 17, 12.5.
+std::string twoDecimals(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    std::string text = buffer;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
 }
 
 std::string_view alignmentName(int alignment) {
@@ -79,6 +90,23 @@ void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
                 out << " link=" << jsonString(target) << " tip=" << jsonString(link->screenTip);
             }
         out << '\n';
+    }
+}
+
+void printColumnWidths(std::ostream& out, excel::Range& area) {
+    auto columns = area.columns();
+    for (int i = 1, count = int(columns->count()); i <= count; ++i) {
+        auto column = columns->item(i);
+        out << "column " << spreadsheet::columnLetters(column->column())
+            << " width=" << twoDecimals(column->columnWidth()) << '\n';
+    }
+}
+
+void printRowHeights(std::ostream& out, excel::Range& area) {
+    auto rows = area.rows();
+    for (int i = 1, count = int(rows->count()); i <= count; ++i) {
+        auto row = rows->item(i);
+        out << "row " << row->row() << " height=" << twoDecimals(row->rowHeight()) << '\n';
     }
 }
 

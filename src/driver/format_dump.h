@@ -4,6 +4,9 @@
 
 #include "spreadsheet/address.h"
 
+namespace excel {
+class Range;
+}
 namespace spreadsheet {
 class Worksheet;
 }
@@ -15,5 +18,9 @@ namespace driver {
 // then its merged area and hyperlink when it has them.
 void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
                       const spreadsheet::Rect& area);
+// `column LETTER width=W` per column, and `row N height=H` per row, of a
+// one-area range; widths and heights with up to two decimals.
+void printColumnWidths(std::ostream& out, excel::Range& area);
+void printRowHeights(std::ostream& out, excel::Range& area);
 
 }  // namespace driver

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer/scratch_sheet.h"
 #include "platform/excel/fwd.h"
 
 namespace vellumax {
@@ -55,8 +56,6 @@ private:
     excel::Workbook& wb_;
     bool wasSaved_;
 };
-
-enum class ScratchKind { validations, formatConditions };
 
 // Lists validation or conditional-format groups by pasting each worksheet's
 // rules onto a scratch worksheet and consuming them group by group.

@@ -14,6 +14,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/text.h"
+#include "reports/reports.h"
 #include "store/options_store.h"
 
 namespace vellumax {
@@ -38,6 +39,7 @@ Addin::Addin(Platform platform)
       explorer_(std::make_unique<Explorer>(*this)),
       favorites_(std::make_unique<Favorites>(*this)),
       organizer_(std::make_unique<Organizer>(*this)),
+      reports_(std::make_unique<ReportState>()),
       appEventsSink_(std::make_unique<AppEventsSink>(*this)),
       ctpEventsSink_(std::make_unique<TaskPaneEventsSink>(*this)),
       menuClickSink_(std::make_unique<CaptionClickSink>(pane_->dispatcher)),

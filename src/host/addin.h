@@ -26,6 +26,7 @@ class Organizer;
 class AppEventsSink;
 class TaskPaneEventsSink;
 class CaptionClickSink;
+struct ReportState;
 
 // How the host application loads the add-in.
 enum class ConnectMode : int { afterStartup = 0, startup = 1, external = 2, commandLine = 3 };
@@ -99,6 +100,7 @@ public:
     Explorer& explorer() { return *explorer_; }
     Favorites& favorites() { return *favorites_; }
     Organizer& organizer() { return *organizer_; }
+    ReportState& reports() { return *reports_; }
     ui::WindowSystem& windows() { return platform_.windows; }
     sys::Desktop& desktop() { return platform_.desktop; }
 
@@ -114,6 +116,7 @@ private:
     std::unique_ptr<Explorer> explorer_;
     std::unique_ptr<Favorites> favorites_;
     std::unique_ptr<Organizer> organizer_;
+    std::unique_ptr<ReportState> reports_;
     std::unique_ptr<AppEventsSink> appEventsSink_;
     std::unique_ptr<TaskPaneEventsSink> ctpEventsSink_;
     std::unique_ptr<CaptionClickSink> menuClickSink_;

@@ -21,7 +21,8 @@ using C = PaneCommand;
 constexpr std::array<PaneCommandEntry, 26> kCommands{{
     {C::extractText, "Extract all displayed text from the tree",
      [](Addin& addin) { runExtractTextDialog(addin); }},
-    {C::summaryReport, "Create a summary report of key objects", nullptr},
+    {C::summaryReport, "Create a summary report of key objects",
+     [](Addin& addin) { runSummaryReportDialog(addin); }},
     {C::addToFavorites, "Add currently selected document to favorites",
      [](Addin& addin) { addin.favorites().addActiveWorkbookToFavorites(); }},
     {C::addEntryToFavorites, "Add currently selected document to favorites",

@@ -11,12 +11,12 @@
 #include "platform/excel/range.h"
 #include "platform/excel/sheet.h"
 #include "platform/excel/workbook.h"
-#include "platform/sys/date_format.h"
 #include "platform/sys/desktop.h"
 #include "platform/sys/text.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/tree_view.h"
+#include "reports/report_writing.h"
 #include "reports/reports.h"
 #include "store/options_store.h"
 
@@ -36,6 +36,7 @@ constexpr std::size_t kFavoritePrefix = 12;
 constexpr std::size_t kHistoryPrefix = 15;
 constexpr int kGreen = 0x005016;
 constexpr int kBlue = 0xD64E00;
+constexpr double kTitleHeight = 70;
 
 struct CellLook {
     double size;
@@ -148,24 +149,16 @@ void extractDisplayedText(Addin& addin) {
         }
         if (text.empty()) continue;
         auto cell = sheet->range("A" + std::to_string(row));
-        // The apostrophe keeps a tree's text as text: "=..." or "00123" would otherwise be read
-        // as a formula or a number.
-        cell->setFormulaR1C1("'" + text);
+        // A tree's text stays text: "=..." or "00123" would otherwise be read as a formula or a
+        // number.
+        ReportValue::text(text).writeTo(*cell);
         setLook(*cell->font(), look);
     }
 
-    auto now = addin.desktop().clock().now();
-    std::string title = "Extracted All Displayed Text From: " + std::string(treeName(w)) + "\nOn " +
-                        sys::formatDateTime(now, "MMM dd, yyyy") +
-                        sys::formatDateTime(now, " 'at' hh':'mm tt");
-    sheet->range("A1:E1")->merge();
-    auto titleCell = sheet->range("A1");
-    titleCell->setRowHeight(70);
-    titleCell->setFormulaR1C1(title);
-    setLook(*titleCell->font(), {11, true, 0});
-    auto rest = titleCell->characters(int(title.find('\n')) + 1)->font();
-    rest->setSize(9);
-    rest->setBold(false);
+    writeReportTitle(*sheet,
+                     "Extracted All Displayed Text From: " + std::string(treeName(w)) + "\n" +
+                         reportTimeLine(addin.desktop()),
+                     kTitleHeight);
     app.setScreenUpdating(true);
 }
 

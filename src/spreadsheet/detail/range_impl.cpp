@@ -62,10 +62,9 @@ std::string cellText(const model::Sheet& sheet, int row, int column) {
 // Calls f(format) for every cell of the areas, creating formats as needed.
 template <class F>
 void formatCells(model::Sheet& sheet, const std::vector<Rect>& areas, F&& f) {
-    Rect used = usedRange(sheet);
     for (Rect area : areas) {
         if (area.cellCount() > formattingLimit) {
-            auto clipped = intersect(area, used);
+            auto clipped = intersect(area, usedRange(sheet));
             if (!clipped) continue;
             area = *clipped;
         }

@@ -366,6 +366,7 @@ void Application::readToolbarFile(const std::string& path) {
         controls.insert(controls.begin() + long(placed.position), std::move(placed.control));
     }
     for (auto& bar : content.bars) office.bars.push_back(std::move(bar));
+    office.changed();
 }
 
 void Application::writeToolbarFile(const std::string& path) const {
