@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything under the sanitizers with warnings
 # as errors, and runs the whole test suite. With --tsan it runs the engine's tests
-# (those that read workbooks among them) under ThreadSanitizer instead.
+# (those that read workbooks among them) and the instant search's under
+# ThreadSanitizer instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,12 +12,15 @@ if [ "${1:-}" = "--tsan" ]; then
   # sheets load on several threads), under ThreadSanitizer: any report fails
   # them. The independent reader's tests only run a Python program.
   cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELLUMAX_WERROR=ON -DVELLUMAX_TSAN=ON
-  cmake --build build/tsan -j"$jobs" --target spreadsheet_tests
+  cmake --build build/tsan -j"$jobs" --target spreadsheet_tests addin_tests
   # From tests/, as CTest runs them.
   corpus="$PWD/../shared/corpus"
   cd tests
   VELLUMAX_CORPUS="$corpus" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
     ../build/tsan/tests/spreadsheet_tests --gtest_filter='-*IndependentReader*'
+  # The instant search, whose thread filters the trees through the pane's thread.
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+    ../build/tsan/tests/addin_tests --gtest_filter='InstantSearch*:TreeDrawingTest.*Highlight*'
   exit
 fi
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELLUMAX_WERROR=ON -DVELLUMAX_SANITIZE=ON

@@ -95,6 +95,11 @@ CellLook lookOf(const model::Workbook& book, const model::Sheet& sheet, int row,
         if (format.horizontalAlignment != excel::alignment::general)
             look.horizontal = fromObjectModelAlignment(format.horizontalAlignment);
         if (format.wrapText) look.wrapText = true;
+        for (const model::CharacterRun& run : format.runs)
+            look.runs.push_back({run.start - 1, run.length,
+                                 qtCellFont(run.font.name, run.font.size, run.font.bold,
+                                            style.italic, style.underline, style.strikeout),
+                                 qtColor(fromObjectModel(run.font.color))});
     }
     look.font = qtCellFont(fontName, size, bold, style.italic, style.underline, style.strikeout);
     look.text = qtColor(color);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <optional>
+#include <vector>
 
 #include "spreadsheet/model.h"
 
@@ -19,6 +20,15 @@ struct CellLook {
     spreadsheet::model::VerticalAlign vertical = spreadsheet::model::VerticalAlign::bottom;
     bool wrapText = false;
     int indent = 0;
+    // Parts of the text in fonts of their own (Characters(start, length).Font),
+    // in characters from the start of the text.
+    struct Run {
+        int start = 0;
+        int length = 0;
+        QFont font;
+        QColor color;
+    };
+    std::vector<Run> runs;
 };
 
 QColor qtColor(spreadsheet::model::Rgb rgb);

@@ -109,8 +109,10 @@ QRect PaneWidget::widgetRect(const ui::Window& window) const {
 }
 
 void PaneWidget::refresh() {
-    auto* main = session_.addin().pane().windows.paneMainWindow;
+    auto& pane = session_.addin().pane();
+    auto* main = pane.windows.paneMainWindow;
     if (main && needsPaint(*main)) update();
+    if (auto* dialog = pane.search.searchDialog; dialog && needsPaint(*dialog)) update();
     syncScrollBar();
     syncCursor();
 }
@@ -164,7 +166,28 @@ void PaneWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     auto* main = session_.addin().pane().windows.paneMainWindow;
     if (main && main->isShown()) paintWindow(painter, *main);
+    paintSearchDialog(painter);
     syncScrollBar();
+}
+
+void PaneWidget::paintSearchDialog(QPainter& painter) {
+    const auto& search = session_.addin().pane().search;
+    if (!search.searchDialog || !search.searchDialog->isVisible()) return;
+    ui::Edit& edit = *search.searchDialogEdit;
+    const QRect box = widgetRect(edit);
+    painter.fillRect(box, Qt::white);
+    painter.setPen(kFrame);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setFont(qtFont(edit.font()));
+    // Black text, as the dialog answers its edit's colour request; the caret at its end.
+    painter.setPen(Qt::black);
+    const QString text = QString::fromStdString(edit.text());
+    const QRect inner = box.adjusted(4, 0, -4, 0);
+    painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft, text);
+    const int caret =
+        std::min(inner.left() + painter.fontMetrics().horizontalAdvance(text), inner.right());
+    painter.drawLine(caret, box.top() + 4, caret, box.bottom() - 4);
+    edit.clearPaint();
 }
 
 void PaneWidget::paintWindow(QPainter& painter, ui::Window& window) {
@@ -286,7 +309,8 @@ unsigned PaneWidget::keyBits(QMouseEvent* event) const {
 ui::Point PaneWidget::noteInput(QMouseEvent* event) {
     const ui::Point screen = toScreen(event->position().toPoint());
     session_.noteInput(screen, event->modifiers().testFlag(Qt::ControlModifier),
-                       event->modifiers().testFlag(Qt::ShiftModifier));
+                       event->modifiers().testFlag(Qt::ShiftModifier),
+                       event->buttons().testFlag(Qt::LeftButton));
     return screen;
 }
 
@@ -378,6 +402,20 @@ void PaneWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void PaneWidget::keyPressEvent(QKeyEvent* event) {
+    // While the search dialog lies over the search box, typing goes to its
+    // edit on the search thread, which filters the tree as it goes.
+    auto& search = session_.addin().pane().search;
+    if (search.searchDialog && search.searchDialog->isVisible()) {
+        if (event->key() == Qt::Key_Backspace) {
+            search.typeBackspace();
+            return;
+        }
+        const QString text = event->text();
+        if (!text.isEmpty() && text.at(0).isPrint()) {
+            search.typeText(text.toStdString());
+            return;
+        }
+    }
     auto* tree = dynamic_cast<ui::TreeView*>(session_.windows().focus());
     auto key = treeKey(event->key());
     if (!tree || !key) return QWidget::keyPressEvent(event);

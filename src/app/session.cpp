@@ -42,6 +42,7 @@ public:
         if (sys::parseLeadingInt(application_->version()) == 12)
             addin_->ctpFactoryAvailable(application_->taskPaneFactory());
         windows_.pumpAll();
+        pumpSentCallsFrom(windows_);
     }
 
     ui::WindowSystem& windows() override { return windows_; }
@@ -57,7 +58,7 @@ public:
         return HotKeyTarget{found->owner, found->id};
     }
     // The real desktop reads the cursor and keys itself.
-    void noteInput(ui::Point, bool, bool) override {}
+    void noteInput(ui::Point, bool, bool, bool) override {}
     QtDesktop* realDesktop() override { return &desktop_; }
     void shutdown() override {
         if (shutDown_) return;
@@ -84,6 +85,7 @@ public:
         : real_(realClock_, options.dataDir ? *options.dataDir : sys::xdgDataHome()),
           runner_(runnerOptions(options), out) {
         elapsed_.start();
+        pumpSentCallsFrom(runner_.windows());
     }
 
     ui::WindowSystem& windows() override { return runner_.windows(); }
@@ -103,11 +105,12 @@ public:
         if (!found) return std::nullopt;
         return HotKeyTarget{found->owner, found->id};
     }
-    void noteInput(ui::Point screen, bool ctrl, bool shift) override {
+    void noteInput(ui::Point screen, bool ctrl, bool shift, bool leftButton) override {
         auto& desktop = runner_.desktop();
         desktop.setCursorPos({screen.x, screen.y});
         desktop.setKeyDown(sys::Key::control, ctrl);
         desktop.setKeyDown(sys::Key::shift, shift);
+        desktop.setKeyDown(sys::Key::leftButton, leftButton);
     }
     // Its message boxes and dialogs, once the script has run.
     QtDesktop* realDesktop() override { return &real_; }
@@ -147,6 +150,13 @@ private:
 }  // namespace
 
 Session::~Session() = default;
+
+void Session::pumpSentCallsFrom(ui::WindowSystem& windows) {
+    windows.setSentCallListener([this, &windows] {
+        QMetaObject::invokeMethod(
+            this, [&windows] { windows.pumpAll(); }, Qt::QueuedConnection);
+    });
+}
 
 std::unique_ptr<Session> makeDesktopSession(const SessionOptions& options) {
     return std::make_unique<DesktopSession>(options);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -46,7 +47,7 @@ struct HotKeyTarget {
 // connected to it, the window system, the desktop services and the host
 // window the pane lives in. The window adapts these to widgets and sends
 // every user action through them.
-class Session {
+class Session : public QObject {
 public:
     virtual ~Session();
 
@@ -62,8 +63,8 @@ public:
     // The workbook window entered or left cell-edit mode.
     virtual void setHostEditing(bool editing) = 0;
     virtual std::optional<HotKeyTarget> findHotKey(unsigned modifiers, int virtualKey) = 0;
-    // The cursor (screen of the window system) and held keys of a real input event.
-    virtual void noteInput(ui::Point screen, bool ctrl, bool shift) = 0;
+    // The cursor (screen of the window system), held keys and left button of a real input event.
+    virtual void noteInput(ui::Point screen, bool ctrl, bool shift, bool leftButton) = 0;
     // The real desktop services, for the window to give them its dialogs'
     // parent and its coordinates; null when there are none.
     virtual QtDesktop* realDesktop() { return nullptr; }
@@ -72,6 +73,12 @@ public:
     virtual bool userAnswers() const { return true; }
     // Calls the add-in's shutdown unless it ran already.
     virtual void shutdown() = 0;
+
+protected:
+    // The search thread sends its calls on the trees to the window system's
+    // thread: the event loop pumps them as they come. The calls still queued
+    // when the session goes are dropped with it.
+    void pumpSentCallsFrom(ui::WindowSystem& windows);
 };
 
 // The session of the desktop program: the real desktop and clock.

@@ -5,6 +5,7 @@
 #include <QPen>
 
 #include "app/cell_look.h"
+#include "app/rich_text.h"
 #include "spreadsheet/calc/displayed_text.h"
 
 namespace app {
@@ -245,7 +246,10 @@ void SheetPainter::paintText(int row, int column, const QRect& cell, std::size_t
     painter_.setClipRect(clip.intersected(cells_));
     painter_.setFont(font);
     painter_.setPen(color);
-    painter_.drawText(box, flags, text);
+    if (look.runs.empty())
+        painter_.drawText(box, flags, text);
+    else
+        drawRichText(painter_, box, flags, text, look, color);
     painter_.restore();
 }
 

@@ -53,6 +53,8 @@ void commandForeground(Runner&, CommandArgs&);
 void commandEditing(Runner&, CommandArgs&);
 void commandHold(Runner&, CommandArgs&);
 void commandMouse(Runner&, CommandArgs&);
+// Typing into the search box: `type TEXT`, one change per character, or `type clear`.
+void commandType(Runner&, CommandArgs&);
 // Dragging tree items: `drag PATH to|over PATH [ctrl]`, then `drop` or `leave` after `over`.
 void commandDrag(Runner&, CommandArgs&);
 void commandDrop(Runner&, CommandArgs&);

@@ -26,7 +26,7 @@ CommandHandler findCommand(std::string_view name) {
         {"drop", commandDrop},         {"leave", commandLeave},
         {"restart", commandRestart},   {"ribbon", commandRibbon},
         {"menu", commandMenu},         {"bar", commandBar},
-        {"dock", commandDock},
+        {"dock", commandDock},         {"type", commandType},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

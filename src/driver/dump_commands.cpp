@@ -22,6 +22,7 @@
 #include "platform/excel/workbook.h"
 #include "platform/sys/files.h"
 #include "platform/sys/scripted_desktop.h"
+#include "platform/ui/tree_view.h"
 #include "spreadsheet/address.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
@@ -285,6 +286,20 @@ void dumpFile(Runner& runner, CommandArgs& args) {
     }
 }
 
+// The search text, then the expansion of the items the search expands and
+// collapses: the current tree's first-level items, the groups in Favorites.
+void dumpSearch(Runner& runner) {
+    auto& pane = runner.addin().pane();
+    runner.out() << "search " << jsonString(pane.search.searchText()) << '\n';
+    auto* tree = pane.windows.curTree;
+    if (!tree) return;
+    auto* item =
+        tree == pane.windows.hwndTreeFavs ? tree->firstChild(pane.items.itemGroups) : tree->root();
+    for (; item; item = tree->nextSibling(item))
+        runner.out() << "  " << jsonString(tree->text(item))
+                     << (tree->isExpanded(item) ? " expanded" : " collapsed") << '\n';
+}
+
 void dumpOptions(Runner& runner) {
     for (auto [key, value] : runner.addin().options().entries())
         runner.out() << key << '=' << value << '\n';
@@ -304,6 +319,7 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "excel") return dumpExcel(runner);
     if (what == "messages") return dumpMessages(runner);
     if (what == "options") return dumpOptions(runner);
+    if (what == "search") return dumpSearch(runner);
     if (what == "dialogs") return dumpDialogs(runner);
     if (what == "menu") return dumpMenu(runner);
     if (what == "host") return dumpHost(runner);

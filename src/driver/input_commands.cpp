@@ -7,6 +7,7 @@
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/sys/scripted_desktop.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/mouse_input.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
@@ -214,6 +215,41 @@ void commandLeave(Runner& runner, CommandArgs& args) {
     moveTo(runner, {outside.right + 20, outside.top + 10}, ui::keyLeftButton);
     if (runner.dragHoldsControl) runner.desktop().setKeyDown(sys::Key::control, false);
     runner.dragHoldsControl = false;
+}
+
+namespace {
+
+// A click into the pane's search box: the button held for one timer tick,
+// which lays the search dialog over the box.
+void clickIntoSearchBox(Runner& runner) {
+    auto& pane = runner.addin().pane();
+    auto* dialog = pane.search.searchDialog;
+    if (!dialog) throw ScriptError("there is no search dialog");
+    if (dialog->isVisible()) return;
+    auto* box = pane.windows.hwndSearchBox;
+    if (!box->isShown()) throw ScriptError("the search box is not shown");
+    const ui::Rect r = box->screenRect();
+    auto& desktop = runner.desktop();
+    desktop.setCursorPos({r.left + r.width() / 2, r.top + r.height() / 2});
+    desktop.setKeyDown(sys::Key::leftButton, true);
+    runner.windows().advance(vellumax::Pane::paneTimerPeriodMs);
+    desktop.setKeyDown(sys::Key::leftButton, false);
+    if (!dialog->isVisible()) throw ScriptError("the search box did not take the click");
+}
+
+}  // namespace
+
+void commandType(Runner& runner, CommandArgs& args) {
+    std::string text = args.word("text");
+    args.end();
+    clickIntoSearchBox(runner);
+    auto& search = runner.addin().pane().search;
+    // Selecting the whole text and deleting it is one change.
+    if (text == "clear")
+        search.clearSearch();
+    else
+        search.typeText(text);
+    search.waitUntilIdle();
 }
 
 }  // namespace driver

@@ -241,20 +241,6 @@ void listWorksheets(Listing& listing) {
     }
 }
 
-// Puts screen updating back whatever happens during the enumeration.
-class ScreenUpdatingOff {
-public:
-    explicit ScreenUpdatingOff(excel::Application& app) : app_(app) {
-        app_.setScreenUpdating(false);
-    }
-    ~ScreenUpdatingOff() {
-        atHandlerEdge([&] { app_.setScreenUpdating(true); });
-    }
-
-private:
-    excel::Application& app_;
-};
-
 }  // namespace
 
 void Listing::add(const std::string& text, std::int32_t value) {
@@ -278,6 +264,14 @@ bool isListedShape(excel::Shape& shape) {
     return !(type == excel::shapeType::formControl && absentOnError([&] {
                                                           return shape.formControlType();
                                                       }) == excel::formControlType::dropDown);
+}
+
+ScreenUpdatingOff::ScreenUpdatingOff(excel::Application& app) : app_(app) {
+    app_.setScreenUpdating(false);
+}
+
+ScreenUpdatingOff::~ScreenUpdatingOff() {
+    atHandlerEdge([&] { app_.setScreenUpdating(true); });
 }
 
 KeepSavedFlag::KeepSavedFlag(excel::Workbook& wb) : wb_(wb), wasSaved_(wb.saved()) {}

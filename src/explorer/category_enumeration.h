@@ -44,6 +44,18 @@ bool categoryAvailable(int code, int excelVersion);
 // form controls are not listed or counted as shapes.
 bool isListedShape(excel::Shape& shape);
 
+// Turns screen updating off, and back on however the work in between ends.
+class ScreenUpdatingOff {
+public:
+    explicit ScreenUpdatingOff(excel::Application& app);
+    ~ScreenUpdatingOff();
+    ScreenUpdatingOff(const ScreenUpdatingOff&) = delete;
+    ScreenUpdatingOff& operator=(const ScreenUpdatingOff&) = delete;
+
+private:
+    excel::Application& app_;
+};
+
 // Puts back the Saved flag the workbook had, however the work in between ends.
 class KeepSavedFlag {
 public:

@@ -48,6 +48,8 @@ Addin::Addin(Platform platform)
 }
 
 Addin::~Addin() {
+    // The search thread reaches the pane and the trees; it ends before they go.
+    pane_->search.stopSearchThread();
     if (host_.wordAppSW) host_.wordAppSW->disconnectEvents(appEventsSink_.get());
     if (host_.customTaskPane) host_.customTaskPane->disconnectEvents(ctpEventsSink_.get());
 }
@@ -76,6 +78,9 @@ HResult Addin::onStartupComplete() {
     }
     pane_->createPaneWindows();
     pane_->createTooltipWindows();
+    if (!pane_->search.startSearchThread())
+        platform_.desktop.messageBox(nullptr, "Couldn't start thread", "", sys::Buttons::ok,
+                                     sys::Icon::warning);
     options_->option(OptionKey::running) = 0;
     findBuiltinControls();
     host_.startupDone = true;

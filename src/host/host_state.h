@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -34,7 +35,8 @@ struct HostState {
     std::string updateAddress;
 
     bool startupDone = false;
-    bool shutdownRequested = false;
+    // Read by the search thread too.
+    std::atomic<bool> shutdownRequested = false;
 
     ui::Window* excelMainWindow = nullptr;
     // The window the pane becomes a child of and takes its size from: the

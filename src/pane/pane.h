@@ -93,7 +93,7 @@ private:
     void selectByKey(ui::TreeView& tree, ui::TreeItem* target);
     // Older versions: the pane's width and left edge from its bar, following
     // a drag of the pane's edge.
-    void olderVersionBarExtent(int cursorX, int& width, int& left);
+    void olderVersionBarExtent(int& width, int& left);
     void onTimer(int id);
     void claimHotKeysWithForeground();
     void focusFollowsMouse();

@@ -39,14 +39,11 @@ void Pane::paneLayout() {
         layout.searchBoxHeight = 21;
     }
 
-    auto screenCursor = addin_.desktop().cursorPos();
-    const int cursorX = windows.paneMainWindow->screenToClient({screenCursor.x, screenCursor.y}).x;
-
     ui::Rect hostRect = host.ctpHostWindow ? host.ctpHostWindow->clientRect() : ui::Rect{};
     int width = 0;
     int left = 0;
     if (host.excelVersion == 12) width = hostRect.right;
-    if (host.excelVersion != 12) olderVersionBarExtent(cursorX, width, left);
+    if (host.excelVersion != 12) olderVersionBarExtent(width, left);
 
     int bottom = hostRect.bottom - bottomReserve;
     // The pane keeps its visibility: showing it here would undo the placement
@@ -70,8 +67,10 @@ void Pane::paneLayout() {
     layout.paneWidth = width + 1;
 }
 
-void Pane::olderVersionBarExtent(int cursorX, int& width, int& left) {
+void Pane::olderVersionBarExtent(int& width, int& left) {
     // The pane lies over its bar, whose one button's Height carries the pane's width.
+    auto screenCursor = addin_.desktop().cursorPos();
+    const int cursorX = windows.paneMainWindow->screenToClient({screenCursor.x, screenCursor.y}).x;
     auto& host = addin_.host();
     auto& options = addin_.options();
     auto& bar = host.paneCommandBar;

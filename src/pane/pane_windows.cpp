@@ -50,7 +50,11 @@ void showAsExpandedContainer(ui::TreeView& tree, ui::TreeItem* item) {
 }  // namespace
 
 Pane::Pane(Addin& addin)
-    : drag(*this, addin), menus(addin, *this), dispatcher(addin, *this), addin_(addin) {}
+    : drag(*this, addin),
+      search(addin),
+      menus(addin, *this),
+      dispatcher(addin, *this),
+      addin_(addin) {}
 Pane::~Pane() = default;
 
 void Pane::createPaneWindows() {
@@ -81,7 +85,7 @@ void Pane::createPaneWindows() {
     windows.hwndToolbar = &windowSystem.createToolbar(
         windows.paneMainWindow, ui::wsChild | ui::wsVisible | ui::wsClipSiblings, {90, 0, 104, 16});
     windows.hwndSearchBox = &windowSystem.createEdit(
-        windows.paneMainWindow, "Instant Search...", ui::wsChild | ui::wsVisible,
+        windows.paneMainWindow, std::string(searchBoxHint), ui::wsChild | ui::wsVisible,
         ui::wsExClientEdge | ui::wsExWindowEdge, {10, 0, 210, 200});
     windows.hwndSortScratch = &windowSystem.createTreeView(windows.paneMainWindow, 0);
 
@@ -121,11 +125,8 @@ void Pane::createPaneWindows() {
     for (int i = 0; i < static_cast<int>(kTabTexts.size()); ++i)
         windows.hwndTab->insertTab(i, std::string(kTabTexts[i]));
 
-    if (addin_.host().excelVersion != 12) {
-        addin_.findExcelMainWindow();
-        addin_.findDockWindow();
-    }
-    // The first showing finds the dock window again.
+    // The first showing on the pane's timer finds the dock window of older versions.
+    if (addin_.host().excelVersion != 12) addin_.findExcelMainWindow();
     addin_.host().ctpHostWindow = nullptr;
 
     for (auto* tree : {windows.hwndTree, windows.hwndTreeFavs, windows.titleStrip})

@@ -29,7 +29,8 @@ void Pane::onTabChange() {
                               : windows.hwndTreeHistory;
     options.option(OptionKey::currentTab) = tab;
     windows.titleStrip->invalidate();
-    search.searchText.clear();
+    search.clearSearch();
+    if (search.searchDialog) search.searchDialog->show(false);
 
     auto showOnly = [&](ui::TreeView* shown) {
         for (auto* tree : {windows.hwndTree, windows.hwndTreeSheets, windows.hwndTreeFavs,

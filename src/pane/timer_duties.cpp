@@ -26,6 +26,7 @@ void Pane::onTimer(int id) {
     if (host.excelVersion != 12 && !host.paneShownOnce) addin_.showPaneFirstTime();
     focusFollowsMouse();
     drag.autoScroll();
+    search.updateSearchOverlay();
     showToolbarTooltips();
     retitleUnprotectPrompt();
     explorer.checkPendingSaveAs();

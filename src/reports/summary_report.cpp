@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "explorer/categories.h"
+#include "explorer/category_enumeration.h"
 #include "host/addin.h"
 #include "host/handler_edge.h"
 #include "platform/excel/application.h"
@@ -86,20 +87,6 @@ constexpr std::array<double, 13> kDefaultWidths{7, 17, 18, 17, 23, 14, 9, 9, 9, 
 constexpr double kTitleHeight = 80;
 constexpr int kHeaderColor = 44;
 constexpr int kBandColor = 19;
-
-// Turns screen updating back on however the report ends.
-class ScreenUpdatingOff {
-public:
-    explicit ScreenUpdatingOff(excel::Application& app) : app_(app) {
-        app_.setScreenUpdating(false);
-    }
-    ~ScreenUpdatingOff() {
-        atHandlerEdge([&] { app_.setScreenUpdating(true); });
-    }
-
-private:
-    excel::Application& app_;
-};
 
 void writeHeaders(excel::Worksheet& report, const ReportType& type) {
     std::vector<double> widths(type.headers.size());

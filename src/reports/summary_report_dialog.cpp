@@ -17,6 +17,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_system.h"
+#include "reports/combo_choice.h"
 #include "reports/reports.h"
 #include "reports/summary_report.h"
 #include "store/options_store.h"
@@ -32,17 +33,6 @@ constexpr int kProcessingText = 28753;
 constexpr int kOptionsButton = 18671;
 constexpr int kOkButton = 18670;
 constexpr int kCancelButton = 28672;
-
-// The chosen entry: the selected item, or typed text that names one exactly; -1 for none.
-int chosenEntry(const ui::Dialog& dialog, int combo) {
-    int selected = dialog.selection(combo);
-    if (selected >= 0) return selected;
-    const auto& items = dialog.items(combo);
-    std::string typed = dialog.text(combo);
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] == typed) return int(i);
-    return -1;
-}
 
 void fillLists(Addin& addin, ui::Dialog& dialog) {
     for (auto label : categoryLabels) dialog.addItem(kTypeCombo, std::string(label));

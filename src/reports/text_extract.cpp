@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "explorer/category_enumeration.h"
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/tree_view.h"
+#include "reports/combo_choice.h"
 #include "reports/report_writing.h"
 #include "reports/reports.h"
 #include "store/options_store.h"
@@ -62,16 +64,6 @@ void setLook(excel::Font& font, const CellLook& look) {
     font.setColor(look.color);
 }
 
-// The chosen tree: the selected entry, or typed text that names one exactly.
-int chosenTree(const ui::Dialog& dialog) {
-    int selected = dialog.selection(kTreeCombo);
-    if (selected >= 0) return selected;
-    std::string typed = dialog.text(kTreeCombo);
-    for (std::size_t i = 0; i < kTreeEntries.size(); ++i)
-        if (typed == kTreeEntries[i]) return int(i);
-    return -1;
-}
-
 void extractDialogProc(Addin& addin, ui::Dialog& dialog, const ui::DialogMessage& message) {
     if (std::holds_alternative<ui::DialogInit>(message)) {
         dialog.setFont(kTreeLabel, addin.pane().fonts.bold8);
@@ -85,7 +77,7 @@ void extractDialogProc(Addin& addin, ui::Dialog& dialog, const ui::DialogMessage
         return;
     }
     if (command.controlId != kOkButton) return;
-    int tree = chosenTree(dialog);
+    int tree = chosenEntry(dialog, kTreeCombo);
     // Typed text that names no tree is refused: the dialog stays open.
     if (tree < 0) return;
     addin.pane().windows.hwndTab->setCurFocus(tree);
@@ -121,7 +113,7 @@ void extractDisplayedText(Addin& addin) {
     } catch (const excel::Error&) {
     }
     if (!sheet) return;
-    app.setScreenUpdating(false);
+    ScreenUpdatingOff screen(app);
 
     const auto& w = addin.pane().windows;
     const auto& items = addin.pane().items;
@@ -159,7 +151,6 @@ void extractDisplayedText(Addin& addin) {
                      "Extracted All Displayed Text From: " + std::string(treeName(w)) + "\n" +
                          reportTimeLine(addin.desktop()),
                      kTitleHeight);
-    app.setScreenUpdating(true);
 }
 
 }  // namespace vellumax

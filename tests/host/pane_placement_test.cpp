@@ -10,8 +10,10 @@
 #include "platform/office/command_bars.h"
 #include "platform/office/task_pane.h"
 #include "platform/sys/scripted_desktop.h"
+#include "platform/ui/mouse_input.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window.h"
+#include "platform/ui/window_system.h"
 #include "spreadsheet/application.h"
 #include "store/options_store.h"
 #include "support/runner_fixture.h"
@@ -166,6 +168,29 @@ TEST(BarDocking, QuickToggleCollapsesToAStripAndRestoresTheStoredWidth) {
     EXPECT_EQ(button.width(), 0);
     EXPECT_EQ(bar.width(), 150);
     EXPECT_EQ(paneWindow->rect().width(), 151);
+}
+
+TEST(BarDocking, DraggingThePanesEdgeResizesItThroughItsBar) {
+    Started s("9001=1\r\n9005=100\r\n", olderVersion());
+    s.run("tick 50\n");
+    auto& runner = s.fixture->runner();
+    auto* paneWindow = s.addin().pane().windows.paneMainWindow;
+    // On the right the pane's own edge lies left of the trees; the cursor
+    // leaves the pane to the left, and the pane grows by that distance.
+    auto drag = [&](int toX) {
+        ui::Point edge = paneWindow->clientToScreen({1, 100});
+        ui::Point to = paneWindow->clientToScreen({toX, 100});
+        ui::leftButtonDown(runner.windows(), edge, ui::keyLeftButton);
+        runner.desktop().setCursorPos({to.x, to.y});
+        ui::mouseMove(runner.windows(), to, ui::keyLeftButton);
+        ui::leftButtonUp(runner.windows(), to, 0);
+    };
+    drag(-20);
+    EXPECT_EQ(s.option(OptionKey::paneWidth), 120);
+    EXPECT_EQ(s.host().quickToggleButton->height(), 120);
+    EXPECT_EQ(paneWindow->rect().width(), 121);
+    drag(30);
+    EXPECT_EQ(s.option(OptionKey::paneWidth), 90);
 }
 
 TEST(BarDocking, HideShowHidesThePaneWithItsBar) {

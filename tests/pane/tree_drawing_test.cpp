@@ -58,6 +58,14 @@ struct TreeDrawingTest : ::testing::Test {
 
     std::int32_t& option(OptionKey key) { return addin.options().option(key); }
 
+    // Types the text into an emptied search box and waits for the search thread.
+    void search(const std::string& text) {
+        if (!pane.search.searchDialog) pane.search.startSearchThread();
+        pane.search.clearSearch();
+        pane.search.typeText(text);
+        pane.search.waitUntilIdle();
+    }
+
     Drawn draw(ui::TreeView& tree, ui::TreeItem* item, ItemState state = {}) {
         tree.setSelected(item, state.selected);
         ui::RecordingCanvas canvas;
@@ -218,7 +226,7 @@ TEST_F(TreeDrawingTest, SearchTextIsHighlightedInTheLabelsOwnCase) {
           "background 255 255 255", "text 12 0 \"mir\""}},
     };
     for (const auto& c : cases) {
-        pane.search.searchText = c.search;
+        search(c.search);
         ui::RecordingCanvas canvas;
         pane.search.drawHighlightedText(canvas, 0, 0, c.label);
         EXPECT_EQ(canvas.lines(), c.lines) << c.search << " in " << c.label;
@@ -226,7 +234,7 @@ TEST_F(TreeDrawingTest, SearchTextIsHighlightedInTheLabelsOwnCase) {
 }
 
 TEST_F(TreeDrawingTest, HighlightingKeepsATransparentBackgroundAroundTheMatch) {
-    pane.search.searchText = "a";
+    search("a");
     ui::RecordingCanvas canvas;
     canvas.resetState(pane.fonts.bold8, ui::rgb(1, 2, 3), ui::rgb(4, 5, 6), true);
     pane.search.drawHighlightedText(canvas, 10, 0, "Data");

@@ -111,7 +111,70 @@ void WindowSystem::post(Window& window, Message message) {
     queue_.push_back({&window, std::move(message)});
 }
 
+void WindowSystem::sendFromThread(const std::function<void()>& call) {
+    if (std::this_thread::get_id() == hostThread_) {
+        call();
+        return;
+    }
+    SentCall sent{&call, nullptr};
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(sentMutex_);
+        sentCalls_.push_back(&sent);
+        listener = sentCallListener_;
+    }
+    sentArrived_.notify_all();
+    if (listener) listener();
+    std::unique_lock lock(sentMutex_);
+    sentDone_.wait(lock, [&] { return sent.done; });
+    if (sent.failure) std::rethrow_exception(sent.failure);
+}
+
+bool WindowSystem::serveOneSentCall() {
+    SentCall* sent = nullptr;
+    {
+        std::lock_guard lock(sentMutex_);
+        if (sentCalls_.empty()) return false;
+        sent = sentCalls_.front();
+        sentCalls_.pop_front();
+    }
+    std::exception_ptr failure;
+    try {
+        (*sent->call)();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    {
+        std::lock_guard lock(sentMutex_);
+        sent->failure = failure;
+        sent->done = true;
+    }
+    sentDone_.notify_all();
+    return true;
+}
+
+void WindowSystem::serveSentCallsUntil(const std::function<bool()>& done) {
+    for (;;) {
+        while (serveOneSentCall()) {
+        }
+        std::unique_lock lock(sentMutex_);
+        if (done()) return;
+        if (sentCalls_.empty()) sentArrived_.wait(lock);
+    }
+}
+
+void WindowSystem::wakeHost() {
+    { std::lock_guard lock(sentMutex_); }
+    sentArrived_.notify_all();
+}
+
+void WindowSystem::setSentCallListener(std::function<void()> listener) {
+    std::lock_guard lock(sentMutex_);
+    sentCallListener_ = std::move(listener);
+}
+
 bool WindowSystem::pumpOne() {
+    if (serveOneSentCall()) return true;
     std::optional<Posted> next;
     {
         std::lock_guard lock(queueMutex_);

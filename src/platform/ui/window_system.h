@@ -1,12 +1,15 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sys/clock.h"
@@ -27,7 +30,8 @@ inline constexpr Rect defaultControlRect{10, 0, 110, 100};
 
 // Owns every window, the posted-message queue, the timers, the mouse capture
 // and the keyboard focus. Everything runs on the host's user-interface
-// thread; only post() may be called from another thread.
+// thread (the one that created the system); only post(), sendFromThread()
+// and wakeHost() may be called from another thread.
 //
 // Timers and the clock: the host owns the clock.
 // - Tests and the runner give a sys::VirtualClock and call advance(ms): the
@@ -73,7 +77,22 @@ public:
     Result send(Window& window, const Message& message);
     // Queues the message; safe from any thread.
     void post(Window& window, Message message);
-    // Delivers the oldest posted message; false when the queue was empty.
+    // From another thread: runs the call on the host's thread at its next pump,
+    // before any posted message, and waits for it, as the platform delivers a
+    // message sent between threads; an exception it throws is thrown here. On
+    // the host's thread the call runs at once.
+    void sendFromThread(const std::function<void()>& call);
+    // On the host's thread: serves the calls other threads send until done()
+    // holds, sleeping while there are none. A thread that changes what done()
+    // reads calls wakeHost() afterwards.
+    void serveSentCallsUntil(const std::function<bool()>& done);
+    void wakeHost();
+    // Told on the sending thread whenever a call waits, so that a host that
+    // sleeps in its own event loop pumps; empty for none.
+    void setSentCallListener(std::function<void()> listener);
+
+    // Serves a call sent from another thread, else delivers the oldest posted
+    // message; false when there was neither.
     bool pumpOne();
     // Delivers posted messages until the queue is empty, including ones posted while pumping.
     void pumpAll();
@@ -127,6 +146,11 @@ private:
         Window* window;
         Message message;
     };
+    struct SentCall {
+        const std::function<void()>* call;
+        std::exception_ptr failure;
+        bool done = false;
+    };
 
     template <typename T, typename... Args>
     T& adopt(Args&&... args);
@@ -134,12 +158,19 @@ private:
     Timer* nextDueTimer(std::int64_t limit);
     void deliverTick(Timer& timer);
     void forget(Window& window);
+    bool serveOneSentCall();
 
     sys::Clock& clock_;
     sys::VirtualClock* virtualClock_ = nullptr;
     std::vector<std::unique_ptr<Window>> windows_;
     mutable std::mutex queueMutex_;
     std::deque<Posted> queue_;
+    const std::thread::id hostThread_ = std::this_thread::get_id();
+    std::mutex sentMutex_;
+    std::condition_variable sentArrived_;
+    std::condition_variable sentDone_;
+    std::deque<SentCall*> sentCalls_;
+    std::function<void()> sentCallListener_;
     std::vector<Timer> timers_;
     std::uint64_t timerSequence_ = 0;
     Window* capture_ = nullptr;

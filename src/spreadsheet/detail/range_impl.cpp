@@ -9,6 +9,7 @@
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/entry.h"
 #include "spreadsheet/detail/formula_refs.h"
+#include "spreadsheet/detail/row_fit.h"
 #include "spreadsheet/detail/rule_index.h"
 #include "spreadsheet/detail/sheet_ops.h"
 #include "spreadsheet/detail/text.h"
@@ -747,6 +748,7 @@ public:
     void setWrapText(bool wrap) override {
         auto ref = context_.lock();
         formatCells(*ref.sheet, allAreas(), [&](model::CellFormat& f) { f.wrapText = wrap; });
+        if (wrap) fitRowsToWrappedText(*ref.sheet, allAreas());
         ref.book->saved = false;
     }
     excel::FontPtr font() override { return std::make_shared<FontImpl>(context_, allAreas()); }
