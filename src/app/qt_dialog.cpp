@@ -194,6 +194,7 @@ void QtDialog::showState(int controlId) {
     showing_ = true;
     QSignalBlocker blocker(widget);
     widget->setEnabled(control->enabled);
+    const bool appears = control->visible && !widget->isVisible();
     widget->setVisible(control->visible);
     if (control->font) widget->setFont(qtFont(*control->font));
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
@@ -217,6 +218,9 @@ void QtDialog::showState(int controlId) {
         combo->setCurrentIndex(control->selected);
         if (combo->isEditable()) combo->setEditText(qtText(control->text));
     }
+    // A control shown while the procedure works (a "Processing" text) is painted at once, before
+    // the event loop runs again.
+    if (appears && isVisible()) widget->repaint();
     showing_ = false;
 }
 

@@ -96,11 +96,10 @@ void reportDialogProc(Addin& addin, ui::Dialog& dialog, const ui::DialogMessage&
 }  // namespace
 
 void runSummaryReportDialog(Addin& addin) {
-    auto& desktop = addin.desktop();
-    desktop.modalDialog(kReportDialog, desktop.foreground().window,
-                        [&addin](ui::Dialog& dialog, const ui::DialogMessage& message) {
-                            reportDialogProc(addin, dialog, message);
-                        });
+    addin.desktop().modalDialog(kReportDialog, addin.pane().mainWindow(),
+                                [&addin](ui::Dialog& dialog, const ui::DialogMessage& message) {
+                                    reportDialogProc(addin, dialog, message);
+                                });
 }
 
 }  // namespace vellumax

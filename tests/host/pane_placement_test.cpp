@@ -69,6 +69,7 @@ TEST(TaskPane, OpensOnTheOptionsSideAndFollowsTheUsersDocking) {
     auto control = pane->contentControl()->getWindowProperty(office::dispatchIdWindowHandle,
                                                              office::localeSystemDefault);
     ASSERT_TRUE(control && *control);
+    EXPECT_EQ((*control)->text(), "{774F1F3E-5FA8-4627-91E3-FB9CB8BA9A61}");
     EXPECT_EQ(s.addin().pane().windows.paneMainWindow->parent(), (*control)->parent());
     EXPECT_EQ(s.host().ctpHostWindow, (*control)->parent());
     EXPECT_EQ(s.host().excelMainWindow, s.fixture->runner().application().mainWindow());
@@ -206,7 +207,7 @@ TEST(BarDocking, HideShowHidesThePaneWithItsBar) {
     EXPECT_TRUE(s.host().paneCommandBar->visible());
 }
 
-TEST(HostWindows, TheCellEditorMakesTheApplicationEditing) {
+TEST(CellEditing, TheCellEditorWindowMakesTheApplicationEditing) {
     RunnerFixture f;
     auto& pane = f.runner().addin().pane();
     f.run("editing on\n");

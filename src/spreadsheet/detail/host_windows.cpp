@@ -94,7 +94,9 @@ void HostWindows::setEditing(bool editing) {
 
 void HostWindows::addTaskPane(TaskPaneModel& pane) {
     pane.frame = &system_.createWindow("CustomTaskPane", pane.title, main_, {}, ui::wsChild);
-    pane.control = &system_.createWindow("ContentControl", "", pane.frame, {}, kChild);
+    // The control's window is titled by the class id it was created from.
+    pane.control =
+        &system_.createWindow("ContentControl", pane.controlClassId, pane.frame, {}, kChild);
 }
 
 ui::Window* HostWindows::barWindow(const std::shared_ptr<BarModel>& bar, ui::Window& dock) {
