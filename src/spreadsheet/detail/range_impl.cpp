@@ -118,9 +118,12 @@ private:
         CellRef first = areas_.front().topLeft();
         const auto* format = formatAt(*ref.sheet, first.row, first.column);
         if (!format) return {};
+        // The characters take the font of the last run that covers their first one.
         if (start_) {
-            for (const auto& run : format->runs)
-                if (run.start == *start_) return run.font;
+            for (auto run = format->runs.rbegin(); run != format->runs.rend(); ++run)
+                if (run->start == *start_ ||
+                    (run->start < *start_ && *start_ < run->start + run->length))
+                    return run->font;
         }
         return format->font.value_or(model::Font{});
     }

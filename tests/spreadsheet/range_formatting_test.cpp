@@ -54,3 +54,29 @@ TEST(RowFit, SetHeightsAndMergedCellsStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The characters' font is that of the part they fall in, as the title of a
+// report sets it: the first line bold, the rest from the line break smaller.
+TEST(CharactersFont, ThePartTheCharactersFallInGivesTheFont) {
+    auto app = spreadsheet::Application::create();
+    auto cell = app->addWorkbook()->worksheet(1)->range("A1");
+    cell->setFormulaR1C1("Title\nFrom here");
+    cell->font()->setBold(true);
+    cell->characters(6)->font()->setSize(9);
+    cell->characters(6)->font()->setBold(false);
+    struct Case {
+        int start;
+        double size;
+        bool bold;
+    };
+    for (auto c : {Case{1, 11, true}, Case{5, 11, true}, Case{6, 9, false}, Case{10, 9, false}}) {
+        SCOPED_TRACE(c.start);
+        auto font = cell->characters(c.start)->font();
+        EXPECT_EQ(font->size(), c.size);
+        EXPECT_EQ(font->bold(), c.bold);
+    }
+}
+
+}  // namespace
