@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 #include "app/qt_canvas.h"
 
@@ -30,6 +32,45 @@ bool has(const ui::ControlState& control, unsigned flag) {
 bool isMultiLine(const ui::ControlState& control) {
     return control.source.kind == ControlKind::edit && has(control, style::multiLine);
 }
+
+const ui::ControlState* findControl(const ui::Dialog& model, int controlId) {
+    for (const auto& control : model.controls())
+        if (control.source.id == controlId) return &control;
+    return nullptr;
+}
+
+// An owner-drawn list's items: the dialog's procedure paints each one
+// through a canvas, at the height it gave the list.
+class OwnerDrawnItems final : public QStyledItemDelegate {
+public:
+    OwnerDrawnItems(ui::Dialog& model, int controlId, BitmapStore& bitmaps, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model), controlId_(controlId), bitmaps_(bitmaps) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        QtCanvas canvas(*painter, bitmaps_);
+        const QRect r = option.rect;
+        model_.drawItem({controlId_, index.row(),
+                         ui::Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()},
+                         option.state.testFlag(QStyle::State_Selected),
+                         option.state.testFlag(QStyle::State_HasFocus),
+                         option.state.testFlag(QStyle::State_MouseOver), &canvas});
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* control = findControl(model_, controlId_);
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (control && control->itemHeight > 0) size.setHeight(control->itemHeight);
+        return size;
+    }
+
+private:
+    ui::Dialog& model_;
+    int controlId_;
+    BitmapStore& bitmaps_;
+};
 
 }  // namespace
 
@@ -118,9 +159,17 @@ QWidget* QtDialog::createWidget(const ui::ControlState& control) {
             break;
         }
         case ControlKind::listBox:
-        case ControlKind::ownerDrawnList:
             widget = new QListWidget(this);
             break;
+        case ControlKind::ownerDrawnList: {
+            auto* list = new QListWidget(this);
+            list->setItemDelegate(new OwnerDrawnItems(model_, source.id, bitmaps_, list));
+            // The mouse over an item is part of its look.
+            list->setMouseTracking(true);
+            list->viewport()->setAttribute(Qt::WA_Hover);
+            widget = list;
+            break;
+        }
         case ControlKind::comboBox: {
             auto* combo = new QComboBox(this);
             combo->setEditable(has(control, style::editableCombo));
@@ -187,9 +236,7 @@ void QtDialog::showState(int controlId) {
     auto found = widgets_.find(controlId);
     if (found == widgets_.end()) return;
     QWidget* widget = found->second;
-    const ui::ControlState* control = nullptr;
-    for (const auto& c : model_.controls())
-        if (c.source.id == controlId) control = &c;
+    const ui::ControlState* control = findControl(model_, controlId);
     if (!control) return;
     showing_ = true;
     QSignalBlocker blocker(widget);
@@ -208,6 +255,12 @@ void QtDialog::showState(int controlId) {
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(qtText(control->text));
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        if (control->background) {
+            QPalette palette = list->palette();
+            palette.setColor(QPalette::Base, QColor(control->background->r, control->background->g,
+                                                    control->background->b));
+            list->setPalette(palette);
+        }
         list->clear();
         for (const auto& item : control->items) list->addItem(qtText(item));
         list->setCurrentRow(control->selected);

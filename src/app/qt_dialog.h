@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <map>
 
+#include "app/bitmap_store.h"
 #include "platform/ui/dialog.h"
 
 class QWidget;
@@ -37,6 +38,8 @@ private:
     QRect pixels(int x, int y, int width, int height) const;
 
     ui::Dialog& model_;
+    // The pictures the procedure draws owner-drawn lists with.
+    BitmapStore bitmaps_{defaultBitmapFolder()};
     std::map<int, QWidget*> widgets_;
     int baseX_ = 6, baseY_ = 13;
     bool showing_ = false;

@@ -13,6 +13,7 @@
 #include "platform/excel/application.h"
 #include "platform/office/command_bars.h"
 #include "platform/sys/desktop.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tree_view.h"
 #include "store/options_store.h"
@@ -24,6 +25,22 @@ namespace ids = optionsIds;
 
 constexpr std::array<std::string_view, ids::pageCount> kPageLabels{"Home", "Favorites", "History",
                                                                    "General", "Update"};
+// How far below its item's top each page's label is drawn.
+constexpr std::array<int, ids::pageCount> kPageLabelTops{15, 13, 17, 13, 13};
+
+// The page list's look: one 103 x 53 picture per page under its label.
+constexpr int kPageItemWidth = 103;
+constexpr int kPageItemHeight = 53;
+constexpr int kPageLabelLeft = 11;
+constexpr int kSelectedPageBitmap = 24335;
+constexpr int kHotPageBitmap = 24334;
+constexpr int kPageBitmap = 24339;
+constexpr ui::Color kPageListBackground = ui::rgb(253, 253, 253);
+constexpr ui::Color kPageLabelColor = ui::rgb(3, 3, 15);
+const ui::FontDesc kPageLabelFont{"Arial Bold", 12};
+// The statics that carry a heading on their page.
+constexpr std::array<int, 3> kHeadingStatics{28702, 28728, 17727};
+const ui::FontDesc kHeadingFont{"Arial Bold", 10};
 
 // Every control of each page, as the dialog's template places them.
 const std::array<std::initializer_list<int>, ids::pageCount> kPageControls{{
@@ -58,6 +75,7 @@ void showPage(const OptionsDialogState& state, ui::Dialog& dialog, int page) {
     for (int index = 0; index < ids::pageCount; ++index)
         for (int id : kPageControls[index])
             dialog.setVisible(id, index == page && isShownOnPage(state, id));
+    for (int id : kHeadingStatics) dialog.setFont(id, kHeadingFont);
 }
 
 // Removes the add-in's menu and command bar from the older applications; the pane, the hot keys
@@ -85,8 +103,14 @@ void optionsDialogProc(OptionsDialogState& state, ui::Dialog& dialog,
                        const ui::DialogMessage& message) {
     Addin& addin = state.addin;
     int& page = addin.options().option(OptionKey::optionsPage);
+    if (const auto* item = std::get_if<ui::DrawListItem>(&message)) {
+        if (item->controlId == ids::pageList) drawPageListItem(*item);
+        return;
+    }
     if (std::holds_alternative<ui::DialogInit>(message)) {
         for (auto label : kPageLabels) dialog.addItem(ids::pageList, std::string(label));
+        dialog.setItemHeight(ids::pageList, kPageItemHeight);
+        dialog.setBackgroundColor(ids::pageList, kPageListBackground);
         int first = static_cast<std::int16_t>(page);
         if (first < 0 || first >= ids::pageCount) first = 0;
         dialog.setSelection(ids::pageList, first);
@@ -134,6 +158,21 @@ void showOptionsDialog(Addin& addin) {
                         [&state](ui::Dialog& dialog, const ui::DialogMessage& message) {
                             optionsDialogProc(state, dialog, message);
                         });
+}
+
+void drawPageListItem(const ui::DrawListItem& item) {
+    if (item.index < 0 || item.index >= ids::pageCount) return;
+    ui::Canvas& canvas = *item.canvas;
+    canvas.setTransparentBackground(true);
+    const int bitmap = item.selected || item.focused ? kSelectedPageBitmap
+                       : item.hot                    ? kHotPageBitmap
+                                                     : kPageBitmap;
+    canvas.drawBitmap(bitmap, item.rect.left, item.rect.top, kPageItemWidth, kPageItemHeight);
+    canvas.selectFont(kPageLabelFont);
+    canvas.setTextColor(kPageLabelColor);
+    const auto index = static_cast<std::size_t>(item.index);
+    canvas.textOut(item.rect.left + kPageLabelLeft, item.rect.top + kPageLabelTops[index],
+                   kPageLabels[index]);
 }
 
 void loadOptionPages(Addin& addin, ui::Dialog& dialog) {

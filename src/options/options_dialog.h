@@ -2,7 +2,8 @@
 
 namespace ui {
 class Dialog;
-}
+struct DrawListItem;
+}  // namespace ui
 
 namespace vellumax {
 
@@ -15,5 +16,8 @@ void showOptionsDialog(Addin& addin);
 void loadOptionPages(Addin& addin, ui::Dialog& dialog);
 // Reads every connected check box into its option and applies the options to the pane.
 void applyOptionPages(Addin& addin, ui::Dialog& dialog);
+// Draws one item of the page list: the page's picture (selected, under the mouse or plain) with
+// its label over it.
+void drawPageListItem(const ui::DrawListItem& item);
 
 }  // namespace vellumax

@@ -6,9 +6,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+
+#include "platform/ui/canvas.h"
 
 namespace {
 
@@ -94,6 +98,36 @@ TEST(QtDialog, EscapeCancelsAndMultiLineTextKeepsItsLineBreaks) {
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(model.ended());
     EXPECT_EQ(model.result(), ui::idCancel);
+}
+
+// The options dialog's page list is owner-drawn: its procedure paints every item, at the height
+// it gave the list, knowing which item is selected.
+TEST(QtDialog, OwnerDrawnListItemsArePaintedByTheProcedure) {
+    std::vector<std::pair<int, bool>> painted;  // index, selected
+    ui::Dialog model(
+        *ui::findDialogTemplate(24332), [&](ui::Dialog& d, const ui::DialogMessage& m) {
+            if (std::holds_alternative<ui::DialogInit>(m)) {
+                for (const char* page : {"One", "Two", "Three"}) d.addItem(28685, page);
+                d.setItemHeight(28685, 53);
+                d.setSelection(28685, 1);
+            } else if (const auto* item = std::get_if<ui::DrawListItem>(&m)) {
+                EXPECT_EQ(item->rect.height(), 53);
+                painted.emplace_back(item->index, item->selected);
+                item->canvas->fillRect(item->rect,
+                                       item->selected ? ui::rgb(200, 0, 0) : ui::rgb(0, 0, 200));
+            }
+        });
+    app::QtDialog dialog(model, nullptr);
+    model.start();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = qobject_cast<QListWidget*>(dialog.widget(28685));
+    ASSERT_TRUE(list);
+    const QImage image = list->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(10, 53 + 26), QColor(200, 0, 0));
+    EXPECT_EQ(image.pixelColor(10, 26), QColor(0, 0, 200));
+    EXPECT_NE(std::find(painted.begin(), painted.end(), std::pair{1, true}), painted.end());
+    EXPECT_NE(std::find(painted.begin(), painted.end(), std::pair{0, false}), painted.end());
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The options dialog: the first page shown, OK and Cancel, and "Uninstall..." answered No.
+#include "options/options_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/sys/scripted_desktop.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/recording_canvas.h"
 #include "platform/ui/tree_view.h"
+#include "platform/ui/window_system.h"
 #include "store/options_store.h"
 #include "support/runner_fixture.h"
 
@@ -98,6 +103,44 @@ TEST(OptionsDialog, UninstallAnsweredNoChangesNothing) {
               "message caption=\"Vellumax\" text=\"Are you sure you want to un-install Vellumax?\" "
               "answer=No\n"
               "modal 24332 \"Vellumax Options\" -> 2\n");
+}
+
+TEST(OptionsDialog, ThePageListDrawsEachPageAsAPictureUnderItsLabel) {
+    RunnerFixture runner;
+    runner.run("command Options\n");
+    for (const auto& control : runner.runner().desktop().dialogs().back().controls) {
+        if (control.source.id != 28685) continue;
+        EXPECT_EQ(control.itemHeight, 53);
+        EXPECT_EQ(control.background, ui::rgb(253, 253, 253));
+    }
+
+    struct Case {
+        int index;
+        bool selected, focused, hot;
+        int bitmap, labelTop;
+        const char* label;
+    };
+    // Selected or focused wins over the mouse being over the item.
+    const Case cases[] = {
+        {0, true, false, true, 24335, 15, "Home"},
+        {1, false, true, false, 24335, 13, "Favorites"},
+        {2, false, false, true, 24334, 17, "History"},
+        {3, false, false, false, 24339, 13, "General"},
+        {4, false, false, false, 24339, 13, "Update"},
+    };
+    for (const auto& c : cases) {
+        ui::RecordingCanvas canvas;
+        const int top = c.index * 53;
+        drawPageListItem(
+            {28685, c.index, {0, top, 103, top + 53}, c.selected, c.focused, c.hot, &canvas});
+        EXPECT_EQ(
+            canvas.lines(),
+            (std::vector<std::string>{
+                "transparent 1", "bitmap " + std::to_string(c.bitmap) + " 0 " + std::to_string(top),
+                "font \"Arial Bold\" 12", "color 3 3 15",
+                "text 11 " + std::to_string(top + c.labelTop) + " \"" + c.label + "\""}))
+            << c.label;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
+#include <memory>
 #include <thread>
 
 #include "host/addin.h"
@@ -62,31 +66,77 @@ TEST(UpdateCheck, OpensOnlyWebAddressesWithAHost) {
         EXPECT_EQ(isValidDownloadAddress(address), valid) << address;
 }
 
-// A server on 127.0.0.1 answering the version document with a fixed body or status.
+// A certificate for 127.0.0.1 that signs itself, made for one server and
+// trusted by no one; its key never leaves memory.
+struct SelfSignedCertificate {
+    SelfSignedCertificate() : key(EVP_EC_gen("P-256")), certificate(X509_new()) {
+        X509_set_version(certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+        X509_set_pubkey(certificate, key);
+        X509_NAME* name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(certificate, name);
+        // The host name matches, so only the missing trust can refuse it.
+        X509_EXTENSION* altName =
+            X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
+        X509_add_ext(certificate, altName, -1);
+        X509_EXTENSION_free(altName);
+        X509_sign(certificate, key, EVP_sha256());
+    }
+    ~SelfSignedCertificate() {
+        X509_free(certificate);
+        EVP_PKEY_free(key);
+    }
+    SelfSignedCertificate(const SelfSignedCertificate&) = delete;
+    SelfSignedCertificate& operator=(const SelfSignedCertificate&) = delete;
+
+    EVP_PKEY* key;
+    X509* certificate;
+};
+
+// A server on 127.0.0.1 answering the version document with a fixed body or status, plainly or
+// over TLS with a self-signed certificate.
 class UpdateServer {
 public:
-    UpdateServer(std::string body, int status = 200) {
-        server_.Post("/latestVersion.txt",
-                     [body, status](const httplib::Request&, httplib::Response& response) {
-                         response.status = status;
-                         response.set_content(body, "text/plain");
-                     });
+    enum class Transport { plain, selfSigned };
+
+    UpdateServer(std::string body, int status = 200, Transport transport = Transport::plain)
+        : secure_(transport == Transport::selfSigned) {
+        if (secure_) {
+            SelfSignedCertificate certificate;
+            // The server takes its own references to the certificate and the key.
+            server_ =
+                std::make_unique<httplib::SSLServer>(certificate.certificate, certificate.key);
+        } else {
+            server_ = std::make_unique<httplib::Server>();
+        }
+        server_->Post("/latestVersion.txt",
+                      [body, status](const httplib::Request&, httplib::Response& response) {
+                          response.status = status;
+                          response.set_content(body, "text/plain");
+                      });
         // The socket listens from here on: a request waits until the loop accepts it.
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
         // A server stopped before its loop runs would never end.
-        while (!server_.is_running()) std::this_thread::yield();
+        while (!server_->is_running()) std::this_thread::yield();
     }
     ~UpdateServer() {
-        server_.stop();
+        server_->stop();
         thread_.join();
     }
     std::string address() const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/latestVersion.txt";
+        return std::string(secure_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) +
+               "/latestVersion.txt";
     }
+    int port() const { return port_; }
 
 private:
-    httplib::Server server_;
+    bool secure_;
+    std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
     std::thread thread_;
 };
@@ -167,6 +217,17 @@ TEST(UpdateCheck, UnreachableWithoutACompleteRecordOrServer) {
         closed = server.address();
     }
     EXPECT_EQ(checkAt(closed).messages, kUnreachable);
+    {
+        // A certificate that no authority signed is refused, whatever the server says.
+        UpdateServer server("#VellumaxWord@2.0@https://example.test/get@notes#", 200,
+                            UpdateServer::Transport::selfSigned);
+        // The server answers a client that does not check the certificate.
+        httplib::SSLClient trusting("127.0.0.1", server.port());
+        trusting.enable_server_certificate_verification(false);
+        auto answer = trusting.Post("/latestVersion.txt");
+        ASSERT_TRUE(answer && answer->status == 200);
+        EXPECT_EQ(checkAt(server.address()).messages, kUnreachable);
+    }
     EXPECT_EQ(checkAt("").messages, kUnreachable);
     EXPECT_EQ(checkAt("ftp://127.0.0.1/latestVersion.txt").messages, kUnreachable);
 }

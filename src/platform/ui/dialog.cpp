@@ -114,6 +114,25 @@ void Dialog::setFont(int id, FontDesc font) {
     }
 }
 
+void Dialog::setItemHeight(int id, int height) {
+    if (auto* control = find(id)) {
+        control->itemHeight = height;
+        changed(id);
+    }
+}
+
+void Dialog::setBackgroundColor(int id, Color color) {
+    if (auto* control = find(id)) {
+        control->background = color;
+        changed(id);
+    }
+}
+
+void Dialog::drawItem(const DrawListItem& item) {
+    const auto* control = find(item.controlId);
+    if (control && control->source.kind == ControlKind::ownerDrawnList && item.canvas) send(item);
+}
+
 const std::vector<std::string>& Dialog::items(int id) const {
     static const std::vector<std::string> none;
     const auto* control = find(id);

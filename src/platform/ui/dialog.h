@@ -10,8 +10,11 @@
 
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/font.h"
+#include "platform/ui/geometry.h"
 
 namespace ui {
+
+class Canvas;
 
 // What happened to a control, as its command to the dialog's procedure says.
 enum class ControlEvent { clicked, changed, selectionChanged };
@@ -26,7 +29,18 @@ struct DialogCommand {
     int controlId = 0;
     ControlEvent event = ControlEvent::clicked;
 };
-using DialogMessage = std::variant<DialogInit, DialogCommand>;
+// The host asks the procedure to draw one item of an owner-drawn list; the
+// list draws nothing of its own.
+struct DrawListItem {
+    int controlId = 0;
+    int index = 0;
+    Rect rect;  // the item's rectangle in the list's client coordinates
+    bool selected = false;
+    bool focused = false;
+    bool hot = false;  // the mouse is over the item
+    Canvas* canvas = nullptr;
+};
+using DialogMessage = std::variant<DialogInit, DialogCommand, DrawListItem>;
 
 class Dialog;
 using DialogProc = std::function<void(Dialog& dialog, const DialogMessage& message)>;
@@ -42,6 +56,10 @@ struct ControlState {
     int selected = -1;               // -1: none
     // A font the procedure gave the control; the dialog's own font otherwise.
     std::optional<FontDesc> font;
+    // Owner-drawn lists: the items' height and the list's background the
+    // procedure set; the host's own otherwise.
+    int itemHeight = 0;
+    std::optional<Color> background;
 };
 
 // A modal dialog laid out from its template: the control model its procedure reads and sets,
@@ -64,6 +82,8 @@ public:
     bool isVisible(int id) const;
     void setVisible(int id, bool visible);
     void setFont(int id, FontDesc font);
+    void setItemHeight(int id, int height);
+    void setBackgroundColor(int id, Color color);
     const std::vector<std::string>& items(int id) const;
     void addItem(int id, std::string item);
     void clearItems(int id);
@@ -83,6 +103,8 @@ public:
     void userCheck(int id, bool checked);
     void userSelect(int id, int index);
     void userPress(int id);
+    // An owner-drawn list's item is to be painted: the procedure draws it.
+    void drawItem(const DrawListItem& item);
     // Escape or the close box: idCancel, and the end with idCancel if the procedure stays open.
     void cancel();
     // Told after the procedure changed a control, so that a host's widgets can follow.
