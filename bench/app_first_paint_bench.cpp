@@ -19,6 +19,7 @@
 #include "app/screenshot.h"
 #include "app/session.h"
 #include "app/sheet_grid.h"
+#include "host/addin_object.h"
 #include "offscreen_app.h"
 #include "platform/excel/variant.h"
 #include "spreadsheet/application.h"
@@ -72,6 +73,8 @@ void BM_StartToFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
         app::SessionOptions options;
         options.dataDir = data.path().toStdString();
+        vellumax::Addin* linked = nullptr;
+        options.createAddin = vellumax::linkedAddinMaker(linked);
         auto session = app::makeDesktopSession(options);
         app::BitmapStore bitmaps(app::defaultBitmapFolder());
         auto window = std::make_unique<app::MainWindow>(*session, bitmaps);

@@ -6,6 +6,7 @@
 #include "app/bitmap_store.h"
 #include "app/main_window.h"
 #include "app/session.h"
+#include "host/addin_object.h"
 #include "offscreen_app.h"
 
 // The program's window for a benchmark: a desktop session on a fresh data
@@ -15,6 +16,7 @@ struct BenchWindow {
         offscreenApplication();
         app::SessionOptions options;
         options.dataDir = data.path().toStdString();
+        options.createAddin = vellumax::linkedAddinMaker(linked);
         session = app::makeDesktopSession(options);
         window = std::make_unique<app::MainWindow>(*session, bitmaps);
         window->resize(1280, 800);
@@ -24,6 +26,7 @@ struct BenchWindow {
     ~BenchWindow() { session->shutdown(); }
 
     QTemporaryDir data;
+    vellumax::Addin* linked = nullptr;
     std::unique_ptr<app::Session> session;
     app::BitmapStore bitmaps{app::defaultBitmapFolder()};
     std::unique_ptr<app::MainWindow> window;

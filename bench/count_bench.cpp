@@ -7,6 +7,7 @@
 #include "driver/runner.h"
 #include "explorer/explorer.h"
 #include "host/addin.h"
+#include "host/addin_object.h"
 #include "pane/pane.h"
 #include "platform/ui/tree_view.h"
 #include "spreadsheet/application.h"
@@ -44,10 +45,12 @@ void BM_Update2ndLevelNodes(benchmark::State& state) {
     driver::RunnerOptions options;
     options.dataDir = "/tmp/vellumax-count-bench";
     options.now = "2026-12-01 09:00:00";
+    vellumax::Addin* linked = nullptr;
+    options.createAddin = vellumax::linkedAddinMaker(linked);
     driver::Runner runner(options, out);
     runner.run("new\n", "/tmp");
     fillWorkbook(*runner.application().workbook("Book1"));
-    auto& addin = runner.addin();
+    auto& addin = *linked;
     auto* node = addin.pane().windows.hwndTree->root();
     for (auto _ : state) addin.explorer().update2ndLevelNodes(node, 1);
     auto& tree = *addin.pane().windows.hwndTree;

@@ -12,6 +12,7 @@
 #include "explorer/categories.h"
 #include "explorer/explorer.h"
 #include "host/addin.h"
+#include "host/addin_object.h"
 #include "pane/pane.h"
 #include "platform/excel/constants.h"
 #include "platform/ui/tree_view.h"
@@ -26,6 +27,7 @@ constexpr int kFormulaColumns = 10;
 // A runner with one new workbook, filled by `fill`, whose Home node is expanded.
 struct ListingSetup {
     std::ostringstream out;
+    vellumax::Addin* addin = nullptr;
     driver::Runner runner;
 
     template <class Fill>
@@ -37,22 +39,23 @@ struct ListingSetup {
         runner.run("expand Book1\n", "/tmp");
     }
 
-    static driver::RunnerOptions options() {
+    driver::RunnerOptions options() {
         driver::RunnerOptions o;
+        o.createAddin = vellumax::linkedAddinMaker(addin);
         o.dataDir = "/tmp/vellumax-listing-bench";
         o.now = "2026-12-01 09:00:00";
         return o;
     }
 
     ui::TreeItem* category(int code) {
-        auto& tree = *runner.addin().pane().windows.hwndTree;
+        auto& tree = *addin->pane().windows.hwndTree;
         return tree.childAt(tree.root(), code);
     }
 
     void list(benchmark::State& state, int code) {
         auto* item = category(code);
-        for (auto _ : state) runner.addin().explorer().listCategory(item);
-        state.counters["items"] = runner.addin().pane().windows.hwndTree->value(item);
+        for (auto _ : state) addin->explorer().listCategory(item);
+        state.counters["items"] = addin->pane().windows.hwndTree->value(item);
     }
 };
 

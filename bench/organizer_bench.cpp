@@ -8,6 +8,7 @@
 
 #include "driver/runner.h"
 #include "host/addin.h"
+#include "host/addin_object.h"
 #include "organizer/organizer.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
@@ -23,6 +24,7 @@ constexpr const char* kFolder = "/tmp/vellumax-organizer-bench";
 // A runner on the Sheets tab with `books` workbooks of `sheets` sheets each, expanded.
 struct OrganizerSetup {
     std::ostringstream out;
+    vellumax::Addin* addin = nullptr;
     driver::Runner runner;
 
     OrganizerSetup(int books, int sheets) : runner(options(), out) {
@@ -37,15 +39,16 @@ struct OrganizerSetup {
         runner.run(script, kFolder);
     }
 
-    static driver::RunnerOptions options() {
+    driver::RunnerOptions options() {
         driver::RunnerOptions o;
+        o.createAddin = vellumax::linkedAddinMaker(addin);
         o.dataDir = kFolder;
         o.now = "2026-12-01 09:00:00";
         return o;
     }
 
-    ui::TreeView& tree() { return *runner.addin().pane().windows.hwndTreeSheets; }
-    vellumax::Organizer& organizer() { return runner.addin().organizer(); }
+    ui::TreeView& tree() { return *addin->pane().windows.hwndTreeSheets; }
+    vellumax::Organizer& organizer() { return addin->organizer(); }
 
     // Every sheet item but the first of each workbook, so that each keeps a visible sheet.
     void selectAllButFirst() {

@@ -13,6 +13,7 @@
 #include "driver/runner.h"
 #include "explorer/categories.h"
 #include "host/addin.h"
+#include "host/addin_object.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
 #include "platform/excel/workbook.h"
@@ -61,7 +62,7 @@ struct HomeTree {
     explicit HomeTree(int objects) : runner(options(data), output) {
         runner.application().workbooks()->add();
         runner.windows().pumpAll();
-        vellumax::Pane& pane = runner.addin().pane();
+        vellumax::Pane& pane = addin->pane();
         tree = pane.windows.hwndTree;
         tree->move(0, 0, 250, 640);
 
@@ -88,8 +89,9 @@ struct HomeTree {
         tree->setScrollPos(tree->visibleCount() / 2);
     }
 
-    static driver::RunnerOptions options(const DataFolder& data) {
+    driver::RunnerOptions options(const DataFolder& data) {
         driver::RunnerOptions options;
+        options.createAddin = vellumax::linkedAddinMaker(addin);
         options.dataDir = data.path;
         options.now = "2024-01-02 03:04:05";
         return options;
@@ -103,6 +105,7 @@ struct HomeTree {
 
     DataFolder data;
     std::ostringstream output;
+    vellumax::Addin* addin = nullptr;
     driver::Runner runner;
     ui::TreeView* tree = nullptr;
     ui::TreeItem* formulae = nullptr;

@@ -16,6 +16,9 @@ sizes=("$@")
 runs=5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The runner loads the add-in through the registry of a config home of this run's own.
+export XDG_CONFIG_HOME="$work/config"
+"$build/src/vellumax-register" "$build/src/vellumax-addin.so" >/dev/null
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 

@@ -15,6 +15,7 @@
 #include "driver/runner.h"
 #include "explorer/explorer.h"
 #include "host/addin.h"
+#include "host/addin_object.h"
 #include "pane/pane.h"
 #include "platform/ui/tree_view.h"
 #include "spreadsheet/application.h"
@@ -28,8 +29,10 @@ void BM_LoadAndCount(benchmark::State& state) {
     driver::RunnerOptions options;
     options.dataDir = "/tmp/vellumax-xlsx-bench";
     options.now = "2026-12-01 09:00:00";
+    vellumax::Addin* linked = nullptr;
+    options.createAddin = vellumax::linkedAddinMaker(linked);
     driver::Runner runner(options, out);
-    auto& addin = runner.addin();
+    auto& addin = *linked;
     auto& tree = *addin.pane().windows.hwndTree;
     double formulas = 0;
     for (auto _ : state) {

@@ -4,13 +4,16 @@
 # instead and says where.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build-release.sh vellumax vellumax-run
+scripts/build-release.sh vellumax vellumax-run vellumax-addin vellumax-register
 
 shopt -s nullglob
 workbooks=(samples/*.xlsx)
 open=("${workbooks[@]}")
 [ ${#open[@]} -eq 0 ] && open=(--script samples/tour.vmx)
 data=$(mktemp -d)
+# The add-in is found through the registry, kept in a config home of this run's own.
+export XDG_CONFIG_HOME="$(mktemp -d)"
+build/release/src/vellumax-register build/release/src/vellumax-addin.so >/dev/null
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/src/vellumax --data-dir "$data" "${open[@]}" "$@"
 fi

@@ -51,8 +51,6 @@ int main(int argc, char** argv) {
     options.dataDir = line.dataDir;
     options.version = line.version;
     options.updateUrl = line.updateUrl;
-    std::error_code ec;
-    options.addinFilePath = std::filesystem::absolute(argv[0], ec).string();
 
     std::unique_ptr<app::Session> session;
     app::ScriptSession* scripted = nullptr;

@@ -26,7 +26,7 @@
 #include "app/sheet_grid.h"
 #include "app/tooltip_window.h"
 #include "driver/key_names.h"
-#include "host/addin.h"
+#include "host/addin_interfaces.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
 #include "platform/excel/constants.h"
@@ -66,6 +66,7 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
     if (QtDesktop* desktop = session_.realDesktop()) {
         desktop->setDialogParent(this);
         desktop->setScreenMapping([this](QPoint global) {
+            if (!pane_) return global;
             ui::Point screen = pane_->toScreen(pane_->mapFromGlobal(global));
             return QPoint(screen.x, screen.y);
         });
@@ -81,7 +82,8 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
             const spreadsheet::PopupMenu& menu) -> std::optional<std::size_t> {
             if (!session_.userAnswers() && scripted) return scripted(menu);
             QPoint global = QCursor::pos();
-            if (menu.x && menu.y) global = pane_->mapToGlobal(pane_->toWidget({*menu.x, *menu.y}));
+            if (menu.x && menu.y && pane_)
+                global = pane_->mapToGlobal(pane_->toWidget({*menu.x, *menu.y}));
             return showQtPopupMenu(menu, global, this);
         });
 
@@ -148,18 +150,24 @@ void MainWindow::buildCentral() {
 }
 
 void MainWindow::buildDock() {
-    auto& addin = session_.addin();
+    auto* addin = session_.addin();
+    if (!addin) {
+        statusBar()->showMessage("No add-in is loaded: the window runs without the pane");
+        return;
+    }
     pane_ = new PaneWidget(session_, bitmaps_);
     dock_ = new QDockWidget("Vellumax System", this);
     dock_->setObjectName("VellumaxPane");
     dock_->setWidget(pane_);
     // No horizontal docking, as the task pane allows.
     dock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    if (addin.host().excelVersion != 12) {
+    if (addin->hostState().excelVersion != 12) {
         // Older versions dock the pane over a vertical command bar: a strip without a title.
         dock_->setTitleBarWidget(new QWidget(dock_));
     }
-    const bool right = addin.options().option(vellumax::OptionKey::paneSide) == 1;
+    const auto& options = addin->optionEntries();
+    const auto side = options.find(static_cast<std::int32_t>(vellumax::OptionKey::paneSide));
+    const bool right = side != options.end() && side->second == 1;
     addDockWidget(right ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea, dock_);
     resizeDocks({dock_}, {250}, Qt::Horizontal);
     paneDock_ = new PaneDock(session_, *dock_, *this);
@@ -169,12 +177,13 @@ void MainWindow::buildDock() {
 }
 
 void MainWindow::buildTooltips() {
-    auto& pane = session_.addin().pane();
+    if (!pane_) return;
+    const auto& tooltipWindows = session_.addin()->tooltipWindows();
     const auto toGlobal = [this](ui::Point screen) {
         return pane_->mapToGlobal(pane_->toWidget(screen));
     };
     // Created shadow first, so that the tooltip stands above it.
-    for (ui::Window* model : {pane.tooltips.hwndTooltipShadow, pane.tooltips.hwndTooltip})
+    for (ui::Window* model : {tooltipWindows.hwndTooltipShadow, tooltipWindows.hwndTooltip})
         if (model) tooltips_.push_back(new TooltipWindow(*model, bitmaps_, toGlobal, this));
 }
 
@@ -266,8 +275,8 @@ void MainWindow::tick() {
     session_.windows().pumpAll();
     ticking_ = false;
     for (TooltipWindow* tooltip : tooltips_) tooltip->sync();
-    pane_->refresh();
-    paneDock_->sync();
+    if (pane_) pane_->refresh();
+    if (paneDock_) paneDock_->sync();
     if (stateSignature() != lastState_) refresh();
 }
 
@@ -278,8 +287,8 @@ void MainWindow::refresh() {
     refreshFormulaBar();
     refreshCalculationStatus();
     grid_->update();
-    pane_->update();
-    paneDock_->sync();
+    if (pane_) pane_->update();
+    if (paneDock_) paneDock_->sync();
     if (commandBars_) commandBars_->refresh();
     lastState_ = stateSignature();
 }

@@ -4,7 +4,7 @@
 #include <QMainWindow>
 
 #include "app/session.h"
-#include "host/addin.h"
+#include "host/addin_interfaces.h"
 #include "pane/pane.h"
 #include "platform/office/task_pane.h"
 #include "platform/ui/window.h"
@@ -25,7 +25,7 @@ struct Placement {
 // Where the application has the pane's host window now.
 Placement placementOf(Session& session) {
     Placement placement;
-    auto& host = session.addin().host();
+    auto& host = session.addin()->hostState();
     ui::Window* window = session.hostWindow();
     if (!window) return placement;
     placement.width = window->rect().width();
@@ -43,7 +43,8 @@ Placement placementOf(Session& session) {
     const ui::Rect r = window->rect();
     placement.side =
         main && r.left + r.right < main->clientRect().width() ? Side::left : Side::right;
-    placement.visible = placement.width > 0 && session.addin().pane().mainWindow()->isShown();
+    placement.visible =
+        placement.width > 0 && session.addin()->paneWindows().paneMainWindow->isShown();
     return placement;
 }
 
@@ -51,7 +52,7 @@ Placement placementOf(Session& session) {
 
 PaneDock::PaneDock(Session& session, QDockWidget& dock, QMainWindow& window)
     : QObject(&window), session_(session), dock_(dock), window_(window) {
-    const bool taskPane = session_.addin().host().excelVersion == 12;
+    const bool taskPane = session_.addin()->hostState().excelVersion == 12;
     dock_.setFeatures(taskPane ? QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
                                : QDockWidget::NoDockWidgetFeatures);
     if (!taskPane) return;
@@ -67,7 +68,7 @@ PaneDock::PaneDock(Session& session, QDockWidget& dock, QMainWindow& window)
 void PaneDock::userDocked(int position) {
     if (syncing_) return;
     session_.application().dockTaskPaneByUser(position);
-    session_.addin().pane().paneLayout();
+    session_.addin()->paneLayout();
     sync();
 }
 
@@ -96,7 +97,7 @@ void PaneDock::sync() {
         dock_.setFloating(false);
         if (window_.dockWidgetArea(&dock_) != area) window_.addDockWidget(area, &dock_);
         // Older versions size the pane only by dragging its edge.
-        if (session_.addin().host().excelVersion != 12) {
+        if (session_.addin()->hostState().excelVersion != 12) {
             dock_.widget()->setMinimumWidth(p.width);
             dock_.widget()->setMaximumWidth(p.width);
         }

@@ -8,7 +8,7 @@
 
 #include "app/qt_canvas.h"
 #include "app/session.h"
-#include "host/addin.h"
+#include "host/addin_interfaces.h"
 #include "pane/pane.h"
 #include "platform/office/task_pane.h"
 #include "platform/ui/edit.h"
@@ -109,10 +109,9 @@ QRect PaneWidget::widgetRect(const ui::Window& window) const {
 }
 
 void PaneWidget::refresh() {
-    auto& pane = session_.addin().pane();
-    auto* main = pane.windows.paneMainWindow;
+    auto* main = session_.addin()->paneWindows().paneMainWindow;
     if (main && needsPaint(*main)) update();
-    if (auto* dialog = pane.search.searchDialog; dialog && needsPaint(*dialog)) update();
+    if (auto* dialog = session_.addin()->searchDialog(); dialog && needsPaint(*dialog)) update();
     syncScrollBar();
     syncCursor();
 }
@@ -137,7 +136,7 @@ void PaneWidget::syncCursor() {
 
 void PaneWidget::resizeEvent(QResizeEvent*) {
     followWidgetSize();
-    session_.addin().pane().paneLayout();
+    session_.addin()->paneLayout();
     session_.windows().pumpAll();
     syncScrollBar();
     update();
@@ -157,23 +156,23 @@ void PaneWidget::followWidgetSize() {
             {mainRect.left, mainRect.top, mainRect.right, mainRect.bottom + grow});
     // The user sizes the task pane through the widget; older versions size
     // the pane by dragging its edge.
-    if (auto& pane = session_.addin().host().customTaskPane; pane && pane->width() != width())
+    if (auto& pane = session_.addin()->hostState().customTaskPane; pane && pane->width() != width())
         pane->setWidth(width());
 }
 
 void PaneWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    auto* main = session_.addin().pane().windows.paneMainWindow;
+    auto* main = session_.addin()->paneWindows().paneMainWindow;
     if (main && main->isShown()) paintWindow(painter, *main);
     paintSearchDialog(painter);
     syncScrollBar();
 }
 
 void PaneWidget::paintSearchDialog(QPainter& painter) {
-    const auto& search = session_.addin().pane().search;
-    if (!search.searchDialog || !search.searchDialog->isVisible()) return;
-    ui::Edit& edit = *search.searchDialogEdit;
+    auto* dialog = session_.addin()->searchDialog();
+    if (!dialog || !dialog->isVisible()) return;
+    ui::Edit& edit = *session_.addin()->searchDialogEdit();
     const QRect box = widgetRect(edit);
     painter.fillRect(box, Qt::white);
     painter.setPen(kFrame);
@@ -280,7 +279,7 @@ void PaneWidget::paintEdit(QPainter& painter, ui::Edit& edit) {
 }
 
 void PaneWidget::syncScrollBar() {
-    ui::TreeView* tree = session_.addin().pane().windows.curTree;
+    ui::TreeView* tree = session_.addin()->paneWindows().curTree;
     scrolledTree_ = nullptr;
     if (!tree || !tree->isShown() || tree->maxScrollPos() == 0) {
         scrollBar_->hide();
@@ -324,7 +323,7 @@ void PaneWidget::afterInput() {
 ui::Window* PaneWidget::targetAt(ui::Point screen) const {
     auto& windows = session_.windows();
     if (windows.capture()) return windows.capture();
-    auto* toolbar = session_.addin().pane().windows.hwndToolbar;
+    auto* toolbar = session_.addin()->paneWindows().hwndToolbar;
     if (toolbar && toolbar->isShown() && toolbar->hitTest(toolbar->screenToClient(screen)) >= 0)
         return toolbar;
     return windows.windowAt(screen);
@@ -355,7 +354,7 @@ void PaneWidget::mouseReleaseEvent(QMouseEvent* event) {
     const ui::Point screen = noteInput(event);
     auto& windows = session_.windows();
     if (pressedButton_ >= 0) {
-        auto* toolbar = session_.addin().pane().windows.hwndToolbar;
+        auto* toolbar = session_.addin()->paneWindows().hwndToolbar;
         const int button = toolbar->hitTest(toolbar->screenToClient(screen));
         if (button == std::exchange(pressedButton_, -1)) toolbar->press(button);
     } else {
@@ -380,19 +379,19 @@ void PaneWidget::mouseMoveEvent(QMouseEvent* event) {
     session_.windows().pumpAll();
     refresh();
     // The toolbar's hover face follows the mouse.
-    auto* toolbar = session_.addin().pane().windows.hwndToolbar;
+    auto* toolbar = session_.addin()->paneWindows().hwndToolbar;
     update(toolbarExtent(*toolbar).translated(widgetRect(*toolbar->parent()).topLeft()));
 }
 
 void PaneWidget::leaveEvent(QEvent*) {
-    if (auto* tree = session_.addin().pane().windows.curTree) tree->mouseLeave();
+    if (auto* tree = session_.addin()->paneWindows().curTree) tree->mouseLeave();
     session_.windows().pumpAll();
     emit mouseLeft();
     update();
 }
 
 void PaneWidget::wheelEvent(QWheelEvent* event) {
-    ui::TreeView* tree = session_.addin().pane().windows.curTree;
+    ui::TreeView* tree = session_.addin()->paneWindows().curTree;
     if (!tree) return;
     const int notches = event->angleDelta().y() / 120;
     const auto pos =
@@ -404,15 +403,15 @@ void PaneWidget::wheelEvent(QWheelEvent* event) {
 void PaneWidget::keyPressEvent(QKeyEvent* event) {
     // While the search dialog lies over the search box, typing goes to its
     // edit on the search thread, which filters the tree as it goes.
-    auto& search = session_.addin().pane().search;
-    if (search.searchDialog && search.searchDialog->isVisible()) {
+    auto* addin = session_.addin();
+    if (auto* dialog = addin->searchDialog(); dialog && dialog->isVisible()) {
         if (event->key() == Qt::Key_Backspace) {
-            search.typeBackspace();
+            addin->typeSearchBackspace();
             return;
         }
         const QString text = event->text();
         if (!text.isEmpty() && text.at(0).isPrint()) {
-            search.typeText(text.toStdString());
+            addin->typeSearchText(text.toStdString());
             return;
         }
     }

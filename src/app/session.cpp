@@ -7,13 +7,14 @@
 #include "driver/host_office.h"
 #include "driver/host_prompts.h"
 #include "driver/runner.h"
-#include "host/addin.h"
+#include "host/addin_interfaces.h"
 #include "platform/excel/error.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/scripted_desktop.h"
 #include "platform/sys/text.h"
 #include "platform/ui/window_system.h"
+#include "spreadsheet/addins.h"
 #include "spreadsheet/application.h"
 
 namespace app {
@@ -33,22 +34,25 @@ public:
         desktop_.setMainWindow(application_->mainWindow());
         driver::warnOnFailure([&] { driver::readHostToolbars(*application_, dataHome()); });
         driver::connectHostPrompts(*application_, desktop_);
-        addin_ = std::make_unique<vellumax::Addin>(
-            vellumax::Platform{windows_, desktop_, options.addinFilePath});
-        if (options.updateUrl) addin_->host().updateAddress = *options.updateUrl;
-        addin_->onConnection(application_, vellumax::ConnectMode::startup);
-        driver::warnOnFailure([&] { driver::loadAddinRibbon(*application_, *addin_); });
-        // Version 12 offers its task panes once the add-in has started.
-        if (sys::parseLeadingInt(application_->version()) == 12)
-            addin_->ctpFactoryAvailable(application_->taskPaneFactory());
+        addin_ =
+            driver::startAddins(addins_, application_, windows_, desktop_, options.createAddin);
+        if (addin_ && options.updateUrl) addin_->setUpdateAddress(*options.updateUrl);
         windows_.pumpAll();
         pumpSentCallsFrom(windows_);
     }
 
     ui::WindowSystem& windows() override { return windows_; }
     spreadsheet::Application& application() override { return *application_; }
-    vellumax::Addin& addin() override { return *addin_; }
-    ui::Window* hostWindow() override { return addin_->host().ctpHostWindow; }
+    ~DesktopSession() override {
+        // The add-ins go while the windows and the desktop they use are still there.
+        addin_.reset();
+        addins_.release();
+    }
+
+    vellumax::IPaneInspection* addin() override { return addin_.get(); }
+    ui::Window* hostWindow() override {
+        return addin_ ? addin_->hostState().ctpHostWindow : nullptr;
+    }
     sys::Desktop& desktop() override { return desktop_; }
     void runTimers() override { windows_.runDueTimers(); }
     void setHostEditing(bool editing) override { application_->setEditing(editing); }
@@ -63,19 +67,23 @@ public:
     void shutdown() override {
         if (shutDown_) return;
         shutDown_ = true;
-        addin_->onBeginShutdown();
-        addin_->onDisconnection();
+        addins_.beginShutdown();
+        addin_.reset();
+        addins_.release();
         driver::warnOnFailure([&] { driver::writeHostToolbars(*application_, dataHome()); });
     }
 
 private:
     std::string dataHome() { return desktop_.userDataHome(); }
 
+    // First, so that it goes last: the add-ins' libraries stay loaded until the windows that
+    // hold their code are gone.
+    spreadsheet::Addins addins_;
     sys::SystemClock clock_;
     QtDesktop desktop_;
     ui::WindowSystem windows_;
     std::shared_ptr<spreadsheet::Application> application_;
-    std::unique_ptr<vellumax::Addin> addin_;
+    std::shared_ptr<vellumax::IPaneInspection> addin_;
     bool shutDown_ = false;
 };
 
@@ -90,7 +98,7 @@ public:
 
     ui::WindowSystem& windows() override { return runner_.windows(); }
     spreadsheet::Application& application() override { return runner_.application(); }
-    vellumax::Addin& addin() override { return runner_.addin(); }
+    vellumax::IPaneInspection* addin() override { return runner_.loadedAddin(); }
     ui::Window* hostWindow() override { return runner_.hostWindow(); }
     sys::Desktop& desktop() override { return *desktop_; }
     void runTimers() override {
@@ -129,7 +137,7 @@ private:
         runner.dataDir = options.dataDir;
         runner.version = options.version;
         runner.updateUrl = options.updateUrl;
-        runner.addinFilePath = options.addinFilePath;
+        runner.createAddin = options.createAddin;
         // The window holds on to the first host's objects.
         runner.canRestart = false;
         runner.addinDesktop = [this](sys::ScriptedDesktop& scripted) -> sys::Desktop& {

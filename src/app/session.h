@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "driver/host_office.h"
 #include "platform/ui/geometry.h"
 
 namespace sys {
@@ -19,7 +20,7 @@ namespace spreadsheet {
 class Application;
 }
 namespace vellumax {
-class Addin;
+class IPaneInspection;
 }
 namespace driver {
 class Runner;
@@ -34,7 +35,9 @@ struct SessionOptions {
     std::optional<std::string> version;  // the application's version text
     std::optional<std::string>
         updateUrl;  // the update check's address; the built-in one when absent
-    std::string addinFilePath;
+    // Makes the add-in object in process, for tests that link the add-in; when empty the
+    // application loads the add-ins registered to load at start-up.
+    driver::CreateAddin createAddin;
 };
 
 // The registered hot key a chord posts to.
@@ -53,7 +56,8 @@ public:
 
     virtual ui::WindowSystem& windows() = 0;
     virtual spreadsheet::Application& application() = 0;
-    virtual vellumax::Addin& addin() = 0;
+    // The loaded add-in's pane and state; null when no add-in is loaded.
+    virtual vellumax::IPaneInspection* addin() = 0;
     // The window the pane lies in: the task pane's frame, or the dock area of
     // older versions; null while it has none.
     virtual ui::Window* hostWindow() = 0;

@@ -72,6 +72,8 @@ void commandMenu(Runner&, CommandArgs&);
 void commandBar(Runner&, CommandArgs&);
 void dumpRibbon(Runner&);
 void dumpBars(Runner&);
+// The registry: per key in sorted order its path, then its values.
+void dumpRegistry(Runner&);
 // The add-in's dialogs.
 void commandDialog(Runner&, CommandArgs&);
 // `dump dialogs` form of a dialog as it closed.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "driver/json_text.h"
-#include "pane/pane.h"
+#include "pane/pane_state.h"
 #include "platform/ui/recording_canvas.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_system.h"
@@ -95,14 +95,14 @@ ui::CustomDraw itemPrePaint(ui::TreeView& tree, ui::TreeItem* item, const ui::Re
 
 }  // namespace
 
-void printDraw(std::ostream& out, vellumax::Pane& pane, ui::TreeView& tree) {
-    if (!pane.windows.paneMainWindow) return;
+void printDraw(std::ostream& out, const vellumax::PaneWindows& windows, ui::TreeView& tree) {
+    if (!windows.paneMainWindow) return;
     auto paint = [&](ui::CustomDraw& draw) {
         ui::Notify notify;
         notify.from = &tree;
         notify.code = ui::NotifyCode::customDraw;
         notify.draw = &draw;
-        return tree.system().send(*pane.windows.paneMainWindow, notify);
+        return tree.system().send(*windows.paneMainWindow, notify);
     };
     ui::CustomDraw prePaint;
     const ui::Result pre = paint(prePaint);

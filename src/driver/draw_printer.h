@@ -6,7 +6,7 @@ namespace ui {
 class TreeView;
 }
 namespace vellumax {
-class Pane;
+struct PaneWindows;
 }
 
 namespace driver {
@@ -15,6 +15,6 @@ namespace driver {
 // order (rows scrolled out of view too), its label as a JSON string, then,
 // indented two spaces, the canvas calls the pane made for it with coordinates
 // relative to the item's text rectangle, and the custom-draw result.
-void printDraw(std::ostream& out, vellumax::Pane& pane, ui::TreeView& tree);
+void printDraw(std::ostream& out, const vellumax::PaneWindows& windows, ui::TreeView& tree);
 
 }  // namespace driver

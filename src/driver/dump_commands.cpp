@@ -14,7 +14,7 @@
 #include "driver/runner.h"
 #include "driver/tree_paths.h"
 #include "driver/tree_printer.h"
-#include "host/addin.h"
+#include "host/addin_interfaces.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
 #include "platform/excel/range.h"
@@ -27,16 +27,15 @@
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
-#include "store/options_store.h"
 
 namespace driver {
 namespace {
 
 // The tree a dump names, or the current tree; its name in `name`.
 ui::TreeView& namedTree(Runner& runner, std::optional<std::string>& name) {
-    auto& pane = runner.addin().pane();
+    auto& pane = runner.addin().paneWindows();
     if (!name) {
-        std::string_view current = nameOfTree(pane, pane.windows.curTree);
+        std::string_view current = nameOfTree(pane, pane.curTree);
         if (current.empty()) throw ScriptError("no tree is shown");
         name = std::string(current);
     }
@@ -62,7 +61,7 @@ void dumpDraw(Runner& runner, CommandArgs& args) {
     if (!args.atEnd()) name = args.word("tree name");
     args.end();
     auto& tree = namedTree(runner, name);
-    printDraw(runner.out(), runner.addin().pane(), tree);
+    printDraw(runner.out(), runner.addin().paneWindows(), tree);
 }
 
 // The window's selection: its cells as Address(False, False) gives them, or
@@ -271,7 +270,7 @@ void dumpFile(Runner& runner, CommandArgs& args) {
     if (name.find('/') != std::string::npos)
         throw ScriptError("dump file: \"" + name + "\" is not a file of the data folder");
     auto& out = runner.out();
-    auto bytes = sys::readFile(runner.addin().host().dataFolder + name);
+    auto bytes = sys::readFile(runner.addin().hostState().dataFolder + name);
     if (!bytes) {
         out << "file " << jsonString(name) << " missing\n";
         return;
@@ -289,19 +288,20 @@ void dumpFile(Runner& runner, CommandArgs& args) {
 // The search text, then the expansion of the items the search expands and
 // collapses: the current tree's first-level items, the groups in Favorites.
 void dumpSearch(Runner& runner) {
-    auto& pane = runner.addin().pane();
-    runner.out() << "search " << jsonString(pane.search.searchText()) << '\n';
-    auto* tree = pane.windows.curTree;
+    auto& addin = runner.addin();
+    runner.out() << "search " << jsonString(addin.searchText()) << '\n';
+    const auto& windows = addin.paneWindows();
+    auto* tree = windows.curTree;
     if (!tree) return;
-    auto* item =
-        tree == pane.windows.hwndTreeFavs ? tree->firstChild(pane.items.itemGroups) : tree->root();
+    auto* item = tree == windows.hwndTreeFavs ? tree->firstChild(addin.paneItems().itemGroups)
+                                              : tree->root();
     for (; item; item = tree->nextSibling(item))
         runner.out() << "  " << jsonString(tree->text(item))
                      << (tree->isExpanded(item) ? " expanded" : " collapsed") << '\n';
 }
 
 void dumpOptions(Runner& runner) {
-    for (auto [key, value] : runner.addin().options().entries())
+    for (auto [key, value] : runner.addin().optionEntries())
         runner.out() << key << '=' << value << '\n';
 }
 
@@ -325,6 +325,7 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "host") return dumpHost(runner);
     if (what == "ribbon") return dumpRibbon(runner);
     if (what == "bars") return dumpBars(runner);
+    if (what == "registry") return dumpRegistry(runner);
     throw ScriptError("dump: unknown \"" + what + "\"");
 }
 

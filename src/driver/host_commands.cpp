@@ -8,8 +8,8 @@
 #include "driver/command_handlers.h"
 #include "driver/json_text.h"
 #include "driver/runner.h"
-#include "host/addin.h"
-#include "pane/pane.h"
+#include "host/addin_interfaces.h"
+#include "pane/pane_state.h"
 #include "platform/office/task_pane.h"
 #include "platform/sys/scripted_desktop.h"
 #include "platform/ui/window.h"
@@ -34,15 +34,16 @@ void commandDock(Runner& runner, CommandArgs& args) {
     auto found = std::find(kDockWords.begin(), kDockWords.end(), word);
     if (found == kDockWords.end())
         throw ScriptError("dock: \"" + word + "\" is not left, top, right, bottom or floating");
-    if (!runner.addin().host().customTaskPane) throw ScriptError("dock: there is no task pane");
+    if (!runner.addin().hostState().customTaskPane)
+        throw ScriptError("dock: there is no task pane");
     // A position the pane's restriction forbids is refused, as the user's drag would be.
     runner.application().dockTaskPaneByUser(int(found - kDockWords.begin()));
 }
 
 void dumpHost(Runner& runner) {
     auto& out = runner.out();
-    auto& host = runner.addin().host();
-    auto* pane = runner.addin().pane().windows.paneMainWindow;
+    auto& host = runner.addin().hostState();
+    auto* pane = runner.addin().paneWindows().paneMainWindow;
     auto* parent = pane->parent();
     out << "pane parent=" << jsonString(parent ? parent->className() : std::string())
         << " rect=" << rectText(pane->rect()) << " visible=" << (pane->isShown() ? 1 : 0) << '\n';

@@ -4,7 +4,7 @@
 #include "driver/key_names.h"
 #include "driver/runner.h"
 #include "driver/tree_paths.h"
-#include "host/addin.h"
+#include "host/addin_interfaces.h"
 #include "pane/pane.h"
 #include "platform/sys/scripted_desktop.h"
 #include "platform/ui/edit.h"
@@ -22,9 +22,9 @@ constexpr std::uint32_t kOtherProcessId = 4242;
 
 // The screen point on the item's label where a user clicks it.
 ui::Point labelPoint(Runner& runner, CommandArgs& args, ui::TreeView*& tree) {
-    tree = runner.addin().pane().windows.curTree;
+    tree = runner.addin().paneWindows().curTree;
     if (!tree) throw ScriptError("no tree is shown");
-    auto* item = findItem(*tree, nameOfTree(runner.addin().pane(), tree), args.path());
+    auto* item = findItem(*tree, nameOfTree(runner.addin().paneWindows(), tree), args.path());
     if (!tree->isVisibleInWalk(item)) throw ScriptError("the item is not visible");
     // A user scrolls to an item before clicking it.
     tree->ensureVisible(item);
@@ -101,7 +101,7 @@ void commandRightClick(Runner& runner, CommandArgs& args) {
 void commandToolbar(Runner& runner, CommandArgs& args) {
     int button = args.integer("button");
     args.end();
-    auto& toolbar = *runner.addin().pane().windows.hwndToolbar;
+    auto& toolbar = *runner.addin().paneWindows().hwndToolbar;
     if (button < 0 || button >= toolbar.buttonCount())
         throw ScriptError("no toolbar button " + std::to_string(button));
     toolbar.press(button);
@@ -156,7 +156,7 @@ void commandMouse(Runner& runner, CommandArgs& args) {
     int x = args.integer("x");
     int y = args.integer("y");
     args.end();
-    ui::Point pt = runner.addin().pane().windows.paneMainWindow->clientToScreen({x, y});
+    ui::Point pt = runner.addin().paneWindows().paneMainWindow->clientToScreen({x, y});
     runner.desktop().setCursorPos({pt.x, pt.y});
 }
 
@@ -211,7 +211,7 @@ void commandDrop(Runner& runner, CommandArgs& args) {
 
 void commandLeave(Runner& runner, CommandArgs& args) {
     args.end();
-    auto outside = runner.addin().pane().windows.paneMainWindow->screenRect();
+    auto outside = runner.addin().paneWindows().paneMainWindow->screenRect();
     moveTo(runner, {outside.right + 20, outside.top + 10}, ui::keyLeftButton);
     if (runner.dragHoldsControl) runner.desktop().setKeyDown(sys::Key::control, false);
     runner.dragHoldsControl = false;
@@ -222,11 +222,11 @@ namespace {
 // A click into the pane's search box: the button held for one timer tick,
 // which lays the search dialog over the box.
 void clickIntoSearchBox(Runner& runner) {
-    auto& pane = runner.addin().pane();
-    auto* dialog = pane.search.searchDialog;
+    auto& addin = runner.addin();
+    auto* dialog = addin.searchDialog();
     if (!dialog) throw ScriptError("there is no search dialog");
     if (dialog->isVisible()) return;
-    auto* box = pane.windows.hwndSearchBox;
+    auto* box = addin.paneWindows().hwndSearchBox;
     if (!box->isShown()) throw ScriptError("the search box is not shown");
     const ui::Rect r = box->screenRect();
     auto& desktop = runner.desktop();
@@ -243,13 +243,13 @@ void commandType(Runner& runner, CommandArgs& args) {
     std::string text = args.word("text");
     args.end();
     clickIntoSearchBox(runner);
-    auto& search = runner.addin().pane().search;
+    auto& addin = runner.addin();
     // Selecting the whole text and deleting it is one change.
     if (text == "clear")
-        search.clearSearch();
+        addin.clearSearch();
     else
-        search.typeText(text);
-    search.waitUntilIdle();
+        addin.typeSearchText(text);
+    addin.waitUntilSearchIdle();
 }
 
 }  // namespace driver

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/sys/json_string.h"
 
 namespace driver {
 
-// The text as a JSON string literal, quotes included.
-std::string jsonString(std::string_view text);
+using sys::jsonString;
 
 }  // namespace driver

@@ -22,7 +22,6 @@ int usageError(const std::string& reason) {
 int main(int argc, char** argv) {
     driver::RunnerOptions options;
     std::error_code ec;
-    options.addinFilePath = std::filesystem::absolute(argv[0], ec).string();
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

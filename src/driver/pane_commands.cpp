@@ -3,8 +3,8 @@
 #include "driver/command_handlers.h"
 #include "driver/runner.h"
 #include "driver/tree_paths.h"
-#include "host/addin.h"
-#include "pane/pane.h"
+#include "host/addin_interfaces.h"
+#include "pane/pane_state.h"
 #include "platform/sys/scripted_desktop.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/tree_view.h"
@@ -14,9 +14,9 @@ namespace driver {
 namespace {
 
 ui::TreeItem* visibleItemAt(Runner& runner, CommandArgs& args, ui::TreeView*& tree) {
-    tree = runner.addin().pane().windows.curTree;
+    tree = runner.addin().paneWindows().curTree;
     if (!tree) throw ScriptError("no tree is shown");
-    auto* item = findItem(*tree, nameOfTree(runner.addin().pane(), tree), args.path());
+    auto* item = findItem(*tree, nameOfTree(runner.addin().paneWindows(), tree), args.path());
     args.end();
     if (!tree->isVisibleInWalk(item)) throw ScriptError("the item is not visible");
     // A user scrolls to an item before clicking its button.
@@ -44,7 +44,7 @@ sys::Answer answerNamed(const std::string& word) {
 void commandTab(Runner& runner, CommandArgs& args) {
     std::string name = args.word("tab name");
     args.end();
-    auto& tabs = *runner.addin().pane().windows.hwndTab;
+    auto& tabs = *runner.addin().paneWindows().hwndTab;
     for (int i = 0; i < tabs.count(); ++i) {
         if (tabs.tabText(i) == name) {
             tabs.click(i);
@@ -87,7 +87,7 @@ void commandShutdown(Runner& runner, CommandArgs& args) {
 void commandCommand(Runner& runner, CommandArgs& args) {
     std::string caption = args.word("caption");
     args.end();
-    runner.addin().pane().dispatcher.onClick(caption);
+    runner.addin().onClick(caption);
 }
 
 }  // namespace driver

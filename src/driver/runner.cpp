@@ -5,7 +5,7 @@
 #include "driver/host_office.h"
 #include "driver/host_prompts.h"
 #include "driver/json_text.h"
-#include "host/addin.h"
+#include "host/addin_interfaces.h"
 #include "pane/pane.h"
 #include "platform/excel/error.h"
 #include "platform/sys/paths.h"
@@ -61,25 +61,28 @@ void Runner::startHost() {
         noteMessage((kind == spreadsheet::BuiltinRecord::control ? "control " : "dialog ") +
                     std::to_string(id));
     });
-    addin_ = std::make_unique<vellumax::Addin>(
-        vellumax::Platform{*windows_, addinDesktop, options.addinFilePath});
-    if (options.updateUrl) addin_->host().updateAddress = *options.updateUrl;
     // The host application is the foreground process while the script runs.
     desktop_->setForeground(
         {desktop_->currentProcessId(), "Spreadsheet", application_->mainWindow()});
-    addin_->onConnection(application_, vellumax::ConnectMode::startup);
-    warnOnFailure([&] { loadAddinRibbon(*application_, *addin_); });
-    // Version 12 offers its task panes once the add-in has started.
-    if (sys::parseLeadingInt(application_->version()) == 12)
-        addin_->ctpFactoryAvailable(application_->taskPaneFactory());
+    addin_ = startAddins(addins_, application_, *windows_, addinDesktop, options.createAddin);
+    if (addin_ && options.updateUrl) addin_->setUpdateAddress(*options.updateUrl);
     windows_->pumpAll();
     shutDown_ = false;
     closed_ = false;
 }
 
-Runner::~Runner() = default;
+Runner::~Runner() {
+    // The add-ins go while the windows and the desktop they use are still there.
+    addin_.reset();
+    addins_.release();
+}
 
-ui::Window* Runner::hostWindow() { return addin_->host().ctpHostWindow; }
+vellumax::IPaneInspection& Runner::addin() {
+    if (!addin_) throw ScriptError("no add-in is loaded");
+    return *addin_;
+}
+
+ui::Window* Runner::hostWindow() { return addin_ ? addin_->hostState().ctpHostWindow : nullptr; }
 
 void Runner::run(std::string_view script, const std::string& scriptFolder) {
     scriptFolder_ = scriptFolder;
@@ -114,14 +117,15 @@ std::vector<std::pair<std::uint64_t, std::string>> Runner::takeNotes() {
 void Runner::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    addin_->onBeginShutdown();
+    addins_.beginShutdown();
 }
 
 void Runner::finish() {
     if (closed_) return;
     closed_ = true;
     shutdown();
-    addin_->onDisconnection();
+    addin_.reset();
+    addins_.release();
     warnOnFailure([&] { writeHostToolbars(*application_, desktop_->userDataHome()); });
 }
 
@@ -130,7 +134,6 @@ void Runner::restart() {
         throw ScriptError("restart: this host cannot start again while it runs; close it instead");
     finish();
     // The process ends: its windows and hot keys go with it.
-    addin_.reset();
     application_.reset();
     desktop_->endProcess();
     windows_.reset();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/script_reader.h"
+#include "spreadsheet/addins.h"
 
 namespace sys {
 class Desktop;
@@ -27,7 +28,10 @@ class Application;
 struct PopupMenu;
 }  // namespace spreadsheet
 namespace vellumax {
-class Addin;
+class IPaneInspection;
+}
+namespace com {
+class Unknown;
 }
 
 namespace driver {
@@ -39,7 +43,9 @@ struct RunnerOptions {
     bool automation = false;             // the application runs under automation
     std::optional<std::string>
         updateUrl;  // the update check's address; the built-in one when absent
-    std::string addinFilePath;
+    // Makes the add-in object in process, for a host that links the add-in; when empty the
+    // application loads the add-ins registered to load at start-up.
+    std::function<std::shared_ptr<com::Unknown>(ui::WindowSystem&, sys::Desktop&)> createAddin;
     // The desktop the add-in calls on, built around the runner's scripted one
     // by a host that serves some services itself; the scripted one when empty.
     std::function<sys::Desktop&(sys::ScriptedDesktop&)> addinDesktop;
@@ -48,8 +54,8 @@ struct RunnerOptions {
     bool canRestart = true;
 };
 
-// Starts the engine as the host application, connects the add-in as the
-// host does and shows the pane; then carries out script lines one by one.
+// Starts the engine as the host application, which loads and connects the registered add-in
+// and shows its pane; then carries out script lines one by one.
 class Runner {
 public:
     // Throws ScriptError for a bad option.
@@ -74,7 +80,9 @@ public:
     sys::ScriptedDesktop& desktop() { return *desktop_; }
     ui::WindowSystem& windows() { return *windows_; }
     spreadsheet::Application& application() { return *application_; }
-    vellumax::Addin& addin() { return *addin_; }
+    // The loaded add-in's pane and state; throws ScriptError when no add-in is loaded.
+    vellumax::IPaneInspection& addin();
+    vellumax::IPaneInspection* loadedAddin() { return addin_.get(); }
     // The window the pane lies in (the task pane's frame, or the dock area of
     // older versions); null while the pane has none.
     ui::Window* hostWindow();
@@ -103,10 +111,13 @@ private:
     RunnerOptions options_;
     std::ostream& out_;
     std::string scriptFolder_;
+    // First, so that it goes last: the add-ins' libraries stay loaded until the windows and
+    // desktop records that hold their code are gone.
+    spreadsheet::Addins addins_;
     std::unique_ptr<sys::ScriptedDesktop> desktop_;
     std::unique_ptr<ui::WindowSystem> windows_;
     std::shared_ptr<spreadsheet::Application> application_;
-    std::unique_ptr<vellumax::Addin> addin_;
+    std::shared_ptr<vellumax::IPaneInspection> addin_;
     bool shutDown_ = false;
     bool closed_ = false;
     std::vector<std::pair<std::uint64_t, std::string>> notes_;

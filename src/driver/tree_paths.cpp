@@ -1,7 +1,7 @@
 #include "driver/tree_paths.h"
 
 #include "driver/json_text.h"
-#include "pane/pane.h"
+#include "pane/pane_state.h"
 #include "platform/ui/tree_view.h"
 
 namespace driver {
@@ -26,15 +26,15 @@ std::string stepText(const PathStep& step) {
 
 }  // namespace
 
-ui::TreeView* treeNamed(vellumax::Pane& pane, std::string_view name) {
+ui::TreeView* treeNamed(const vellumax::PaneWindows& windows, std::string_view name) {
     for (const auto& named : kTrees)
-        if (named.name == name) return pane.windows.*(named.tree);
+        if (named.name == name) return windows.*(named.tree);
     return nullptr;
 }
 
-std::string_view nameOfTree(vellumax::Pane& pane, const ui::TreeView* tree) {
+std::string_view nameOfTree(const vellumax::PaneWindows& windows, const ui::TreeView* tree) {
     for (const auto& named : kTrees)
-        if (tree && pane.windows.*(named.tree) == tree) return named.name;
+        if (tree && windows.*(named.tree) == tree) return named.name;
     return {};
 }
 

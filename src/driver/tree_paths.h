@@ -11,16 +11,16 @@ class TreeItem;
 }  // namespace ui
 
 namespace vellumax {
-class Pane;
+struct PaneWindows;
 }
 
 namespace driver {
 
 // The pane's trees by the names scripts give them: Home, Sheets, Favorites,
 // History and HistoryComplete. Null for an unknown name.
-ui::TreeView* treeNamed(vellumax::Pane& pane, std::string_view name);
+ui::TreeView* treeNamed(const vellumax::PaneWindows& windows, std::string_view name);
 // The script name of one of the pane's trees; empty for another window.
-std::string_view nameOfTree(vellumax::Pane& pane, const ui::TreeView* tree);
+std::string_view nameOfTree(const vellumax::PaneWindows& windows, const ui::TreeView* tree);
 
 // The item a path names, from the root level down; throws ScriptError naming
 // the tree and the step that matches no item.

@@ -7,6 +7,7 @@
 
 #include "host/host_state.h"
 #include "platform/excel/fwd.h"
+#include "platform/office/addin_interfaces.h"
 #include "platform/office/fwd.h"
 
 namespace ui {
@@ -28,8 +29,7 @@ class TaskPaneEventsSink;
 class CaptionClickSink;
 struct ReportState;
 
-// How the host application loads the add-in.
-enum class ConnectMode : int { afterStartup = 0, startup = 1, external = 2, commandLine = 3 };
+using office::ConnectMode;
 
 enum class HResult : std::int32_t {
     ok = 0,

@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/ribbon_bar.h"
 #include "app/session.h"
+#include "app_fixture.h"
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/office/command_bars.h"
@@ -29,7 +30,7 @@ struct Window {
         options.version = version;
     }
     app::MainWindow& open() {
-        session = app::makeDesktopSession(options);
+        session = app::makeDesktopSession(withLinkedAddin(options, addin));
         window = std::make_unique<app::MainWindow>(*session, bitmaps);
         return *window;
     }
@@ -39,12 +40,13 @@ struct Window {
         session.reset();
     }
     std::string currentTab() {
-        auto& tabs = *session->addin().pane().windows.hwndTab;
+        auto& tabs = *addin->pane().windows.hwndTab;
         return tabs.tabText(tabs.curSel());
     }
 
     QTemporaryDir data;
     app::SessionOptions options;
+    vellumax::Addin* addin = nullptr;
     app::BitmapStore bitmaps{app::defaultBitmapFolder()};
     std::unique_ptr<app::Session> session;
     std::unique_ptr<app::MainWindow> window;
@@ -98,7 +100,7 @@ TEST(AddinControls, OlderVersionsShowTheMenuAndTheBarAgainAfterARestart) {
 TEST(AddinControls, TheMenuFollowsTheApplicationWhenItIsDeleted) {
     Window w("11.0");
     auto& window = w.open();
-    w.session->addin().deleteMenu();
+    w.addin->deleteMenu();
     window.refresh();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.findChildren<QMenu*>("&Vellumax").isEmpty());

@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "app/sheet_grid.h"
 #include "host/addin.h"
+#include "host/addin_object.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
 #include "platform/excel/range.h"
@@ -23,6 +24,13 @@
 #include "platform/ui/tree_view.h"
 #include "spreadsheet/application.h"
 
+// The options with an add-in made in process from the linked add-in, as a host that links it
+// does; `addin` follows the add-in of the session.
+inline app::SessionOptions withLinkedAddin(app::SessionOptions options, vellumax::Addin*& addin) {
+    options.createAddin = vellumax::linkedAddinMaker(addin);
+    return options;
+}
+
 // The program's window on a fresh data folder, shown and active, with two
 // workbooks: Book1 (Sheet1..Sheet3, a formula on Sheet1) and Book2.
 class AppTest : public ::testing::Test {
@@ -30,7 +38,7 @@ protected:
     void SetUp() override {
         app::SessionOptions options;
         options.dataDir = data_.path().toStdString();
-        session_ = app::makeDesktopSession(options);
+        session_ = app::makeDesktopSession(withLinkedAddin(options, addin_));
         bitmaps_ = std::make_unique<app::BitmapStore>(app::defaultBitmapFolder());
         window_ = std::make_unique<app::MainWindow>(*session_, *bitmaps_);
         auto workbooks = application().workbooks();
@@ -47,7 +55,8 @@ protected:
     void TearDown() override { session_->shutdown(); }
 
     spreadsheet::Application& application() { return session_->application(); }
-    vellumax::Pane& pane() { return session_->addin().pane(); }
+    vellumax::Addin& addin() { return *addin_; }
+    vellumax::Pane& pane() { return addin_->pane(); }
     app::PaneWidget& paneWidget() { return window_->pane(); }
 
     void activate() {
@@ -104,6 +113,7 @@ protected:
     }
 
     QTemporaryDir data_;
+    vellumax::Addin* addin_ = nullptr;
     std::unique_ptr<app::Session> session_;
     std::unique_ptr<app::BitmapStore> bitmaps_;
     std::unique_ptr<app::MainWindow> window_;

@@ -36,15 +36,16 @@ TEST_F(AppTest, DraggingASheetOntoAnotherWorkbookMovesIt) {
 
 TEST_F(AppTest, FavoritesAndHistoryOutliveTheProgram) {
     const std::string path = data_.filePath("kept.xlsx").toStdString();
-    auto& favorites = session_->addin().favorites();
+    auto& favorites = addin().favorites();
     favorites.addFavorite(path);
     favorites.addHistoryItem(path, vellumax::HistoryKind::opened);
     session_->shutdown();
 
     app::SessionOptions options;
     options.dataDir = data_.path().toStdString();
-    auto again = app::makeDesktopSession(options);
-    auto& pane = again->addin().pane();
+    vellumax::Addin* addinAgain = nullptr;
+    auto again = app::makeDesktopSession(withLinkedAddin(options, addinAgain));
+    auto& pane = addinAgain->pane();
     auto& favs = *pane.windows.hwndTreeFavs;
     auto& history = *pane.windows.hwndTreeHistory;
     ASSERT_EQ(favs.childCount(pane.items.itemFavs), 1);

@@ -9,10 +9,9 @@
 namespace {
 
 TEST_F(AppTest, TheDockFollowsTheTaskPaneAndTheUserDocksThroughIt) {
-    auto& addin = session_->addin();
     auto& dock = window_->dock();
-    auto& taskPane = *addin.host().customTaskPane;
-    auto side = [&] { return addin.options().option(vellumax::OptionKey::paneSide); };
+    auto& taskPane = *addin().host().customTaskPane;
+    auto side = [&] { return addin().options().option(vellumax::OptionKey::paneSide); };
     EXPECT_EQ(window_->dockWidgetArea(&dock), Qt::RightDockWidgetArea);
 
     pane().dispatcher.onClick("SwitchPaneSide");

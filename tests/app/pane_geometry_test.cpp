@@ -15,8 +15,7 @@ TEST_F(AppTest, PaneWindowsLieWhereTheLayoutPutsThem) {
         const int height = paneWidget().height();
         const bool home = tab == "Home";
         const int header =
-            home && session_->addin().options().option(vellumax::OptionKey::homeHeader) == 0 ? 0
-                                                                                             : 33;
+            home && addin().options().option(vellumax::OptionKey::homeHeader) == 0 ? 0 : 33;
         const int search = home ? 0 : 21;
         const int info = home ? 0 : pane.layout.infoPanelHeight;
 

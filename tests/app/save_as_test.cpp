@@ -20,7 +20,7 @@ QAction* fileAction(QMainWindow& window, const QString& text) {
 }
 
 TEST_F(AppTest, SaveAsWaitsForTheDialogThenClearsJustSaved) {
-    auto& explorer = session_->addin().explorer();
+    auto& explorer = addin().explorer();
     bool sawDialog = false;
     bool pendingWhileShown = false;
     std::string foregroundWhileShown;

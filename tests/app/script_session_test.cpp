@@ -11,6 +11,7 @@
 #include "app/bitmap_store.h"
 #include "app/main_window.h"
 #include "app/session.h"
+#include "app_fixture.h"
 #include "host/addin.h"
 #include "platform/excel/application.h"
 #include "platform/sys/desktop.h"
@@ -23,7 +24,8 @@ TEST(ScriptSessionTest, AfterTheScriptMessageBoxesAreTheUsers) {
     app::SessionOptions options;
     options.dataDir = data.path().toStdString();
     std::ostringstream out;
-    auto session = app::makeScriptSession(options, out);
+    vellumax::Addin* addin = nullptr;
+    auto session = app::makeScriptSession(withLinkedAddin(options, addin), out);
     app::BitmapStore bitmaps(app::defaultBitmapFolder());
     app::MainWindow window(*session, bitmaps);
     // An answer left in the script's queue must not answer the user's box.
@@ -37,7 +39,7 @@ TEST(ScriptSessionTest, AfterTheScriptMessageBoxesAreTheUsers) {
             box->button(QMessageBox::No)->click();
         }
     });
-    const sys::Answer answer = session->addin().desktop().messageBox(
+    const sys::Answer answer = addin->desktop().messageBox(
         nullptr, "Remove it?", "Vellumax", sys::Buttons::yesNo, sys::Icon::question);
     EXPECT_EQ(shownText, "Remove it?");
     EXPECT_EQ(answer, sys::Answer::no);

@@ -55,8 +55,9 @@ TEST(Restart, AMalformedToolbarFileIsReportedAndReplaced) {
     options.dataDir = data.path();
     options.now = "2026-12-01 09:00:00";
     std::ostringstream out;
+    vellumax::Addin* addin = nullptr;
     testing::internal::CaptureStderr();
-    Runner runner(options, out);
+    Runner runner(testing_support::withLinkedAddin(options, addin), out);
     std::string warning = testing::internal::GetCapturedStderr();
     EXPECT_NE(warning.find("warning: The file cannot be opened. (" + file +
                            ": line 2: a quoted text is not closed)"),

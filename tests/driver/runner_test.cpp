@@ -82,7 +82,7 @@ TEST(Runner, PromptsAndPrintingJoinTheMessagesInOrder) {
     excel::ProtectArgs args;
     args.password = "secret";
     wb->worksheet(1)->protect(args);
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     pane.unprotect.unprotectTitle = "Unprotect Jan";
     pane.unprotect.unprotectTitleRequested = true;
     wb->worksheet(2)->printOut();
@@ -147,7 +147,7 @@ TEST(Runner, PopupMenusTakeTheQueuedChoiceAndAreNotedAndDumped) {
     controls->item(2)->setVisible(false);
     controls->item(3)->setBeginGroup(true);
     std::dynamic_pointer_cast<office::CommandBarButton>(controls->item(3))
-        ->setPicture(sys::loadPicture(f.runner().addin().host().addinFolder + "/show.bmp"));
+        ->setPicture(sys::loadPicture(f.addin().host().addinFolder + "/show.bmp"));
 
     f.run("choose \"A-Z Alphabetical\"\nchoose none\n");
     bar->showPopup();

@@ -40,11 +40,11 @@ TEST_P(CorpusCounts, TheTreesShowWhatTheIndependentReaderFound) {
 
     testing_support::RunnerFixture f;
     f.run("open \"" + path.string() + "\"\n");
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     auto& home = *pane.windows.hwndTree;
     auto* node = home.root();
     ASSERT_NE(node, nullptr);
-    f.runner().addin().explorer().update2ndLevelNodes(node, 1);
+    f.addin().explorer().update2ndLevelNodes(node, 1);
     int code = 0;
     for (auto* category = home.firstChild(node); category;
          category = home.nextSibling(category), ++code)

@@ -16,7 +16,7 @@ using testing_support::RunnerFixture;
 
 // The workbook nodes of the Home tree: label and stored index.
 std::string workbookNodes(RunnerFixture& f) {
-    auto& tree = *f.runner().addin().pane().windows.hwndTree;
+    auto& tree = *f.addin().pane().windows.hwndTree;
     std::string out;
     for (auto* node = tree.root(); node; node = tree.nextSibling(node))
         out += tree.text(node) + "=" + std::to_string(tree.value(node)) +
@@ -119,9 +119,9 @@ TEST(HomeTree, OlderVersionsCountNoListsOrSmartTags) {
         sheet->addListObject("A1:B3", "Table1");
         sheet->addSmartTag("C1", "urn:schemas:contacts#Person");
         // Without the older versions' command bar the pane has no width to click in.
-        auto& explorer = f.runner().addin().explorer();
-        explorer.update2ndLevelNodes(f.runner().addin().pane().windows.hwndTree->root(), 1);
-        auto& tree = *f.runner().addin().pane().windows.hwndTree;
+        auto& explorer = f.addin().explorer();
+        explorer.update2ndLevelNodes(f.addin().pane().windows.hwndTree->root(), 1);
+        auto& tree = *f.addin().pane().windows.hwndTree;
         auto* lists = tree.firstChild(tree.firstChild(nullptr));
         for (int i = 0; i < 2; ++i) lists = tree.nextSibling(lists);
         auto* tags = lists;

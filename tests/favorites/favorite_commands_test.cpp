@@ -36,7 +36,7 @@ struct WithFavorites {
 
 TEST(FavoriteCommands, AddingRefusesUnsavedWorkbooksAndUngroupedDuplicates) {
     WithFavorites favs(":G\r\n**200701010000/d/x.xlsx\r\n");
-    auto& favorites = favs.runner.runner().addin().favorites();
+    auto& favorites = favs.runner.addin().favorites();
     favorites.addFavorite("Book1");
     favorites.addFavorite("/d/x.xlsx");
     favorites.addFavorite("/d/x.xlsx");
@@ -124,7 +124,7 @@ TEST(FavoriteCommands, SortsAreSavedAtOnce) {
 
 TEST(FavoriteCommands, OpeningAGroupFollowsOption28716) {
     WithFavorites favs(":G\r\n**200701010000/d/missing.xlsx\r\n");
-    auto& addin = favs.runner.runner().addin();
+    auto& addin = favs.runner.addin();
     favs.runner.run("tab Favorites\nclick #4>G\n");
     addin.options().option(OptionKey::favoritesOpenGroup) = 0;
     addin.favorites().openFavorites();

@@ -58,7 +58,7 @@ TEST(GroupDialogs, RenamingShowsTheNameAndRefusesItsOwn) {
         "dialog 31678 set 28670 Plans\n"
         "dialog 31678 press 11172\n"
         "dump messages\n");
-    runner.runner().addin().favorites().renameGroup();
+    runner.addin().favorites().renameGroup();
     EXPECT_EQ(runner.run("dump messages\ndump dialogs\n"),
               "message caption=\"Vellumax\" text=\"There is already a group with that name! "
               "Please change the name.\" answer=OK\n"

@@ -27,7 +27,7 @@ driver::RunnerOptions on(const TempFolder& data, std::string now) {
 
 // The entries of a bucket (0 = "91 Days or More" … 8 = "Today") of a history view.
 std::vector<std::string> entries(RunnerFixture& runner, bool complete, int bucket) {
-    auto& pane = runner.runner().addin().pane();
+    auto& pane = runner.addin().pane();
     auto& tree = complete ? *pane.windows.hwndTreeHistoryComplete : *pane.windows.hwndTreeHistory;
     auto* item = (complete ? pane.items.historyCompleteBuckets : pane.items.historyBuckets)[bucket];
     std::vector<std::string> texts;
@@ -83,7 +83,7 @@ TEST(History, SaveAsIsRecordedWhenTheDialogHasGone) {
     RunnerFixture runner;
     const std::string a = runner.data().file("a.xlsx");
     runner.run("new\nsave Book1 " + a + "\n");
-    auto& explorer = runner.runner().addin().explorer();
+    auto& explorer = runner.addin().explorer();
     explorer.justSaved = true;
     explorer.pendingSaveName = a;
     runner.run("tick 50\n");

@@ -108,7 +108,7 @@ TEST(MenuCommands, DoubleClicksOpenFavoritesAndEntriesAndTheInformationAreaTells
     const std::string a = runner.data().file("a.xlsx");
     runner.run("new\nsave Book1 " + a + "\nclose a.xlsx\ntab Favorites\nfiles " + a +
                "\ntoolbar 2\n");
-    auto& pane = runner.runner().addin().pane();
+    auto& pane = runner.addin().pane();
     auto& info = *pane.windows.infoArea;
     runner.run("dblclick #2>#1\n");
     EXPECT_EQ(info.text(pane.items.infoItem),

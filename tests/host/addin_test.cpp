@@ -116,7 +116,7 @@ TEST(AddinShutdown, WritesOptionsOnlyUnderUserControl) {
     automation.automation = true;
     RunnerFixture automated(automation);
     automated.run("shutdown\n");
-    EXPECT_EQ(automated.runner().addin().pane().windows.curTree, nullptr)
+    EXPECT_EQ(automated.addin().pane().windows.curTree, nullptr)
         << "the pane is not shown under automation";
     EXPECT_NE(readAll(automated.settingsFile()).find("9004=0\r\n"), std::string::npos);
 }
@@ -127,9 +127,10 @@ TEST(AddinShutdown, TheStoredTabIsShownAtTheNextStart) {
     driver::RunnerOptions again;
     again.dataDir = first.data().path();
     std::ostringstream out;
-    driver::Runner second(again, out);
-    EXPECT_EQ(second.addin().pane().windows.curTree, second.addin().pane().windows.hwndTreeFavs);
-    EXPECT_EQ(second.addin().pane().windows.hwndTab->curSel(), 2);
+    Addin* addin = nullptr;
+    driver::Runner second(testing_support::withLinkedAddin(again, addin), out);
+    EXPECT_EQ(addin->pane().windows.curTree, addin->pane().windows.hwndTreeFavs);
+    EXPECT_EQ(addin->pane().windows.hwndTab->curSel(), 2);
 }
 
 // Settings.dat in states a user or another program can leave it in.
@@ -165,7 +166,8 @@ TEST(AddinSettings, AFileThatCannotBeReadOrReplacedIsLeftAsItWas) {
             driver::RunnerOptions options;
             options.dataDir = data.path();
             std::ostringstream out;
-            driver::Runner runner(options, out);
+            Addin* addin = nullptr;
+            driver::Runner runner(testing_support::withLinkedAddin(options, addin), out);
             runner.run("tab Sheets\nshutdown\n", data.path());
             bool reported = false;
             for (const auto& box : runner.desktop().boxes())
@@ -193,7 +195,8 @@ TEST(AddinSettings, ALinkedFileIsWrittenThroughItsLink) {
         driver::RunnerOptions options;
         options.dataDir = data.path();
         std::ostringstream out;
-        driver::Runner runner(options, out);
+        Addin* addin = nullptr;
+        driver::Runner runner(testing_support::withLinkedAddin(options, addin), out);
         runner.run("tab Sheets\nshutdown\n", data.path());
     }
     EXPECT_TRUE(std::filesystem::is_symlink(folder + "/Settings.dat"));

@@ -36,7 +36,7 @@ struct Started {
         options.dataDir = data.path();
         fixture = std::make_unique<RunnerFixture>(options);
     }
-    Addin& addin() { return fixture->runner().addin(); }
+    Addin& addin() { return fixture->addin(); }
     HostState& host() { return addin().host(); }
     int option(OptionKey key) { return addin().options().option(key); }
     std::string run(const std::string& script) { return fixture->run(script); }
@@ -93,10 +93,10 @@ TEST(TaskPane, UnderAutomationThereIsNoTaskPaneAndNoHotKeys) {
     driver::RunnerOptions options;
     options.automation = true;
     RunnerFixture f(options);
-    auto& host = f.runner().addin().host();
+    auto& host = f.addin().host();
     EXPECT_EQ(host.customTaskPane, nullptr);
     EXPECT_EQ(host.ctpHostWindow, nullptr);
-    EXPECT_FALSE(f.runner().addin().pane().windows.paneMainWindow->isShown());
+    EXPECT_FALSE(f.addin().pane().windows.paneMainWindow->isShown());
     f.run("foreground other\ntick 25\nforeground host\ntick 25\n");
     EXPECT_TRUE(f.runner().desktop().registeredHotKeys().empty());
 }
@@ -209,7 +209,7 @@ TEST(BarDocking, HideShowHidesThePaneWithItsBar) {
 
 TEST(CellEditing, TheCellEditorWindowMakesTheApplicationEditing) {
     RunnerFixture f;
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     f.run("editing on\n");
     EXPECT_TRUE(pane.excelIsEditing());
     f.run("editing off\n");

@@ -18,9 +18,7 @@ namespace {
 
 using testing_support::RunnerFixture;
 
-int option(RunnerFixture& runner, OptionKey key) {
-    return runner.runner().addin().options().option(key);
-}
+int option(RunnerFixture& runner, OptionKey key) { return runner.addin().options().option(key); }
 
 bool shownWhenClosed(RunnerFixture& runner, int id) {
     for (const auto& control : runner.runner().desktop().dialogs().back().controls)
@@ -30,7 +28,7 @@ bool shownWhenClosed(RunnerFixture& runner, int id) {
 
 TEST(OptionsDialog, OpensOnTheStoredPageAndCheckForUpdatesOnTheUpdatePage) {
     RunnerFixture runner;
-    runner.runner().addin().options().option(OptionKey::optionsPage) = 2;
+    runner.addin().options().option(OptionKey::optionsPage) = 2;
     runner.run("command Options\n");
     EXPECT_TRUE(shownWhenClosed(runner, 28701));
     EXPECT_FALSE(shownWhenClosed(runner, 28705));
@@ -58,7 +56,7 @@ TEST(OptionsDialog, CancelKeepsTheOptionsButRemembersThePage) {
 
 TEST(OptionsDialog, OkStoresTheBoxesAndTakesTheIconsAwayAtOnce) {
     RunnerFixture runner;
-    auto& home = *runner.runner().addin().pane().windows.hwndTree;
+    auto& home = *runner.addin().pane().windows.hwndTree;
     ASSERT_NE(home.imageList(), nullptr);
     int itemNumbers = option(runner, OptionKey::showItemNumbers);
     runner.run(

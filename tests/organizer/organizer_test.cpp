@@ -42,10 +42,10 @@ TEST(SheetOperations, ManySelectedSheetsAreAllProcessedAndTheFailureListNeverOve
     }
     script += "protect Book2 structure\ntab Sheets\nexpand Book1\nexpand Book2\n";
     f.run(script);
-    auto& tree = *f.runner().addin().pane().windows.hwndTreeSheets;
+    auto& tree = *f.addin().pane().windows.hwndTreeSheets;
     selectAllBut(tree, tree.root(), 1);
     selectAllBut(tree, tree.nextSibling(tree.root()), 1);
-    f.runner().addin().organizer().applyToSelectedSheets(SheetOperation::hidden);
+    f.addin().organizer().applyToSelectedSheets(SheetOperation::hidden);
 
     auto sheets = f.runner().application().workbooks()->item("Book1")->sheets();
     int hidden = 0;
@@ -131,14 +131,14 @@ TEST_F(InsertSheets, AProtectedStructureIsAnUnknownErrorAndTheDialogStaysOpen) {
 
 TEST(ListSorts, FavoritesByFileNameWithTheirTextsKept) {
     RunnerFixture f;
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     auto& tree = *pane.windows.hwndTreeFavs;
     auto* favs = pane.items.itemFavs;
     const std::vector<std::string> texts{"200701051545/b/Zeta.xls", "200701051545/a/alpha.xls",
                                          "200601010000/c/odd*name.xls", "200501010000/z/alpha.xls"};
     for (const auto& text : texts) tree.insertItem(favs, ui::TreeView::InsertPos::last(), text);
     tree.selectCaret(tree.firstChild(favs));
-    f.runner().addin().organizer().sortTheseFavorites();
+    f.addin().organizer().sortTheseFavorites();
     std::vector<std::string> sorted;
     for (auto* item = tree.firstChild(favs); item; item = tree.nextSibling(item))
         sorted.push_back(tree.text(item));

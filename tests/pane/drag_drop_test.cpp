@@ -79,7 +79,7 @@ TEST(DragSheets, ControlCopiesAndTheCursorSaysSo) {
     EXPECT_EQ(windows.cursor(), DragDrop::moveCursor);
     t.run("leave\n");
     EXPECT_EQ(windows.cursor(), 0);
-    EXPECT_FALSE(t.runner().addin().pane().drag.isDragging);
+    EXPECT_FALSE(t.addin().pane().drag.isDragging);
     EXPECT_EQ(sheetNames(t, "Book1"), "Sheet1 Sheet2 Sheet3 Last ");
 }
 
@@ -112,7 +112,7 @@ TEST(DragSheets, EveryRefusalLeavesTheWorkbooksAsTheyWere) {
               "message caption=\"Vellumax\" text=\"Please finish renaming sheet and try "
               "again.\" answer=OK\n");
     EXPECT_EQ(sheetNames(t, "Book1"), "Sheet2 Sheet3 Sheet1 Last ");
-    EXPECT_FALSE(t.runner().addin().explorer().sheetOpInProgress);
+    EXPECT_FALSE(t.addin().explorer().sheetOpInProgress);
 }
 
 // A failed call of the object model is reported once, and the tree catches up.
@@ -123,7 +123,7 @@ TEST(DragSheets, AFailureIsReportedAndTheDragEnds) {
     t.run("drag Book1>#1 to Book2\n");
     EXPECT_EQ(t.run("dump messages\n"),
               "message caption=\"Vellumax\" text=\"There was an error: # 1000\" answer=OK\n");
-    EXPECT_FALSE(t.runner().addin().explorer().sheetOpInProgress);
+    EXPECT_FALSE(t.addin().explorer().sheetOpInProgress);
     EXPECT_NE(t.run("dump tree Sheets\n").find("\"Renamed:000\" =1"), std::string::npos);
 }
 
@@ -194,7 +194,7 @@ TEST(DragFavorites, DuplicatesAndUnsavedWorkbooksAreRefused) {
               "*200701010000/d/a.xlsx\r\n:G\r\n**200701010000/d/b.xlsx\r\n"
               "**200701010000/d/a.xlsx\r\n**200701010000/d/g.xlsx\r\n:H\r\n");
     // A workbook that was never saved has no file to keep.
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     pane.windows.hwndTreeFavs->insertItem(pane.items.itemFavs, ui::TreeView::InsertPos::last(),
                                           "200701010000Book1");
     f.run("drag #2>#2 to #4>H\n");
@@ -206,7 +206,7 @@ TEST(DragFavorites, DuplicatesAndUnsavedWorkbooksAreRefused) {
 TEST(DragFavorites, TheMarkerAndTheBandShowWhereTheFavoritesWouldGo) {
     TempFolder data;
     Favs f(data);
-    auto& drag = f.runner().addin().pane().drag;
+    auto& drag = f.addin().pane().drag;
     f.run("drag #2>#1 over #2>#2\n");
     EXPECT_EQ(drag.dropMode, 1);
     std::string draw = f.run("dump draw\n");
@@ -233,7 +233,7 @@ TEST(DragFavorites, TheTreeScrollsOneLineEveryFiftyMillisecondsNearItsEdge) {
     options.dataDir = data.path();
     RunnerFixture runner(options);
     runner.run("tab Favorites\n");
-    auto& tree = *runner.runner().addin().pane().windows.hwndTreeFavs;
+    auto& tree = *runner.addin().pane().windows.hwndTreeFavs;
     ASSERT_GT(tree.maxScrollPos(), 4u);
     // The last row in view lies within the bottom zone.
     std::size_t lastRow = tree.scrollPos() + std::size_t(tree.pageRows()) - 1;

@@ -36,7 +36,7 @@ struct WithFiles {
         options.now = "2026-12-01 09:05:00";
         return options;
     }
-    InstantSearch& search() { return runner.runner().addin().pane().search; }
+    InstantSearch& search() { return runner.addin().pane().search; }
 
     TempFolder data;
     RunnerFixture runner;
@@ -86,14 +86,14 @@ TEST(InstantSearch, ClearingDrawsNormallyAndLeavesTheExpansionAsTheLastFilterLef
               "search \"\"\n  \"Book1\" expanded\n  \"Book2\" collapsed\n  \"Book3\" collapsed\n");
     EXPECT_EQ(cleared.find("color 217 217 217"), std::string::npos);
     EXPECT_EQ(cleared.find("background 254 255 11"), std::string::npos);
-    EXPECT_EQ(runner.runner().addin().pane().windows.hwndSearchBox->text(), "Instant Search...");
+    EXPECT_EQ(runner.addin().pane().windows.hwndSearchBox->text(), "Instant Search...");
 }
 
 TEST(InstantSearch, SwitchingTabsClearsTheSearchAndHidesTheDialog) {
     RunnerFixture runner;
     runner.run(kThreeBooks);
     runner.run("type elf\n");
-    auto& pane = runner.runner().addin().pane();
+    auto& pane = runner.addin().pane();
     EXPECT_TRUE(pane.search.searchDialog->isVisible());
     EXPECT_EQ(pane.windows.hwndSearchBox->text(), "elf");
 
@@ -145,7 +145,7 @@ TEST(InstantSearch, TheSearchTextHoldsAtMost98Characters) {
     RunnerFixture runner;
     runner.run(kThreeBooks);
     runner.run("type " + std::string(99, 'A') + "\n");
-    auto& pane = runner.runner().addin().pane();
+    auto& pane = runner.addin().pane();
     EXPECT_EQ(pane.search.searchText(), std::string(98, 'a'));
     EXPECT_EQ(pane.windows.hwndSearchBox->text(), std::string(98, 'A'));
     EXPECT_EQ(pane.search.searchDialogEdit->text(), std::string(99, 'A'));
@@ -157,7 +157,7 @@ TEST(InstantSearch, TextTypedWhileTheThreadFiltersIsAlwaysSeenWhole) {
     RunnerFixture runner;
     runner.run(kThreeBooks);
     runner.run("type e\n");
-    auto& addin = runner.runner().addin();
+    auto& addin = runner.addin();
     auto& search = addin.pane().search;
     const std::string typed = "lfÄÖ ledger sheet elk shelf ÖÄ ledger sheet elk";
     const std::string expected = sys::toLowerCase("e" + typed);
@@ -176,7 +176,7 @@ TEST(InstantSearch, TextTypedWhileTheThreadFiltersIsAlwaysSeenWhole) {
 TEST(InstantSearch, TheDialogStaysOverTheBoxUntilTheCursorIsMoreThan70PixelsAway) {
     RunnerFixture runner;
     runner.run(kThreeBooks + std::string("type e\n"));
-    auto& pane = runner.runner().addin().pane();
+    auto& pane = runner.addin().pane();
     EXPECT_EQ(pane.search.searchDialog->rect(), pane.windows.hwndSearchBox->screenRect());
     // `mouse` takes the pane's client coordinates, which the box's rectangle is in.
     const ui::Rect box = pane.windows.hwndSearchBox->rect();
@@ -202,7 +202,7 @@ TEST(InstantSearch, TheDialogStaysOverTheBoxUntilTheCursorIsMoreThan70PixelsAway
 TEST(InstantSearch, TheSearchThreadEndsAtItsFirstMessageAfterShutdown) {
     RunnerFixture runner;
     runner.run(kThreeBooks + std::string("type e\nshutdown\n"));
-    auto& search = runner.runner().addin().pane().search;
+    auto& search = runner.addin().pane().search;
     search.typeText("lf");
     search.waitUntilIdle();
     search.typeText("x");

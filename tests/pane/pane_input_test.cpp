@@ -24,7 +24,7 @@ using testing_support::RunnerFixture;
 
 // The selected sheet items of Book1 in the Sheets tree, as "Name:VPT" labels.
 std::string selectedSheets(RunnerFixture& f) {
-    auto& tree = *f.runner().addin().pane().windows.hwndTreeSheets;
+    auto& tree = *f.addin().pane().windows.hwndTreeSheets;
     std::string out;
     for (auto* item : tree.visibleItems())
         if (tree.isSelected(item)) out += tree.text(item) + (tree.caret() == item ? "* " : " ");
@@ -62,14 +62,14 @@ TEST_F(SheetsSelection, CtrlAndShiftClicksBuildASelection) {
 }
 
 TEST_F(SheetsSelection, WithoutMultiSelectCtrlAndShiftDoNothing) {
-    f.runner().addin().options().option(OptionKey::multiSelect) = 0;
+    f.addin().options().option(OptionKey::multiSelect) = 0;
     f.run("click Book1>Sheet2:000\nclick Book1>Sheet4:000 ctrl\nclick Book1>Sheet5:000 shift\n");
     EXPECT_EQ(selectedSheets(f), "Sheet5:000* ");
 }
 
 TEST_F(SheetsSelection, APlainClickOnOneOfSeveralKeepsThemUntilRelease) {
     f.run("click Book1>Sheet2:000\nclick Book1>Sheet3:000 ctrl\n");
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     auto& tree = *pane.windows.hwndTreeSheets;
     auto* sheet2 = tree.nextSibling(tree.firstChild(tree.root()));
     auto pt = tree.clientToScreen(
@@ -85,7 +85,7 @@ TEST_F(SheetsSelection, APlainClickOnOneOfSeveralKeepsThemUntilRelease) {
 TEST(PaneInput, CtrlAndShiftClicksSelectWithoutNavigating) {
     RunnerFixture f;
     f.run("new\nnew\nactivate Book1 Sheet1\ntab Sheets\nexpand Book2\n");
-    auto& app = *f.runner().addin().host().wordAppSW;
+    auto& app = *f.addin().host().wordAppSW;
     auto active = [&] {
         auto wb = app.activeWorkbook();
         return wb->name() + "!" + wb->activeSheet()->name();
@@ -158,7 +158,7 @@ TEST(PaneInput, DoubleClickEditActionsReachTheApplication) {
 TEST(PaneInput, HotKeysWorkOnlyWhileTheHostIsInTheForeground) {
     RunnerFixture f;
     f.run("new\nnew\nnew\n");
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     auto& tree = *pane.windows.hwndTree;
     // Claimed only after the host came back to the foreground once.
     f.run("tick 25\nkey alt+shift+down\n");
@@ -174,7 +174,7 @@ TEST(PaneInput, HotKeysWorkOnlyWhileTheHostIsInTheForeground) {
     EXPECT_EQ(pane.windows.curTree, pane.windows.hwndTreeHistory)
         << "released while another application is in front";
 
-    f.runner().addin().options().option(OptionKey::hotKeysEnabled) = 0;
+    f.addin().options().option(OptionKey::hotKeysEnabled) = 0;
     f.run("foreground host\ntick 25\nkey alt+shift+right\n");
     EXPECT_EQ(pane.windows.curTree, pane.windows.hwndTreeHistory) << "shortcuts switched off";
 }
@@ -182,7 +182,7 @@ TEST(PaneInput, HotKeysWorkOnlyWhileTheHostIsInTheForeground) {
 TEST(PaneInput, AltSTogglesThePaneAndAltUpDownWalkTheTree) {
     RunnerFixture f;
     f.run("new\nforeground other\ntick 25\nforeground host\ntick 25\n");
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     // The toggle starts unset, so its first use shows the pane that is already shown.
     f.run("key alt+s\n");
     EXPECT_TRUE(pane.windows.paneMainWindow->isShown());
@@ -200,7 +200,7 @@ TEST(PaneInput, AltSTogglesThePaneAndAltUpDownWalkTheTree) {
 
 TEST(PaneInput, TheOpenSettlesAfterFiveHundredMilliseconds) {
     RunnerFixture f;
-    auto& explorer = f.runner().addin().explorer();
+    auto& explorer = f.addin().explorer();
     explorer.justOpened = true;
     f.run("tick 475\n");
     EXPECT_TRUE(explorer.justOpened);
@@ -210,7 +210,7 @@ TEST(PaneInput, TheOpenSettlesAfterFiveHundredMilliseconds) {
 
 TEST(PaneInput, ToolbarTooltipAfterOneSecondOfStillness) {
     RunnerFixture f;
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     auto button = pane.windows.hwndToolbar->buttonRect(3);
     ASSERT_TRUE(button);
     ui::Point inPane = pane.windows.paneMainWindow->screenToClient(
@@ -224,12 +224,12 @@ TEST(PaneInput, ToolbarTooltipAfterOneSecondOfStillness) {
 
 TEST(PaneInput, TheFocusFollowsTheMouseAndThePromptIsRetitled) {
     RunnerFixture f;
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     auto& windows = f.runner().windows();
     f.run("mouse 40 200\ntick 25\n");
     EXPECT_EQ(windows.focus(), pane.windows.curTree);
     f.run("mouse 400 200\ntick 25\n");
-    EXPECT_EQ(windows.focus(), f.runner().addin().host().excelMainWindow);
+    EXPECT_EQ(windows.focus(), f.addin().host().excelMainWindow);
 
     pane.unprotect.unprotectTitleRequested = true;
     pane.unprotect.unprotectTitle = "Unprotect Budget";
@@ -240,7 +240,7 @@ TEST(PaneInput, TheFocusFollowsTheMouseAndThePromptIsRetitled) {
 
 TEST(PaneInput, HistoryEntriesCannotBeDeletedInTheCompleteView) {
     RunnerFixture f;
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     auto* entry = pane.windows.hwndTreeHistoryComplete->insertItem(
         pane.items.historyCompleteBuckets[8], ui::TreeView::InsertPos::last(),
         "202612010900000/data/Budget.xlsx");
@@ -266,7 +266,7 @@ TEST(PaneInput, HistoryEntriesCannotBeDeletedInTheCompleteView) {
 
 TEST(PaneInput, SelectingAHistoryEntryFillsTheInformationArea) {
     RunnerFixture f;
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     auto* entry = pane.windows.hwndTreeHistory->insertItem(pane.items.historyBuckets[8],
                                                            ui::TreeView::InsertPos::last(),
                                                            "200701051545301/data/Budget.xlsx");
@@ -279,7 +279,7 @@ TEST(PaneInput, SelectingAHistoryEntryFillsTheInformationArea) {
 TEST(PaneInput, StrayInputBreaksNothing) {
     RunnerFixture f;
     f.run("new\ntab History\n");
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     auto& history = *pane.windows.hwndTreeHistory;
     // A click below the last item, a double-click on a bucket, a shortcut without a caret.
     history.mouseDown({5, 590}, ui::keyLeftButton);

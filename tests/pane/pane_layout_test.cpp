@@ -20,7 +20,7 @@ ui::Rect layoutOf(Pane& pane, ui::Window* window) {
 
 TEST(PaneLayout, PlacesTheStripsAroundTheCurrentTree) {
     RunnerFixture f;  // a 250 x 600 host
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     EXPECT_EQ(pane.windows.paneMainWindow->rect(), (ui::Rect{0, 0, 251, 600}));
     EXPECT_EQ(pane.windows.hwndTab->rect(), (ui::Rect{0, 0, 175, 17}));
     EXPECT_EQ(pane.windows.hwndTab->itemSize(), (ui::Size{43, 17}));
@@ -40,8 +40,8 @@ TEST(PaneLayout, PlacesTheStripsAroundTheCurrentTree) {
 
 TEST(PaneLayout, OptionsThatHideStrips) {
     RunnerFixture f;
-    auto& pane = f.runner().addin().pane();
-    auto& options = f.runner().addin().options();
+    auto& pane = f.addin().pane();
+    auto& options = f.addin().options();
     options.option(OptionKey::homeHeader) = 0;
     EXPECT_EQ(layoutOf(pane, pane.windows.hwndTree).top, 17) << "no Home header";
     EXPECT_EQ(pane.windows.titleStrip->rect().height(), 0);
@@ -54,7 +54,7 @@ TEST(PaneLayout, OptionsThatHideStrips) {
 
 TEST(PaneLayout, ANarrowHostKeepsTheTabStripTenPixelsWide) {
     RunnerFixture f;
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     f.runner().hostWindow()->move(0, 0, 60, 300);
     pane.paneLayout();
     EXPECT_EQ(pane.windows.hwndTab->rect().width(), 10);
@@ -63,8 +63,8 @@ TEST(PaneLayout, ANarrowHostKeepsTheTabStripTenPixelsWide) {
 
 TEST(TabChange, ChoosesTheTreeStoresTheTabAndShowsOnlyThatTree) {
     RunnerFixture f;
-    auto& pane = f.runner().addin().pane();
-    auto& options = f.runner().addin().options();
+    auto& pane = f.addin().pane();
+    auto& options = f.addin().options();
     struct Case {
         const char* tab;
         ui::TreeView* tree;
@@ -97,7 +97,7 @@ TEST(TabChange, ChoosesTheTreeStoresTheTabAndShowsOnlyThatTree) {
 TEST(TabChange, TheHomeCaretSurvivesSheetsAndIsForgottenByHistory) {
     RunnerFixture f;
     f.run("new\nnew\n");
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     auto& tree = *pane.windows.hwndTree;
     auto* book1 = tree.root();
     tree.selectCaret(book1);
@@ -109,7 +109,7 @@ TEST(TabChange, TheHomeCaretSurvivesSheetsAndIsForgottenByHistory) {
 
 TEST(TabChange, TheFixedItemsCanNeverBeSelected) {
     RunnerFixture f;
-    auto& pane = f.runner().addin().pane();
+    auto& pane = f.addin().pane();
     for (auto* item : {pane.items.favoritesSpacer, pane.items.itemFavs, pane.items.groupsSpacer,
                        pane.items.itemGroups})
         EXPECT_FALSE(pane.windows.hwndTreeFavs->selectCaret(item));

@@ -74,9 +74,7 @@ TEST(PopupMenus, ThePaneItemsAndTheMoreActionsIconsFollowTheVersion) {
 
 TEST(PopupMenus, AMissingPictureLeavesItsButtonWithoutOne) {
     testing_support::TempFolder elsewhere;
-    driver::RunnerOptions options;
-    options.addinFilePath = elsewhere.path() + "/vellumax-addin";
-    RunnerFixture f(options);
+    RunnerFixture f({}, elsewhere.path() + "/vellumax-addin");
     auto more = items(f, "VellumaxPopupMore");
     EXPECT_EQ(more[0], "Make Selected Sheets Visible||0");
     EXPECT_EQ(more[7], "Insert Multiple Sheets|group|0");
@@ -85,7 +83,7 @@ TEST(PopupMenus, AMissingPictureLeavesItsButtonWithoutOne) {
 TEST(CommandDispatcher, SubstringTestsSelectTabsAndRunPaneCommandsOnce) {
     RunnerFixture f;
     f.run("new\n");
-    auto& addin = f.runner().addin();
+    auto& addin = f.addin();
     auto& tabs = *addin.pane().windows.hwndTab;
     struct Case {
         const char* caption;

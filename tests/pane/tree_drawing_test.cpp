@@ -541,7 +541,7 @@ TEST_F(TreeDrawingTest, DrawPrinterListsEveryVisibleItemRelativeToItsLabel) {
     add(tree, add(tree, nullptr, "Book2.xlsx"), "Collapsed:000");
 
     std::ostringstream out;
-    driver::printDraw(out, pane, tree);
+    driver::printDraw(out, pane.windows, tree);
     EXPECT_EQ(out.str(),
               "\"Book1.xlsx\"\n"
               "  font \"Arial Bold\" 9\n"

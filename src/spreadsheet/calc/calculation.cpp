@@ -88,7 +88,12 @@ int Calculation::addFormula(model::Sheet& sheet, int row, int column) {
     f.typed = typed_.count(key) > 0;
     f.refersOutside = f.compiled.refersOutside;
     for (const auto& range : sheet.formulaRanges)
-        if (!range.dataTable && range.range.contains(row, column)) f.arrayRange = range.range;
+        if (range.range.contains(row, column)) {
+            if (range.dataTable)
+                f.dataTable = true;
+            else
+                f.arrayRange = range.range;
+        }
     int index = int(formulas_.size());
     if (f.compiled.isVolatile) volatile_.push_back(index);
     graph_.add(index, f.compiled.precedents);
@@ -241,11 +246,18 @@ void Calculation::recalculateDirty() {
     }
     dirty_.clear();
     lookupCache_.clear();
+    calculateDataTables();
 }
 
 void Calculation::evaluateFormula(int index) {
     Formula& f = formulas_[std::size_t(index)];
     Key key{f.sheet, CellStore::key(f.row, f.column)};
+    if (f.dataTable) {
+        // Data tables are calculated after everything else.
+        f.state = State::Done;
+        dirtyKeys_.erase(key);
+        return;
+    }
     if (!f.compiled.calculable && !f.typed) {
         // A loaded formula the engine cannot compute keeps the file's value.
         uncalculated_.insert(key);

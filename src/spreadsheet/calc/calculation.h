@@ -61,6 +61,13 @@ public:
     const model::Workbook& workbook() const override { return book_; }
     double now() const override { return now_(); }
     LookupCache& lookupCache() override { return lookupCache_; }
+    ApplicationState applicationState() const override {
+        return applicationState_ ? applicationState_() : ApplicationState{};
+    }
+    // Where INFO learns the application's state.
+    void setApplicationState(std::function<ApplicationState()> state) {
+        applicationState_ = std::move(state);
+    }
 
 private:
     enum class State : std::uint8_t { Done, Pending, Waiting, Evaluating };
@@ -72,7 +79,8 @@ private:
         bool refersOutside = false;      // to other sheets or to names
         std::optional<Rect> arrayRange;  // the array formula it belongs to
         bool alive = true;
-        bool inCycle = false;  // met itself while evaluating
+        bool inCycle = false;    // met itself while evaluating
+        bool dataTable = false;  // a cell of a what-if data table
         State state = State::Done;
     };
     using Key = std::pair<const model::Sheet*, std::uint64_t>;
@@ -94,6 +102,11 @@ private:
 
     model::Workbook& book_;
     std::function<double()> now_;
+    std::function<ApplicationState()> applicationState_;
+    // What-if data tables, calculated after the formulas they read.
+    void calculateDataTables();
+    void calculateDataTable(model::Sheet& sheet, const Rect& table);
+    bool inDataTables_ = false;
     bool built_ = false;
     std::vector<const model::Sheet*> builtSheets_;  // when built, in tab order
     std::vector<Formula> formulas_;

@@ -26,6 +26,13 @@ struct LookupColumn {
 };
 using LookupCache = std::map<std::tuple<const model::Sheet*, int, int, int>, LookupColumn>;
 
+// What INFO tells of the application.
+struct ApplicationState {
+    std::string release;    // the version
+    bool automatic = true;  // the calculation mode
+    int worksheets = 0;     // of the open workbooks
+};
+
 // What an evaluation reads from the workbook.
 class CellSource {
 public:
@@ -38,6 +45,7 @@ public:
     // The local date and time as a serial number.
     virtual double now() const = 0;
     virtual LookupCache& lookupCache() = 0;
+    virtual ApplicationState applicationState() const = 0;
 };
 
 // Evaluates the formula of one cell.

@@ -1,5 +1,8 @@
 #include "spreadsheet/calc/function_support.h"
 
+#include "spreadsheet/detail/text.h"
+#include "spreadsheet/model.h"
+
 namespace spreadsheet::calc {
 
 Numbers collectNumbers(Evaluator& ev, const Args& args, bool allValues, std::size_t first) {
@@ -56,6 +59,13 @@ Scalar spreadOf(const std::vector<double>& v, bool sample, bool root) {
     double variance = deviations(v) / double(sample ? v.size() - 1 : v.size());
     return root ? std::sqrt(variance) : variance;
 }
+
+std::string foldedText(const Scalar& value) {
+    Scalar text = toText(value);
+    return text.isText() ? detail::folded(text.text()) : std::string();
+}
+
+bool date1904(Evaluator& ev) { return ev.source().workbook().date1904; }
 
 Scalar numberArg(Evaluator& ev, const Args& args, std::size_t i, double fallback) {
     if (!given(args, i)) return fallback;

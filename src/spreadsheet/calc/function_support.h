@@ -42,6 +42,12 @@ double deviations(const std::vector<double>& v);
 // standard deviation); #DIV/0! for too few values.
 Scalar spreadOf(const std::vector<double>& v, bool sample, bool root);
 
+// The value as text, folded to lower case, for comparing names and labels
+// without regard to case; errors give "".
+std::string foldedText(const Scalar& value);
+// The workbook's date system starts in 1904.
+bool date1904(Evaluator& ev);
+
 // The number of argument i, or `fallback` when it is omitted.
 Scalar numberArg(Evaluator& ev, const Args& args, std::size_t i, double fallback = 0);
 // The numbers of the arguments, or the first error among them; missing

@@ -11,12 +11,29 @@ namespace {
 class FunctionTable {
 public:
     FunctionTable() {
-        for (auto group :
-             {mathFunctions(), statisticalFunctions(), logicalFunctions(), lookupFunctions(),
-              textFunctions(), dateFunctions(), financialFunctions(), engineeringFunctions(),
-              distributionFunctions(), matrixFunctions(), complexFunctions(), besselFunctions(),
-              regressionFunctions(), arrayFunctions(), continuousDistributionFunctions(),
-              statisticalTestFunctions()})
+        for (auto group : {mathFunctions(),
+                           statisticalFunctions(),
+                           logicalFunctions(),
+                           lookupFunctions(),
+                           textFunctions(),
+                           dateFunctions(),
+                           financialFunctions(),
+                           engineeringFunctions(),
+                           distributionFunctions(),
+                           matrixFunctions(),
+                           complexFunctions(),
+                           besselFunctions(),
+                           regressionFunctions(),
+                           arrayFunctions(),
+                           continuousDistributionFunctions(),
+                           statisticalTestFunctions(),
+                           securityFunctions(),
+                           depreciationFunctions(),
+                           databaseFunctions(),
+                           conversionFunctions(),
+                           aggregateFunctions(),
+                           informationFunctions(),
+                           pivotFunctions()})
             for (const Function& f : group) byName_.emplace(f.name, &f);
     }
     const Function* find(std::string_view name) const {

@@ -43,5 +43,12 @@ std::span<const Function> regressionFunctions();
 std::span<const Function> arrayFunctions();
 std::span<const Function> continuousDistributionFunctions();
 std::span<const Function> statisticalTestFunctions();
+std::span<const Function> securityFunctions();
+std::span<const Function> depreciationFunctions();
+std::span<const Function> databaseFunctions();
+std::span<const Function> conversionFunctions();
+std::span<const Function> aggregateFunctions();
+std::span<const Function> informationFunctions();
+std::span<const Function> pivotFunctions();
 
 }  // namespace spreadsheet::calc

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "spreadsheet/calc/date_serial.h"
+#include "spreadsheet/calc/day_count.h"
 #include "spreadsheet/calc/function_support.h"
 #include "spreadsheet/model.h"
 
@@ -10,14 +11,12 @@ namespace spreadsheet::calc {
 
 namespace {
 
-bool system1904(Evaluator& ev) { return ev.source().workbook().date1904; }
-
 Value date(Evaluator& ev, const Args& args) {
     Scalar y = integerArg(ev, args, 0), m = integerArg(ev, args, 1), d = integerArg(ev, args, 2);
     for (const Scalar* s : {&y, &m, &d})
         if (s->isError()) return *s;
     int year = int(y.number());
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     if (year < 0 || year > 9999) return CellError::Num;
     if (year < 1900 && !(is1904 && year >= 1904)) year += 1900;
     auto serial = serialFromDate(year, int(m.number()), int(d.number()), is1904);
@@ -45,7 +44,7 @@ Scalar serialArg(Evaluator& ev, const Args& args) {
 Value datePart(Evaluator& ev, const Args& args, int part) {
     Scalar s = serialArg(ev, args);
     if (s.isError()) return s;
-    auto d = dateFromSerial(s.number(), system1904(ev));
+    auto d = dateFromSerial(s.number(), date1904(ev));
     if (!d) return CellError::Num;
     return double(part == 0 ? d->year : part == 1 ? d->month : d->day);
 }
@@ -70,7 +69,7 @@ Value weekday(Evaluator& ev, const Args& args) {
     if (s.isError()) return s;
     Scalar type = integerArg(ev, args, 1, 1);
     if (type.isError()) return type;
-    int w = weekdayOfSerial(s.number(), system1904(ev));  // 1 = Sunday
+    int w = weekdayOfSerial(s.number(), date1904(ev));  // 1 = Sunday
     switch (int(type.number())) {
         case 1:
             return double(w);
@@ -91,7 +90,7 @@ Value monthsLater(Evaluator& ev, const Args& args, bool endOfMonth) {
     if (s.isError()) return s;
     Scalar months = integerArg(ev, args, 1);
     if (months.isError()) return months;
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     auto d = dateFromSerial(s.number(), is1904);
     if (!d) return CellError::Num;
     int m = d->month + int(months.number());
@@ -115,30 +114,15 @@ Value days360(Evaluator& ev, const Args& args) {
     Scalar european = booleanArg(ev, args, 2, false);
     for (const Scalar* s : {&a, &b, &european})
         if (s->isError()) return *s;
-    bool is1904 = system1904(ev);
-    auto d1 = dateFromSerial(a.number(), is1904), d2 = dateFromSerial(b.number(), is1904);
-    if (!d1 || !d2) return CellError::Num;
-    int day1 = d1->day, day2 = d2->day;
-    if (european.boolean()) {
-        day1 = std::min(day1, 30);
-        day2 = std::min(day2, 30);
-    } else {
-        auto lastOfMonth = [&](const CivilDate& d) {
-            auto next = serialFromDate(d.year, d.month + 1, 0, is1904);
-            auto self = serialFromDate(d.year, d.month, d.day, is1904);
-            return next && self && *next == *self;
-        };
-        if (d1->month == 2 && lastOfMonth(*d1)) day1 = 30;
-        if (day1 == 31) day1 = 30;
-        if (day2 == 31 && day1 >= 30) day2 = 30;
-    }
-    return double((d2->year - d1->year) * 360 + (d2->month - d1->month) * 30 + (day2 - day1));
+    auto days = days360Between(a.number(), b.number(), european.boolean(), date1904(ev));
+    if (!days) return CellError::Num;
+    return *days;
 }
 
 Value dateValue(Evaluator& ev, const Args& args, bool timePart) {
     Scalar t = textArg(ev, args, 0);
     if (t.isError()) return t;
-    auto serial = serialFromText(t.text(), system1904(ev));
+    auto serial = serialFromText(t.text(), date1904(ev));
     if (!serial) return CellError::Value;
     return timePart ? *serial - std::floor(*serial) : std::floor(*serial);
 }
@@ -153,7 +137,7 @@ Value weeknum(Evaluator& ev, const Args& args) {
     Scalar type = integerArg(ev, args, 1, 1);
     if (type.isError()) return type;
     if (type.number() != 1 && type.number() != 2) return CellError::Num;
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     auto d = dateFromSerial(s.number(), is1904);
     if (!d) return CellError::Num;
     double first = serialFromDate(d->year, 1, 1, is1904).value_or(0);
@@ -167,7 +151,7 @@ Value datedif(Evaluator& ev, const Args& args) {
     Scalar unit = textArg(ev, args, 2);
     for (const Scalar* x : {&a, &b, &unit})
         if (x->isError()) return *x;
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     auto d1 = dateFromSerial(a.number(), is1904), d2 = dateFromSerial(b.number(), is1904);
     if (!d1 || !d2 || a.number() > b.number()) return CellError::Num;
     std::string u = unit.text();
@@ -239,7 +223,7 @@ Value networkdaysWith(Evaluator& ev, const Args& args, bool intl) {
         std::swap(start, end);
         sign = -1;
     }
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     double count = 0;
     for (double d = start; d <= end; ++d) {
         if ((*off)[std::size_t(weekdayOfSerial(d, is1904) - 1)]) continue;
@@ -265,7 +249,7 @@ Value workdayWith(Evaluator& ev, const Args& args, bool intl) {
         if (h.error) return *h.error;
         for (double x : h.values) holidays.push_back(std::floor(x));
     }
-    bool is1904 = system1904(ev);
+    bool is1904 = date1904(ev);
     double day = std::floor(a.number());
     int left = int(std::fabs(n.number()));
     double step = n.number() < 0 ? -1 : 1;
@@ -283,67 +267,12 @@ Value workdayIntl(Evaluator& ev, const Args& args) { return workdayWith(ev, args
 // The fraction of a year between two dates, by day-count basis.
 Value yearfrac(Evaluator& ev, const Args& args) {
     Scalar a = serialArg(ev, args), b = numberArg(ev, args, 1);
-    Scalar basisArg = integerArg(ev, args, 2, 0);
-    for (const Scalar* x : {&a, &b, &basisArg})
+    Scalar basis = integerArg(ev, args, 2, 0);
+    for (const Scalar* x : {&a, &b, &basis})
         if (x->isError()) return *x;
-    double s = std::floor(a.number()), e = std::floor(b.number());
-    if (s > e) std::swap(s, e);
-    bool is1904 = system1904(ev);
-    auto d1 = dateFromSerial(s, is1904), d2 = dateFromSerial(e, is1904);
-    if (!d1 || !d2) return CellError::Num;
-    auto lastOfFebruary = [&](const CivilDate& d) {
-        return d.month == 2 &&
-               serialFromDate(d.year, 3, 0, is1904) == serialFromDate(d.year, 2, d.day, is1904);
-    };
-    switch (int(basisArg.number())) {
-        case 0: {
-            int day1 = d1->day, day2 = d2->day;
-            if (day1 == 31 || lastOfFebruary(*d1)) day1 = 30;
-            if (day2 == 31 && day1 >= 30) day2 = 30;
-            if (lastOfFebruary(*d1) && lastOfFebruary(*d2)) day2 = 30;
-            return ((d2->year - d1->year) * 360 + (d2->month - d1->month) * 30 + day2 - day1) /
-                   360.0;
-        }
-        case 1: {
-            auto yearLength = [&](int y) {
-                return serialFromDate(y + 1, 1, 1, is1904).value_or(0) -
-                       serialFromDate(y, 1, 1, is1904).value_or(0);
-            };
-            double average = 0;
-            bool withinAYear =
-                d2->year == d1->year ||
-                (d2->year == d1->year + 1 &&
-                 (d2->month < d1->month || (d2->month == d1->month && d2->day <= d1->day)));
-            if (withinAYear) {
-                bool leap = yearLength(d1->year) == 366 || yearLength(d2->year) == 366;
-                if (d1->year != d2->year) {
-                    leap = false;
-                    // A 29 February between the dates counts.
-                    for (int y = d1->year; y <= d2->year; ++y) {
-                        auto feb29 = serialFromDate(y, 2, 29, is1904);
-                        auto d = feb29 ? dateFromSerial(*feb29, is1904) : std::nullopt;
-                        if (d && d->month == 2 && *feb29 >= s && *feb29 <= e) leap = true;
-                    }
-                }
-                average = leap ? 366 : 365;
-            } else {
-                for (int y = d1->year; y <= d2->year; ++y) average += yearLength(y);
-                average /= d2->year - d1->year + 1;
-            }
-            return (e - s) / average;
-        }
-        case 2:
-            return (e - s) / 360;
-        case 3:
-            return (e - s) / 365;
-        case 4: {
-            int day1 = std::min(d1->day, 30), day2 = std::min(d2->day, 30);
-            return ((d2->year - d1->year) * 360 + (d2->month - d1->month) * 30 + day2 - day1) /
-                   360.0;
-        }
-        default:
-            return CellError::Num;
-    }
+    auto fraction = yearFraction(a.number(), b.number(), int(basis.number()), date1904(ev));
+    if (!fraction) return CellError::Num;
+    return *fraction;
 }
 
 const Function functions[] = {

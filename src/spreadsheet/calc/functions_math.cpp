@@ -390,6 +390,7 @@ const Function functions[] = {
     {"GCD", 1, -1, gcd},
     {"LCM", 1, -1, lcm},
     {"CEILING", 1, 2, ceiling},
+    {"ECMA.CEILING", 2, 2, ceiling},
     {"FLOOR", 1, 2, floor},
     {"MROUND", 2, 2, mround},
     {"RAND", 0, 0, rand, true},

@@ -285,11 +285,40 @@ Value dollar(Evaluator& ev, const Args& args) {
 
 // The byte-counting forms (LENB, MIDB, …) count as their plain forms do in
 // a language of single-byte characters.
+// ASC: full-width (double-byte) Latin letters, digits, signs and the
+// ideographic space become their half-width forms; half-width katakana have
+// no full-width counterpart here and stay as they are.
+Value asc(Evaluator& ev, const Args& args) {
+    Scalar t = textArg(ev, args, 0);
+    if (t.isError()) return t;
+    const std::string& in = t.text();
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        auto b = [&](std::size_t k) { return static_cast<unsigned char>(in[k]); };
+        if (i + 2 < in.size() && (b(i) & 0xF0) == 0xE0) {
+            unsigned code = (b(i) & 0x0Fu) << 12 | (b(i + 1) & 0x3Fu) << 6 | (b(i + 2) & 0x3Fu);
+            if (code >= 0xFF01 && code <= 0xFF5E) {
+                out += char(code - 0xFEE0);
+                i += 2;
+                continue;
+            }
+            if (code == 0x3000) {
+                out += ' ';
+                i += 2;
+                continue;
+            }
+        }
+        out += in[i];
+    }
+    return Scalar(out);
+}
+
 const Function functions[] = {
     {"LEFT", 1, 2, left},
     {"RIGHT", 1, 2, right},
     {"MID", 3, 3, mid},
     {"LEN", 1, 1, len},
+    {"ASC", 1, 1, asc},
     {"FIND", 2, 3, findFunction},
     {"FINDB", 2, 3, findFunction},
     {"SEARCHB", 2, 3, search},

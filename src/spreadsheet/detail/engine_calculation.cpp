@@ -17,6 +17,17 @@ calc::Calculation& Engine::calculation(model::Workbook& book) {
             double day = calc::serialFromDate(t.year, t.month, t.day, date1904).value_or(0);
             return day + (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
         });
+        book.calculation->setApplicationState([engine] {
+            calc::ApplicationState state;
+            auto self = engine.lock();
+            if (!self) return state;
+            state.release = self->version;
+            state.automatic = self->automaticCalculation;
+            for (const auto& open : self->books)
+                for (const auto& sheet : open->sheets)
+                    state.worksheets += sheet->kind == model::SheetKind::Worksheet ? 1 : 0;
+            return state;
+        });
     }
     return *book.calculation;
 }

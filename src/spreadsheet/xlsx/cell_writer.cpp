@@ -67,10 +67,15 @@ std::string dataTableAttributes(std::string_view formula) {
         return {};
     std::string rowInput(formula.substr(open + 1, comma - open - 1));
     std::string columnInput(formula.substr(comma + 1, close - comma - 1));
+    // A deleted input (#REF!) is flagged; its reference is a placeholder.
+    auto input = [](const std::string& number, const std::string& ref) {
+        if (ref == "#REF!") return " del" + number + "=\"1\" r" + number + "=\"A1\"";
+        return " r" + number + "=\"" + ref + '"';
+    };
     if (!rowInput.empty() && !columnInput.empty())
-        return " dt2D=\"1\" dtr=\"1\" r1=\"" + rowInput + "\" r2=\"" + columnInput + '"';
-    if (!rowInput.empty()) return " dtr=\"1\" r1=\"" + rowInput + '"';
-    return " dtr=\"0\" r1=\"" + columnInput + '"';
+        return " dt2D=\"1\" dtr=\"1\"" + input("1", rowInput) + input("2", columnInput);
+    if (!rowInput.empty()) return " dtr=\"1\"" + input("1", rowInput);
+    return " dtr=\"0\"" + input("1", columnInput);
 }
 
 void appendFormula(std::string& out, const CellStore& cells, int row, const CellStore::Cell& cell,

@@ -291,9 +291,11 @@ private:
                  " bytes of text, the limit of this engine");
     }
 
-    // A what-if data table's cells show TABLE(row input, column input).
+    // A what-if data table's cells show TABLE(row input, column input); an
+    // input whose cell was deleted is #REF!.
     static std::string tableFormula(const XmlNode& f) {
-        std::string r1(f.attribute("r1")), r2(f.attribute("r2"));
+        std::string r1 = attrBool(f, "del1", false) ? "#REF!" : std::string(f.attribute("r1"));
+        std::string r2 = attrBool(f, "del2", false) ? "#REF!" : std::string(f.attribute("r2"));
         if (attrBool(f, "dt2D", false)) return "=TABLE(" + r1 + "," + r2 + ")";
         if (attrBool(f, "dtr", false)) return "=TABLE(" + r1 + ",)";
         return "=TABLE(," + r1 + ")";

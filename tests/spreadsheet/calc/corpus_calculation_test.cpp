@@ -3,6 +3,7 @@
 // relative; the listed exceptions say why they differ.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -69,7 +70,13 @@ TEST(CorpusCalculationTest, FullCalculationReproducesTheStoredValues) {
                     sheet->cells.find(CellStore::keyRow(key), CellStore::keyColumn(key));
                 auto compiled = compileFormula(sheet->cells.formula(*cell), *book, *sheet,
                                                {CellStore::keyRow(key), CellStore::keyColumn(key)});
-                if (compiled.calculable && !compiled.isVolatile)
+                // Data tables count too: the engine calculates them.
+                bool dataTable = std::any_of(
+                    sheet->formulaRanges.begin(), sheet->formulaRanges.end(), [&](const auto& r) {
+                        return r.dataTable &&
+                               r.range.contains(CellStore::keyRow(key), CellStore::keyColumn(key));
+                    });
+                if ((compiled.calculable && !compiled.isVolatile) || dataTable)
                     stored[{sheet.get(), key}] = sheet->cells.value(*cell);
             }
         }

@@ -238,6 +238,171 @@ TEST_F(FunctionGroupsTest, DiscreteDistributionsAndTests) {
         1e-12);
 }
 
+TEST_F(FunctionGroupsTest, Securities) {
+    // The application's values (the corpus); dates as serials.
+    check(
+        {
+            {"=COUPDAYBS(39107,39767,2,1)", 71.0},
+            {"=COUPDAYS(39107,39767,2,1)", 181.0},
+            {"=COUPDAYSNC(39107,39767,2,1)", 110.0},
+            {"=COUPNCD(39107,39767,2,1)", 39217.0},
+            {"=COUPPCD(39107,39767,2,1)", 39036.0},
+            {"=COUPNUM(39107,39767,2,1)", 4.0},
+            {"=COUPDAYS(39107,39767,2,0)", 180.0},
+            {"=PRICE(39493,43054,0.0575,0.065,100,2)", 94.634361621322128},
+            {"=YIELD(39493,42689,0.0575,95.04287,100,2)", 6.5000006880731431E-2},
+            {"=DURATION(39448,42370,0.08,0.09,2,1)", 5.9937749555451862},
+            {"=MDURATION(39448,42370,0.08,0.09,2,1)", 5.7356698139188387},
+            {"=DISC(39107,39248,97.975,100)", 5.2071428571428838E-2},
+            {"=PRICEDISC(39494,39508,0.0525,100,2)", 99.795833333333334},
+            {"=YIELDDISC(39494,39508,99.795,100,2)", 5.2822571986858337E-2},
+            {"=PRICEMAT(39493,39551,39397,0.061,0.061,0)", 99.984498875556937},
+            {"=YIELDMAT(39522,39755,39394,0.0625,100.0123,0)", 6.0954333691538673E-2},
+            {"=ACCRINT(39508,39691,39569,0.1,1000,2,0)", 16.666666666666664},
+            {"=ACCRINTM(39539,39614,0.1,1000,3)", 20.547945205479451},
+            {"=INTRATE(39493,39583,1000000,1014420,2)", 5.7680000000000002E-2},
+            {"=RECEIVED(39493,39583,1000000,0.0575,2)", 1014584.6544071021},
+            {"=ODDFPRICE(39763,44256,39736,39873,0.0785,0.0625,100,2,1)", 113.59771747407883},
+            {"=ODDFYIELD(39763,44256,39736,39873,0.0575,84.5,100,2,0)", 7.7245541597298878E-2},
+            {"=ODDLPRICE(39763,44256,39736,0.0785,0.0625,100,2,0)", 110.88286909824446},
+            {"=ODDLYIELD(39763,44256,39736,0.0575,84.5,100,2,0)", 8.2548086314953334E-2},
+            {"=TBILLEQ(39538,39600,0.0914)", 9.4151493565943017E-2},
+            {"=TBILLPRICE(39538,39600,0.09)", 98.45},
+            {"=TBILLYIELD(39538,39600,98.45)", 9.141696292534264E-2},
+        },
+        1e-9);
+    // A price and its yield invert each other, also with one coupon left.
+    check(
+        {
+            {"=YIELD(39493,43054,0.0575,PRICE(39493,43054,0.0575,0.07,100,4,3),100,4,3)", 0.07},
+            {"=YIELD(39493,39600,0.05,PRICE(39493,39600,0.05,0.04,100,2),100,2)", 0.04},
+            {"=ODDFYIELD(39763,44256,39736,39873,0.0785,"
+             "ODDFPRICE(39763,44256,39736,39873,0.0785,0.0625,100,2,1),100,2,1)",
+             0.0625},
+        },
+        1e-10);
+    check({
+        {"=COUPNUM(39767,39107,2,1)", CellError::Num},
+        {"=COUPNUM(39107,39767,3,1)", CellError::Num},
+        {"=PRICE(39493,43054,0.0575,0.065,100,2,5)", CellError::Num},
+        {"=DISC(39107,39248,0,100)", CellError::Num},
+        {"=TBILLPRICE(39538,39538+366,0.09)", CellError::Num},
+        {"=ODDFPRICE(39763,44256,39873,39736,0.0785,0.0625,100,2,1)", CellError::Num},
+        {"=ACCRINTM(\"x\",39614,0.1,1000,3)", CellError::Value},
+    });
+}
+
+TEST_F(FunctionGroupsTest, Depreciation) {
+    check(
+        {
+            // The application's values (the corpus).
+            {"=VDB(2400,300,3650,5,9)", 5.2415679423312396},
+            {"=AMORDEGRC(2400,39669,39813,300,1,0.15,1)", 767.0},
+            {"=AMORLINC(2400,39669,39813,300,1,0.15,1)", 360.0},
+            // Whole periods of VDB agree with DDB until straight line is larger.
+            {"=VDB(2400,300,10,0,1)", 480.0},
+            {"=VDB(2400,300,10,1,2)", 384.0},
+            {"=VDB(2400,300,10,0,0.5)", 240.0},
+            {"=VDB(2400,300,10,0,10)", 2100.0},
+            {"=VDB(2400,0,10,0,10,2,TRUE)", 2400 - 2400 * std::pow(0.8, 10)},
+            {"=VDB(2400,0,10,0,10)", 2400.0},
+            // AMORLINC: prorated first period, full ones, the rest, then nothing.
+            {"=AMORLINC(2400,39669,39813,300,0,0.15,1)", 2400 * 0.15 * 144 / 366},
+            {"=AMORLINC(2400,39669,39813,300,6,0.15,1)", 2100 - 360 * 5 - 2400 * 0.15 * 144 / 366},
+            {"=AMORLINC(2400,39669,39813,300,7,0.15,1)", 0.0},
+            {"=AMORDEGRC(2400,39669,39813,300,0,0.15,1)", 354.0},
+            {"=VDB(2400,300,10,5,2)", CellError::Num},
+            {"=AMORDEGRC(2400,39669,39813,300,1,0.6,1)", CellError::Num},
+            {"=AMORLINC(2400,39669,39813,300,1,0.15,2)", CellError::Num},
+        },
+        1e-12);
+}
+
+TEST_F(FunctionGroupsTest, DatabaseFunctions) {
+    // The corpus's database and criteria: (Foo V8 and 10 < Bar < 16) or Foo SM.
+    const char* rows[][5] = {{"Foo", "Bar", "Baz", "Qux", "Sna"}, {"V8", "18", "20", "14", "105"},
+                             {"SM", "12", "12", "10", "96"},      {"Nitro", "13", "14", "9", "105"},
+                             {"V8", "14", "15", "10", "75"},      {"SM", "9", "8", "8", "76.8"},
+                             {"V*", "8", "9", "6", "45"}};
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c)
+            ws->setCell(std::string(1, char('A' + c)) + std::to_string(r + 1), rows[r][c]);
+    ws->setCell("G1", "Foo").setCell("H1", "Bar").setCell("I1", "Bar");
+    ws->setCell("G2", "V8").setCell("H2", ">10").setCell("I2", "<16").setCell("G3", "SM");
+    ws->setCell("K1", "Foo").setCell("K2", "N");
+    check(
+        {
+            {"=DAVERAGE(A1:E7,3,G1:I3)", 35.0 / 3},
+            {"=DCOUNT(A1:E7,\"baz\",G1:I3)", 3.0},
+            {"=DCOUNTA(A1:E7,1,G1:I3)", 3.0},
+            {"=DCOUNT(A1:E7,,G1:I3)", 3.0},
+            {"=DGET(A1:E7,3,G1:I2)", 15.0},
+            {"=DGET(A1:E7,3,G1:I3)", CellError::Num},
+            {"=DGET(A1:E7,3,K1:K2)", 14.0},  // text criteria match as beginnings
+            {"=DMAX(A1:E7,3,G1:I3)", 15.0},
+            {"=DMIN(A1:E7,3,G1:I3)", 8.0},
+            {"=DPRODUCT(A1:E7,3,G1:I3)", 1440.0},
+            {"=DSUM(A1:E7,3,G1:I3)", 35.0},
+            {"=DSTDEV(A1:E7,3,G1:G3)", 5.0579969684978394},
+            {"=DSTDEVP(A1:E7,3,G1:G3)", 4.3803538669838078},
+            {"=DVAR(A1:E7,3,G1:I3)", 12.333333333333343},
+            {"=DVARP(A1:E7,3,G1:I3)", 8.2222222222222214},
+            {"=DSUM(A1:E7,\"Nope\",G1:I3)", CellError::Value},
+            {"=DSUM(A1:E7,9,G1:I3)", CellError::Value},
+            {"=DGET(A1:E7,3,K1:K1)", CellError::Value},
+        },
+        1e-12);
+}
+
+TEST_F(FunctionGroupsTest, ConvertAggregateAndCeiling) {
+    ws->setCell("A1", "3").setCell("A2", "5").setCell("A4", "11");
+    ws->range("A3")->setFormula("=1/0");
+    check(
+        {
+            {"=CONVERT(0,\"K\",\"C\")", -273.15},
+            {"=CONVERT(212,\"F\",\"C\")", 100.0},
+            {"=CONVERT(1,\"mi\",\"km\")", 1.609344},
+            {"=CONVERT(12,\"in\",\"ft\")", 1.0},
+            {"=CONVERT(1,\"km2\",\"m2\")", 1e6},
+            {"=CONVERT(1,\"kibyte\",\"bit\")", 8192.0},
+            {"=CONVERT(1,\"gal\",\"l\")", 3.785411784},
+            {"=CONVERT(1,\"hr\",\"sec\")", 3600.0},
+            {"=CONVERT(1,\"m\",\"sec\")", CellError::NA},
+            {"=CONVERT(1,\"kft\",\"m\")", CellError::NA},
+            {"=CONVERT(1,\"M\",\"m\")", CellError::NA},
+            {"=AGGREGATE(1,2,3,5,7,9,11)", 7.0},
+            {"=AGGREGATE(9,6,A1:A4)", 19.0},
+            {"=AGGREGATE(9,4,A1:A4)", CellError::Div0},
+            {"=AGGREGATE(14,6,A1:A4,2)", 5.0},
+            {"=AGGREGATE(14,6,A1:A4)", CellError::Value},
+            {"=AGGREGATE(20,6,A1:A4)", CellError::Value},
+            {"=ECMA.CEILING(2.5,2)", 4.0},
+        },
+        1e-12);
+}
+
+TEST_F(FunctionGroupsTest, CellInfoAndAsc) {
+    ws->setCell("B2", "x").setCell("B3", "4");
+    check({
+        {"=CELL(\"address\",B2)", "$B$2"},
+        {"=CELL(\"row\",B3)+CELL(\"col\",B3)", 5.0},
+        {"=CELL(\"contents\",B3)", 4.0},
+        {"=CELL(\"type\",B2)&CELL(\"type\",B3)&CELL(\"type\",B9)", "lvb"},
+        {"=CELL(\"width\",B2)", 8.0},
+        {"=CELL(\"filename\",B2)", ""},
+        {"=CELL(\"row\")", 100.0},
+        {"=CELL(\"nonsense\",B2)", CellError::Value},
+        {"=CELL(\"row\",5)", CellError::Value},
+        {"=INFO(\"release\")", Variant(app->version())},
+        {"=INFO(\"recalc\")", "Automatic"},
+        {"=INFO(\"numfile\")", Variant(double(wb->worksheets()->count()))},
+        {"=INFO(\"system\")", "pcdos"},
+        {"=INFO(\"memavail\")", CellError::Value},
+        {"=ASC(\"\uFF21\uFF42\uFF43\u3000\uFF11\uFF0B\")", "Abc 1+"},
+        {"=ASC(\"\u30A2\")", "\u30A2"},
+    });
+}
+
 TEST_F(FunctionGroupsTest, UniqueKeepsFirstOccurrences) {
     ws->setCell("A1", "b").setCell("A2", "B").setCell("A3", "a").setCell("A4", "c");
     ws->setCell("A5", "a");
