@@ -27,6 +27,93 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     });
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetterOrDigit(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The characters a web address may hold unencoded after its host. Quotes, spaces, control
+// characters, backslashes and anything beyond ASCII are refused: the desktop would not read such
+// an address as the web address it shows, and may open it as a file.
+bool isAddressCharacter(char c) {
+    return isLetterOrDigit(c) ||
+           std::string_view("-._~!$&()*+,;=:@/?#%").find(c) != std::string_view::npos;
+}
+
+bool isWellEncoded(std::string_view text) {
+    for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 1))
+        if (at + 2 >= text.size() || !isHexDigit(text[at + 1]) || !isHexDigit(text[at + 2]))
+            return false;
+    return true;
+}
+
+// Calls part for each piece of text between separators; false as soon as one call is.
+template <typename Part>
+bool eachPart(std::string_view text, char separator, Part part) {
+    for (;;) {
+        std::size_t at = text.find(separator);
+        if (!part(text.substr(0, at))) return false;
+        if (at == std::string_view::npos) return true;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// Dot-separated labels of letters, digits, "-" and "_", none starting or ending with "-", with
+// an optional final dot. Credentials ("user@") are never part of a host: a download address
+// needs none, and they would hide the real host from the user.
+bool isHostName(std::string_view host) {
+    if (host.ends_with('.')) host.remove_suffix(1);
+    return !host.empty() && eachPart(host, '.', [](std::string_view label) {
+        return !label.empty() && label.front() != '-' && label.back() != '-' &&
+               std::all_of(label.begin(), label.end(),
+                           [](char c) { return isLetterOrDigit(c) || c == '-' || c == '_'; });
+    });
+}
+
+bool isDecimal(std::string_view text, unsigned long maximum) {
+    unsigned long value = 0;
+    return !text.empty() && std::all_of(text.begin(), text.end(), [&](char c) {
+        if (!isDigit(c)) return false;
+        value = value * 10 + unsigned(c - '0');
+        return value <= maximum;
+    });
+}
+
+bool isPort(std::string_view port) { return isDecimal(port, 65535); }
+
+bool isIpv4Address(std::string_view text) {
+    int parts = 0;
+    return eachPart(text, '.',
+                    [&](std::string_view part) {
+                        return ++parts <= 4 && part.size() <= 3 && isDecimal(part, 255);
+                    }) &&
+           parts == 4;
+}
+
+// Eight groups of up to four hex digits, or fewer with one "::" standing for the rest; the last
+// two groups may be written as an IPv4 address.
+bool isIpv6Literal(std::string_view text) {
+    int groups = 0;
+    if (std::size_t last = text.rfind(':');
+        last != std::string_view::npos && text.find('.', last) != std::string_view::npos) {
+        if (!isIpv4Address(text.substr(last + 1))) return false;
+        groups = 2;
+        text = text.substr(0, last > 0 && text[last - 1] == ':' ? last + 1 : last);
+    }
+    auto countGroups = [&](std::string_view side) {
+        return side.empty() || eachPart(side, ':', [&](std::string_view group) {
+                   ++groups;
+                   return !group.empty() && group.size() <= 4 &&
+                          std::all_of(group.begin(), group.end(), isHexDigit);
+               });
+    };
+    std::size_t gap = text.find("::");
+    if (gap == std::string_view::npos) return countGroups(text) && groups == 8;
+    return text.find("::", gap + 1) == std::string_view::npos && countGroups(text.substr(0, gap)) &&
+           countGroups(text.substr(gap + 2)) && groups <= 7;
+}
+
 }  // namespace
 
 bool parseReleaseRecord(std::string_view document, ReleaseRecord& record) {
@@ -56,23 +143,30 @@ bool fetchLatestVersion(std::string_view address, ReleaseRecord& record) {
 }
 
 bool isValidDownloadAddress(std::string_view address) {
-    if (std::any_of(address.begin(), address.end(), [](char c) {
-            auto byte = static_cast<unsigned char>(c);
-            return byte < 0x20 || byte == 0x7F;
-        }))
-        return false;
     std::size_t colon = address.find("://");
     if (colon == std::string_view::npos) return false;
     std::string_view scheme = address.substr(0, colon);
     if (!equalsIgnoringCase(scheme, "http") && !equalsIgnoringCase(scheme, "https")) return false;
-    std::string_view authority = address.substr(colon + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (std::size_t at = authority.rfind('@'); at != std::string_view::npos)
-        authority = authority.substr(at + 1);
-    std::string_view host = authority.starts_with('[')
-                                ? authority.substr(0, authority.find(']') + 1)
-                                : authority.substr(0, authority.find(':'));
-    return !host.empty() && host != "[]";
+    std::string_view rest = address.substr(colon + 3);
+    std::size_t end = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, end);
+    std::string_view tail = end == std::string_view::npos ? "" : rest.substr(end);
+    if (!std::all_of(tail.begin(), tail.end(), isAddressCharacter) || !isWellEncoded(tail))
+        return false;
+    std::string_view port;
+    if (authority.starts_with('[')) {
+        std::size_t close = authority.find(']');
+        if (close == std::string_view::npos || !isIpv6Literal(authority.substr(1, close - 1)))
+            return false;
+        std::string_view after = authority.substr(close + 1);
+        if (!after.empty() && !after.starts_with(':')) return false;
+        port = after;
+    } else {
+        std::size_t portColon = authority.find(':');
+        if (!isHostName(authority.substr(0, portColon))) return false;
+        if (portColon != std::string_view::npos) port = authority.substr(portColon);
+    }
+    return port.empty() || isPort(port.substr(1));
 }
 
 bool checkForUpdates(Addin& addin, ui::Dialog& page) {

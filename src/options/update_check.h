@@ -35,7 +35,9 @@ bool parseReleaseRecord(std::string_view document, ReleaseRecord& record);
 // reached, answers with an error or sends no complete record.
 bool fetchLatestVersion(std::string_view address, ReleaseRecord& record);
 
-// Only an http or https address with a host and no control characters is opened in the browser.
+// Only an http or https address with a host name or IP address, an optional port, no credentials
+// and only the characters a web address may hold unencoded (no spaces, quotes or control
+// characters) is opened in the browser.
 bool isValidDownloadAddress(std::string_view address);
 
 // The Update page's buttons: "Check for Updates" and "Get Update!".

@@ -1,12 +1,14 @@
 // Sorting tree items in place: the objects listed under a Home tree category
 // (reordered and renumbered once, until the list is rebuilt), the groups of
-// the Favorites tree by name and a group's favorites by file name.
+// the Favorites tree by name and a group's favorites by file name, which are
+// saved at once.
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "explorer/categories.h"
 #include "explorer/tree_utilities.h"
+#include "favorites/favorites.h"
 #include "host/addin.h"
 #include "organizer/organizer.h"
 #include "pane/pane.h"
@@ -72,7 +74,11 @@ void Organizer::sortGroups() {
     auto& tree = *addin_.pane().windows.hwndTreeFavs;
     auto* s = tree.caret();
     // The top level holds the fixed items, which keep their places.
-    if (s && tree.parent(s)) tree.sortChildren(tree.parent(s));
+    if (!s || !tree.parent(s)) return;
+    tree.sortChildren(tree.parent(s));
+    // The new order is saved at once, so that it outlives a program that ends before the next
+    // change of the favorites.
+    addin_.favorites().writeSessionFiles();
 }
 
 void Organizer::sortTheseFavorites() {
@@ -92,6 +98,7 @@ void Organizer::sortTheseFavorites() {
     }
     tree.sortChildren(g);
     for (auto& [item, text] : texts) tree.setText(item, std::move(text));
+    addin_.favorites().writeSessionFiles();
 }
 
 }  // namespace vellumax

@@ -105,6 +105,23 @@ TEST(FavoriteCommands, RemovingAsksWithTheCountsAndTakesGroupsWithTheirMembers) 
     EXPECT_EQ(favs.file(), "*200701010000/c.xlsx\r\n:H\r\n");
 }
 
+// A sorted order is saved at once: a program that ends before the next change keeps it.
+TEST(FavoriteCommands, SortsAreSavedAtOnce) {
+    WithFavorites favs(
+        "*200701010000/d/zeta.xlsx\r\n*200701010000/e/alpha.xlsx\r\n:Reports\r\n"
+        "**200701010000/b.xlsx\r\n**200701010000/a.xlsx\r\n:Archive\r\n");
+    favs.runner.run("tab Favorites\nchoose \"Sort Groups\"\nrclick #4>Reports\n");
+    EXPECT_EQ(favs.file(),
+              "*200701010000/d/zeta.xlsx\r\n*200701010000/e/alpha.xlsx\r\n:Archive\r\n"
+              ":Reports\r\n**200701010000/b.xlsx\r\n**200701010000/a.xlsx\r\n");
+    favs.runner.run(
+        "choose \"Sort These Favorites\"\nrclick #2>#1\n"
+        "expand #4>Reports\nchoose \"Sort These Favorites\"\nrclick #4>Reports>#1\n");
+    EXPECT_EQ(favs.file(),
+              "*200701010000/e/alpha.xlsx\r\n*200701010000/d/zeta.xlsx\r\n:Archive\r\n"
+              ":Reports\r\n**200701010000/a.xlsx\r\n**200701010000/b.xlsx\r\n");
+}
+
 TEST(FavoriteCommands, OpeningAGroupFollowsOption28716) {
     WithFavorites favs(":G\r\n**200701010000/d/missing.xlsx\r\n");
     auto& addin = favs.runner.addin();

@@ -13,6 +13,7 @@
 
 #include "host/addin.h"
 #include "platform/sys/scripted_desktop.h"
+#include "support/download_address_cases.h"
 #include "support/runner_fixture.h"
 
 namespace vellumax {
@@ -61,20 +62,7 @@ TEST(UpdateCheck, BoundsWhatItKeeps) {
 }
 
 TEST(UpdateCheck, OpensOnlyWebAddressesWithAHost) {
-    const std::pair<std::string_view, bool> cases[] = {
-        {"https://example.test/download", true},
-        {"HTTP://example.test:8080", true},
-        {"http://user@example.test/x", true},
-        {"http://[::1]:80/", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"https:///nohost", false},
-        {"http://:80/", false},
-        {"http://example.test/\nrm", false},
-        {"example.test/download", false},
-        {"", false},
-    };
-    for (auto [address, valid] : cases)
+    for (auto [address, valid] : testing_support::downloadAddressCases)
         EXPECT_EQ(isValidDownloadAddress(address), valid) << address;
 }
 

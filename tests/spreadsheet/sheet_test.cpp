@@ -39,6 +39,11 @@ TEST_F(SheetTest, NamesFollowTheRules) {
         {"a]b", ErrorCode::InvalidSheetName},
         {"'quoted", ErrorCode::InvalidSheetName},
         {std::string(32, 'x'), ErrorCode::InvalidSheetName},
+        // No file could keep these: a null character, and bytes that are no UTF-8 text.
+        {std::string("a\0b", 3), ErrorCode::InvalidSheetName},
+        {"Alpha\x83", ErrorCode::InvalidSheetName},
+        {"\xC3", ErrorCode::InvalidSheetName},
+        {"\xED\xA0\x80", ErrorCode::InvalidSheetName},
         {"SHEET2", ErrorCode::DuplicateSheetName},
         {"sheet3", ErrorCode::DuplicateSheetName},
     };

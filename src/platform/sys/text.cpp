@@ -125,6 +125,15 @@ std::string toLowerCase(std::string_view text) {
     return out;
 }
 
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Decoded decoded = decode(text, i);
+        if (decoded.codePoint & invalidByteFlag) return false;
+        i += decoded.length;
+    }
+    return true;
+}
+
 std::size_t charCount(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size(); i += decode(text, i).length) ++count;

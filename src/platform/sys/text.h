@@ -17,6 +17,8 @@ char32_t foldCase(char32_t c);
 // The text with every character folded by foldCase; invalid bytes are kept as they are.
 std::string toLowerCase(std::string_view text);
 
+// True when the text is well-formed UTF-8 throughout.
+bool isValidUtf8(std::string_view text);
 // Number of characters (code points; an invalid byte counts as one).
 std::size_t charCount(std::string_view text);
 // The first maxChars characters; never splits a character.

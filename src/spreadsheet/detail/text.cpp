@@ -19,6 +19,9 @@ std::string_view firstCharacters(std::string_view text, std::size_t count) {
 
 std::string sheetNameProblem(std::string_view name) {
     if (name.empty()) return "a sheet name cannot be empty";
+    if (!sys::isValidUtf8(name)) return "a sheet name must be UTF-8 text";
+    if (name.find('\0') != std::string_view::npos)
+        return "a sheet name cannot contain a null character";
     if (characterCount(name) > 31) return "a sheet name has at most 31 characters";
     for (char c : name) {
         switch (c) {

@@ -72,7 +72,7 @@ void readSheetList(ReadContext& ctx, std::string_view part, const pugi::xml_node
                    WorkbookPart& workbook, SourcePackage& source) {
     forEach(child(root, "sheets"), "sheet", [&](const pugi::xml_node& node) {
         SheetEntry entry;
-        entry.name = attrText(node, "name");
+        entry.name = decodeEscapes(attrText(node, "name"));
         entry.visible = sheetState(attrText(node, "state"));
         const Relationship* rel = workbook.rels.byId(relId(node));
         if (auto problem = detail::sheetNameProblem(entry.name); !problem.empty())
@@ -265,7 +265,7 @@ private:
                 continue;
             }
             out += "<" + prefix + "sheet name=\"";
-            appendEscaped(out, planned.sheet->name, true);
+            appendEscapedString(out, planned.sheet->name, true);
             out += "\" sheetId=\"" + std::to_string(1000 + sheetId++) + '"';
             if (planned.sheet->visible == excel::visibility::hidden) out += " state=\"hidden\"";
             if (planned.sheet->visible == excel::visibility::veryHidden)

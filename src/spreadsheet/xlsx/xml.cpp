@@ -290,15 +290,15 @@ std::string decodeEscapes(std::string_view text) {
     return out;
 }
 
-void appendEscapedString(std::string& out, std::string_view text) {
+void appendEscapedString(std::string& out, std::string_view text, bool attribute) {
     std::size_t start = 0;
     for (std::size_t i = text.find("_x"); i != std::string_view::npos; i = text.find("_x", i + 1)) {
         if (escapeAt(text, i) < 0) continue;
-        appendEscaped(out, text.substr(start, i - start), false);
+        appendEscaped(out, text.substr(start, i - start), attribute);
         out += "_x005F_";
         start = i + 1;
     }
-    appendEscaped(out, text.substr(start), false);
+    appendEscaped(out, text.substr(start), attribute);
 }
 
 std::string escaped(std::string_view text, bool attribute) {

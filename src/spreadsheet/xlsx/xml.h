@@ -52,11 +52,12 @@ pugi::xml_node unwrapAlternate(const pugi::xml_node& node);
 // Attribute and text escaping for writing.
 void appendEscaped(std::string& out, std::string_view text, bool attribute);
 std::string escaped(std::string_view text, bool attribute);
-// The texts of cells and comments carry what XML cannot as "_xHHHH_" (a
-// UTF-16 code unit in hexadecimal), and an underscore that would start such an
-// escape as "_x005F_". Decoding turns them back; writing escapes both.
+// The texts of cells and comments, and sheet names, carry what XML cannot as
+// "_xHHHH_" (a UTF-16 code unit in hexadecimal), and an underscore that would
+// start such an escape as "_x005F_". Decoding turns them back; writing escapes
+// both.
 std::string decodeEscapes(std::string_view text);
-void appendEscapedString(std::string& out, std::string_view text);
+void appendEscapedString(std::string& out, std::string_view text, bool attribute = false);
 // The node as XML text, without indentation.
 std::string printed(const pugi::xml_node& node);
 

@@ -173,5 +173,22 @@ TEST(HostileInputTest, EscapedTextsDecodeAndEveryTextSurvivesASave) {
     }
 }
 
+TEST(HostileInputTest, SheetNamesDecodeEscapesAndSurviveASave) {
+    const auto named = [](const std::string& name) {
+        std::string xml = workbookXml;
+        return withPart("xl/workbook.xml", xml.replace(xml.find("Data"), 4, name));
+    };
+    auto book = readWorkbookBytes(named("Q_x0031_ _x005F_x0041_"), "names.xlsx");
+    EXPECT_EQ(book->sheets[0]->name, "Q1 _x0041_");
+    // An escape that stands for a character no sheet name may hold is refused as that character.
+    EXPECT_THROW(readWorkbookBytes(named("a_x003A_b"), "names.xlsx"), excel::Error);
+
+    for (const std::string name : {"a\x01\tb", "_x0041_", "x_x005F_", "_x"}) {
+        book->sheets[0]->name = name;
+        auto again = readWorkbookBytes(writeWorkbookBytes(*book, "names.xlsx"), "names.xlsx");
+        EXPECT_EQ(again->sheets[0]->name, name);
+    }
+}
+
 }  // namespace
 }  // namespace spreadsheet::xlsx
