@@ -70,6 +70,7 @@ CellLook lookOf(const model::Workbook& book, const model::Sheet& sheet, int row,
     std::string fontName = style.fontName;
     double size = style.fontSize;
     bool bold = style.bold;
+    bool italic = style.italic;
     model::Rgb color = style.fontColor;
     CellLook look;
     if (style.fill) look.fill = qtColor(*style.fill);
@@ -89,6 +90,7 @@ CellLook lookOf(const model::Workbook& book, const model::Sheet& sheet, int row,
             fontName = format.font->name;
             size = format.font->size;
             bold = format.font->bold;
+            italic = format.font->italic;
             color = fromObjectModel(format.font->color);
         }
         if (format.colorIndex > 0) look.fill = qtColor(model::indexedColor(format.colorIndex + 7));
@@ -101,7 +103,7 @@ CellLook lookOf(const model::Workbook& book, const model::Sheet& sheet, int row,
                                             style.italic, style.underline, style.strikeout),
                                  qtColor(fromObjectModel(run.font.color))});
     }
-    look.font = qtCellFont(fontName, size, bold, style.italic, style.underline, style.strikeout);
+    look.font = qtCellFont(fontName, size, bold, italic, style.underline, style.strikeout);
     look.text = qtColor(color);
     return look;
 }

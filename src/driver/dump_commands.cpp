@@ -257,6 +257,17 @@ void dumpColumnsOrRows(Runner& runner, CommandArgs& args, bool columns) {
     }
 }
 
+void dumpShapes(Runner& runner, CommandArgs& args) {
+    std::string bookName = args.word("workbook");
+    std::string sheetName = args.word("sheet");
+    args.end();
+    auto book = runner.application().workbook(bookName);
+    if (!book) throw ScriptError("no such workbook \"" + bookName + "\"");
+    auto sheet = book->worksheet(sheetName);
+    if (!sheet) throw ScriptError("no worksheet \"" + sheetName + "\" in \"" + bookName + "\"");
+    printShapes(runner.out(), *sheet);
+}
+
 void dumpDialogs(Runner& runner) {
     const auto& dialogs = runner.desktop().dialogs();
     for (; runner.dialogsDumped < dialogs.size(); ++runner.dialogsDumped)
@@ -314,6 +325,7 @@ void commandDump(Runner& runner, CommandArgs& args) {
     if (what == "cells") return dumpCells(runner, args);
     if (what == "columns") return dumpColumnsOrRows(runner, args, true);
     if (what == "rows") return dumpColumnsOrRows(runner, args, false);
+    if (what == "shapes") return dumpShapes(runner, args);
     if (what == "file") return dumpFile(runner, args);
     args.end();
     if (what == "excel") return dumpExcel(runner);

@@ -8,6 +8,7 @@
 
 #include "driver/json_text.h"
 #include "platform/excel/constants.h"
+#include "platform/excel/objects.h"
 #include "platform/excel/range.h"
 #include "spreadsheet/cell_store.h"
 #include "spreadsheet/model.h"
@@ -51,6 +52,17 @@ std::string_view alignmentName(int alignment) {
 
 }  // namespace
 
+void printShapes(std::ostream& out, spreadsheet::Worksheet& sheet) {
+    auto shapes = sheet.shapes();
+    for (int i = 1; i <= shapes->count(); ++i) {
+        auto shape = shapes->item(i);
+        out << "shape " << jsonString(shape->name()) << " type=" << shape->type()
+            << " left=" << twoDecimals(shape->left()) << " top=" << twoDecimals(shape->top())
+            << " width=" << twoDecimals(shape->width())
+            << " height=" << twoDecimals(shape->height()) << '\n';
+    }
+}
+
 void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
                       const spreadsheet::Rect& area) {
     const auto& model = sheet.model();
@@ -73,12 +85,12 @@ void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
         auto cell = grid->item(row, column);
         auto font = cell->characters(1)->font();
         int color = font->color();
-        // The engine keeps no italic fonts, so every cell prints italic=0.
         out << spreadsheet::columnLetters(column) << row << ' ' << jsonString(cell->text())
             << " font=" << jsonString(font->name()) << " size=" << number(font->size())
-            << " bold=" << int(font->bold()) << " italic=0 color=" << (color & 0xff) << ','
-            << ((color >> 8) & 0xff) << ',' << ((color >> 16) & 0xff)
-            << " fill=" << cell->interior()->colorIndex() << " wrap=" << int(cell->wrapText())
+            << " bold=" << int(font->bold()) << " italic=" << int(font->italic())
+            << " color=" << (color & 0xff) << ',' << ((color >> 8) & 0xff) << ','
+            << ((color >> 16) & 0xff) << " fill=" << cell->interior()->colorIndex()
+            << " wrap=" << int(cell->wrapText())
             << " halign=" << alignmentName(cell->horizontalAlignment());
         for (const auto& merged : model.merged)
             if (merged.top == row && merged.left == column)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "spreadsheet/address.h"
 
@@ -22,5 +23,9 @@ void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
 // one-area range; widths and heights with up to two decimals.
 void printColumnWidths(std::ostream& out, excel::Range& area);
 void printRowHeights(std::ostream& out, excel::Range& area);
+
+// `dump shapes BOOK SHEET`: per shape of the sheet, in z-order, its name,
+// type and place in points.
+void printShapes(std::ostream& out, spreadsheet::Worksheet& sheet);
 
 }  // namespace driver

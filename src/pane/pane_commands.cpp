@@ -29,7 +29,8 @@ constexpr std::array<PaneCommandEntry, 26> kCommands{{
      [](Addin& addin) { addin.favorites().addHistoryEntryToFavorites(); }},
     {C::refreshTree, "Refresh the tree to reflect newest conditions",
      [](Addin& addin) { addin.explorer().refreshAll(); }},
-    {C::indexSheet, "Make an Index Sheet for quick navigation", nullptr},
+    {C::indexSheet, "Make an Index Sheet for quick navigation",
+     [](Addin& addin) { runIndexSheetDialog(addin); }},
     {C::sortSheets, "Sort sheets in currently selected workbook",
      // Shown below its button, the third of the Sheets toolbar (the grid below).
      [](Addin& addin) { addin.pane().menus.showSortMenu(2); }},

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace ui {
+class Dialog;
+}
+
 namespace vellumax {
 
 class Addin;
@@ -17,5 +21,11 @@ void extractDisplayedText(Addin& addin);
 
 // The dialog that generates a summary report (resource 18673), run modally.
 void runSummaryReportDialog(Addin& addin);
+
+// The dialog that makes an index sheet (resource 31691), run modally.
+void runIndexSheetDialog(Addin& addin);
+// The 1-based position of the last worksheet named "_Interactive Index Sheet" in the workbook
+// chosen in the dialog, 0 when there is none; sets the dialog's detection text to match.
+int findIndexSheet(Addin& addin, ui::Dialog& dialog);
 
 }  // namespace vellumax

@@ -185,23 +185,4 @@ std::string formatAreas(const std::vector<Rect>& areas, bool rowAbsolute, bool c
     return text;
 }
 
-std::string sheetPrefix(std::string_view sheetName) {
-    bool plain = !sheetName.empty();
-    for (char c : sheetName) {
-        if (!(isLetter(c) || isDigit(c) || c == '_' || c == '.' ||
-              static_cast<unsigned char>(c) >= 0x80))
-            plain = false;
-    }
-    if (plain && isDigit(sheetName.front())) plain = false;
-    // A name that reads as a cell address ("A1") must be quoted as well.
-    if (plain && parseReference(sheetName)) plain = false;
-    if (plain) return std::string(sheetName) + "!";
-    std::string quoted = "'";
-    for (char c : sheetName) {
-        if (c == '\'') quoted += '\'';
-        quoted += c;
-    }
-    return quoted + "'!";
-}
-
 }  // namespace spreadsheet

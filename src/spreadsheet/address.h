@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/excel/sheet_reference.h"
+
 // Cell coordinates and A1 / R1C1 addresses.
 namespace spreadsheet {
 
@@ -76,7 +78,7 @@ std::string formatRect(const Rect& rect, bool rowAbsolute = true, bool columnAbs
 // The areas joined with ",".
 std::string formatAreas(const std::vector<Rect>& areas, bool rowAbsolute = true,
                         bool columnAbsolute = true, bool r1c1 = false);
-// A sheet name as a reference prefix: "Sheet1!" or "'My Sheet'!".
-std::string sheetPrefix(std::string_view sheetName);
+// The one quoting rule of sheet names, shared with the add-in.
+using excel::sheetPrefix;
 
 }  // namespace spreadsheet

@@ -200,6 +200,7 @@ struct Font {
     std::string name = "Calibri";
     double size = 11;
     bool bold = false;
+    bool italic = false;
     int color = 0;
 };
 

@@ -130,6 +130,8 @@ public:
     virtual void setSize(double size) = 0;
     virtual bool bold() const = 0;
     virtual void setBold(bool bold) = 0;
+    virtual bool italic() const = 0;
+    virtual void setItalic(bool italic) = 0;
     // An RGB value: red + green * 256 + blue * 65536.
     virtual int color() const = 0;
     virtual void setColor(int color) = 0;

@@ -97,6 +97,8 @@ public:
     void setSize(double size) override { font_.size = size; }
     bool bold() const override { return font_.bold; }
     void setBold(bool bold) override { font_.bold = bold; }
+    bool italic() const override { return font_.italic; }
+    void setItalic(bool italic) override { font_.italic = italic; }
     int color() const override { return font_.color; }
     void setColor(int color) override { font_.color = color; }
 
@@ -229,15 +231,23 @@ public:
         auto ref = context_.lock();
         std::ifstream file{std::string(fileName), std::ios::binary};
         if (!file) throw Error(ErrorCode::CannotOpen, std::string(fileName));
+        // The picture is kept with the workbook, so a file larger than any picture is refused.
+        constexpr std::streamsize largestPicture = 16 << 20;
+        file.seekg(0, std::ios::end);
+        const std::streamsize size = file.tellg();
+        if (size < 0 || size > largestPicture)
+            throw Error(ErrorCode::CannotOpen, std::string(fileName) + " is too large a picture");
+        file.seekg(0);
+        std::string bytes(std::size_t(size), '\0');
+        file.read(bytes.data(), size);
+        bytes.resize(std::size_t(file.gcount()));
         // A PNG file gives its own size; other pictures count as 100 x 100 pixels.
         double pixelsWide = 100, pixelsHigh = 100;
-        unsigned char header[24] = {};
-        file.read(reinterpret_cast<char*>(header), sizeof header);
-        if (file.gcount() == 24 && header[0] == 0x89 && header[1] == 'P' && header[2] == 'N' &&
-            header[3] == 'G') {
-            auto be32 = [&](int at) {
-                return (std::uint32_t(header[at]) << 24) | (std::uint32_t(header[at + 1]) << 16) |
-                       (std::uint32_t(header[at + 2]) << 8) | std::uint32_t(header[at + 3]);
+        auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+        if (bytes.size() >= 24 && bytes.compare(0, 4, "\x89PNG") == 0) {
+            auto be32 = [&](std::size_t at) {
+                return (std::uint32_t(byte(at)) << 24) | (std::uint32_t(byte(at + 1)) << 16) |
+                       (std::uint32_t(byte(at + 2)) << 8) | std::uint32_t(byte(at + 3));
             };
             pixelsWide = be32(16);
             pixelsHigh = be32(20);
@@ -246,6 +256,7 @@ public:
         shape->type = linkToFile ? excel::shapeType::linkedPicture : excel::shapeType::picture;
         shape->name = defaultShapeName(*ref.sheet, excel::shapeType::picture);
         shape->pictureFile = std::string(fileName);
+        if (!linkToFile) shape->pictureData = std::make_shared<const std::string>(std::move(bytes));
         shape->originalWidth = pixelsWide * 0.75;
         shape->originalHeight = pixelsHigh * 0.75;
         shape->left = left;

@@ -107,6 +107,10 @@ public:
     void setBold(bool bold) override {
         change([&](model::Font& f) { f.bold = bold; });
     }
+    bool italic() const override { return current().italic; }
+    void setItalic(bool italic) override {
+        change([&](model::Font& f) { f.italic = italic; });
+    }
     int color() const override { return current().color; }
     void setColor(int color) override {
         change([&](model::Font& f) { f.color = color; });

@@ -349,6 +349,25 @@ std::string shapeXml(const model::Shape& shape, int id) {
     return out + "</xdr:sp><xdr:clientData/></xdr:absoluteAnchor>";
 }
 
+// The picture's format by its first bytes: the media part's extension and content type.
+std::pair<std::string_view, std::string_view> pictureFormat(std::string_view bytes) {
+    if (bytes.starts_with("\x89PNG")) return {".png", "image/png"};
+    if (bytes.starts_with("\xFF\xD8\xFF")) return {".jpeg", "image/jpeg"};
+    if (bytes.starts_with("GIF8")) return {".gif", "image/gif"};
+    if (bytes.starts_with("BM")) return {".bmp", "image/bmp"};
+    return {".bin", "application/octet-stream"};
+}
+
+std::string pictureXml(const model::Shape& shape, int id, const std::string& relId) {
+    return anchorOpen(shape) + "<xdr:pic><xdr:nvPicPr>" + properties(shape, id) +
+           "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+           "<xdr:blipFill><a:blip r:embed=\"" +
+           relId + "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>" +
+           transform(shape) +
+           "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
+           "<xdr:clientData/></xdr:absoluteAnchor>";
+}
+
 std::string chartFrameXml(const model::Shape& shape, int id, const std::string& relId) {
     return anchorOpen(shape) + "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr>" +
            properties(shape, id) +
@@ -387,9 +406,21 @@ void writeDrawing(WrittenSheet& written, const model::Sheet& sheet, SheetWriteCo
                 drawingPart();
                 anchors += shapeXml(*shape, ++id);
                 continue;
+            case excel::shapeType::picture: {
+                if (!shape->pictureData) break;
+                auto [extension, type] = pictureFormat(*shape->pictureData);
+                std::string media = ctx.newPartName("xl/media/image", extension);
+                written.parts.push_back({media, std::string(type), *shape->pictureData});
+                std::string relId = "vxImage" + std::to_string(rels.items.size() + 1);
+                rels.items.push_back({relId, relationshipType("image"), media, false});
+                drawingPart();
+                anchors += pictureXml(*shape, ++id, relId);
+                continue;
+            }
             default:
-                refuseToWrite(sheet, ctx.file, "pictures, controls or other drawing objects");
+                break;
         }
+        refuseToWrite(sheet, ctx.file, "linked pictures, controls or other drawing objects");
     }
     for (const auto& object : sheet.chartObjects) {
         auto chart = writeChart(object->chart);

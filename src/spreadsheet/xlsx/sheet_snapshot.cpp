@@ -82,7 +82,9 @@ std::string drawingOf(const model::Sheet& sheet) {
     return d.take();
 }
 
-void describe(Describer& d, const model::Font& f) { d << f.name << f.size << f.bold << f.color; }
+void describe(Describer& d, const model::Font& f) {
+    d << f.name << f.size << f.bold << f.italic << f.color;
+}
 
 }  // namespace
 
