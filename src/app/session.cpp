@@ -38,7 +38,7 @@ public:
             driver::startAddins(addins_, application_, windows_, desktop_, options.createAddin);
         if (addin_ && options.updateUrl) addin_->setUpdateAddress(*options.updateUrl);
         windows_.pumpAll();
-        pumpSentCallsFrom(windows_);
+        serveSentCallsFrom(windows_);
     }
 
     ui::WindowSystem& windows() override { return windows_; }
@@ -93,7 +93,7 @@ public:
         : real_(realClock_, options.dataDir ? *options.dataDir : sys::xdgDataHome()),
           runner_(runnerOptions(options), out) {
         elapsed_.start();
-        pumpSentCallsFrom(runner_.windows());
+        serveSentCallsFrom(runner_.windows());
     }
 
     ui::WindowSystem& windows() override { return runner_.windows(); }
@@ -159,10 +159,13 @@ private:
 
 Session::~Session() = default;
 
-void Session::pumpSentCallsFrom(ui::WindowSystem& windows) {
+void Session::serveSentCallsFrom(ui::WindowSystem& windows) {
     windows.setSentCallListener([this, &windows] {
+        // Only the sent calls: posted messages wait for the loop's own pumping, so that a
+        // handler's message box never sees them delivered inside it.
         QMetaObject::invokeMethod(
-            this, [&windows] { windows.pumpAll(); }, Qt::QueuedConnection);
+            this, [&windows] { windows.serveSentCallsUntil([] { return true; }); },
+            Qt::QueuedConnection);
     });
 }
 

@@ -80,9 +80,9 @@ public:
 
 protected:
     // The search thread sends its calls on the trees to the window system's
-    // thread: the event loop pumps them as they come. The calls still queued
+    // thread: the event loop serves them as they come. The calls still queued
     // when the session goes are dropped with it.
-    void pumpSentCallsFrom(ui::WindowSystem& windows);
+    void serveSentCallsFrom(ui::WindowSystem& windows);
 };
 
 // The session of the desktop program: the real desktop and clock.
