@@ -12,8 +12,10 @@
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+#include <iostream>
 
 #include "app/qt_dialog.h"
+#include "platform/sys/json_string.h"
 
 namespace app {
 namespace {
@@ -81,6 +83,18 @@ bool QtDesktop::applicationActive() {
 
 sys::Answer QtDesktop::messageBox(const ui::Window*, std::string_view text,
                                   std::string_view caption, sys::Buttons buttons, sys::Icon icon) {
+    if (unattended_) {
+        const sys::Answer answer = buttons == sys::Buttons::ok      ? sys::Answer::ok
+                                   : buttons == sys::Buttons::yesNo ? sys::Answer::no
+                                                                    : sys::Answer::cancel;
+        std::cerr << "message caption=" << sys::jsonString(caption)
+                  << " text=" << sys::jsonString(text) << " answer="
+                  << (answer == sys::Answer::ok   ? "OK"
+                      : answer == sys::Answer::no ? "No"
+                                                  : "Cancel")
+                  << '\n';
+        return answer;
+    }
     QMessageBox box(boxIcon(icon), qtText(caption), qtText(text), standardButtons(buttons),
                     ownerWidget());
     // Escape answers Cancel where there is one, else the box's only or negative button.
@@ -97,6 +111,7 @@ int QtDesktop::modalDialog(int templateId, const ui::Window*, ui::DialogProc pro
                            std::intptr_t parameter) {
     const ui::DialogTemplate* source = ui::findDialogTemplate(templateId);
     if (!source) return -1;
+    if (unattended_) return ui::idCancel;
     ui::Dialog model(*source, std::move(procedure), parameter);
     QtDialog dialog(model, ownerWidget());
     return dialog.run();
@@ -191,6 +206,7 @@ bool QtDesktop::shellOpen(std::string_view path) {
 std::optional<std::vector<std::string>> QtDesktop::openFileDialog(std::string_view title,
                                                                   std::string_view filter,
                                                                   bool multiSelect) {
+    if (unattended_) return std::nullopt;
     QFileDialog dialog(dialogParent_, qtText(title), QString(), qtFileFilter(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -203,6 +219,7 @@ std::optional<std::vector<std::string>> QtDesktop::openFileDialog(std::string_vi
 std::optional<std::string> QtDesktop::passwordPrompt(std::string_view title) {
     // The dialog stays a window of its own, so the add-in's timer sees it in front and may
     // retitle it while it shows.
+    if (unattended_) return std::nullopt;
     QInputDialog dialog(dialogParent_);
     dialog.setWindowTitle(qtText(title));
     dialog.setLabelText("Password:");

@@ -40,6 +40,10 @@ public:
     void setKeysListener(std::function<void(const std::vector<sys::KeyStroke>&)> listener) {
         keysListener_ = std::move(listener);
     }
+    // Nobody is at the screen (a screenshot): message boxes are printed on standard error and
+    // answered as Escape answers them; dialogs, the file dialog and password prompts are
+    // cancelled at once.
+    void setUnattended(bool unattended) { unattended_ = unattended; }
     std::optional<HotKey> findHotKey(unsigned modifiers, int virtualKey) const;
     // True while this program is the active application.
     static bool applicationActive();
@@ -75,6 +79,7 @@ private:
     std::function<QPoint(QPoint)> toScreen_;
     std::function<void(const std::vector<sys::KeyStroke>&)> keysListener_;
     std::vector<HotKey> hotKeys_;
+    bool unattended_ = false;
 };
 
 // "Description|*.xls;*.xlsx|All|*.*" as Qt's "Description (*.xls *.xlsx);;All (*.*)".
