@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. Idempotent: apt-get runs only
 # when a package is missing. With --fuzz it also installs what the optional
-# fuzz target needs (clang with its libFuzzer runtime).
+# fuzz target needs (clang with its libFuzzer runtime); with --libreoffice,
+# LibreOffice Calc, which the optional check of saved files in another
+# application uses (it skips without it).
 set -euo pipefail
 
 packages=(
@@ -12,7 +14,12 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-liberation fonts-dejavu-core xvfb xauth
 )
 
-[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
+for flag in "$@"; do
+  case "$flag" in
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --libreoffice) packages+=(libreoffice-calc-nogui) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -306,6 +306,9 @@ void makeIndexSheet(Addin& addin, ui::Dialog& dialog) {
     if (old) old->remove();
     index->setName(kIndexSheetName);
     index->range("A1")->entireColumn()->setColumnWidth(13);
+    // The title row takes its height before the pictures are placed by the cells' positions,
+    // since pictures keep their places when rows change height.
+    index->range("A1")->setRowHeight(80);
 
     const auto fields = tickedFields(addin);
     for (int k = 2; k <= sheets->count(); ++k)

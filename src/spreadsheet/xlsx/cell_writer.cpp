@@ -1,9 +1,12 @@
 #include "spreadsheet/xlsx/cell_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <vector>
 
+#include "spreadsheet/detail/text.h"
+#include "spreadsheet/xlsx/cell_formats.h"
 #include "spreadsheet/xlsx/cell_reference.h"
 
 namespace spreadsheet::xlsx {
@@ -99,9 +102,40 @@ void appendFormula(std::string& out, const CellStore& cells, int row, const Cell
     out += "</" + prefix + "f>";
 }
 
+// A text whose characters carry fonts of their own, as the runs of a shared
+// string: each run with its font, the characters between them with the cell's.
+std::string richText(std::string_view text, std::vector<model::CharacterRun> runs,
+                     const std::optional<model::Font>& cellFont) {
+    std::sort(runs.begin(), runs.end(),
+              [](const auto& a, const auto& b) { return a.start < b.start; });
+    std::string out;
+    auto piece = [&](std::size_t from, std::size_t to, const model::Font* font) {
+        auto begin = detail::firstCharacters(text, from).size();
+        auto end = detail::firstCharacters(text, to).size();
+        if (end <= begin) return;
+        out += "<r>";
+        if (font) out += runProperties(*font);
+        out += "<t xml:space=\"preserve\">";
+        appendEscapedString(out, text.substr(begin, end - begin));
+        out += "</t></r>";
+    };
+    const std::size_t total = detail::characterCount(text);
+    const model::Font* plain = cellFont ? &*cellFont : nullptr;
+    std::size_t at = 0;
+    for (const auto& run : runs) {
+        std::size_t start = std::size_t(std::max(run.start - 1, 0));
+        std::size_t end = std::min(total, start + std::size_t(std::max(run.length, 0)));
+        if (start > at) piece(at, start, plain);
+        piece(std::max(at, start), end, &run.font);
+        at = std::max(at, end);
+    }
+    piece(at, total, plain);
+    return out;
+}
+
 void appendCell(std::string& out, const CellStore& cells, int row, const CellStore::Cell& cell,
                 const std::string* style, const std::string& prefix, SharedStringTable& strings,
-                const FormulaRanges& ranges) {
+                const FormulaRanges& ranges, const model::CellFormat* format) {
     out += '<' + prefix + "c r=\"";
     out += columnLetters(cell.column);
     out += std::to_string(row);
@@ -138,6 +172,9 @@ void appendCell(std::string& out, const CellStore& cells, int row, const CellSto
             out += v;
             if (cell.hasFormula)
                 appendEscapedString(out, cells.text(cell.text));
+            else if (format && !format->runs.empty())
+                out += std::to_string(
+                    strings.richIndex(richText(cells.text(cell.text), format->runs, format->font)));
             else
                 out += std::to_string(strings.index(cells.text(cell.text)));
             out += endV;
@@ -229,8 +266,13 @@ void appendRows(std::string& out, const model::Sheet& sheet, const OriginalLayou
                                            ? &styles->second
                                            : nullptr;
             if (column <= styled) {
+                const model::CellFormat* format = nullptr;
+                if (!sheet.formats.empty()) {
+                    auto it = sheet.formats.find(CellStore::key(row, column));
+                    if (it != sheet.formats.end()) format = &it->second;
+                }
                 appendCell(out, cells, row, (*rowCells)[i++], column == styled ? style : nullptr,
-                           prefix, strings, ranges);
+                           prefix, strings, ranges, format);
             } else {
                 out += "<" + prefix + "c r=\"" + columnLetters(styled) + std::to_string(row) +
                        "\" s=\"" + *style + "\"/>";

@@ -25,7 +25,14 @@ void readSharedStrings(ReadContext& ctx, std::string_view part) {
 std::uint32_t SharedStringTable::index(std::string_view text) {
     ++uses_;
     auto [it, added] = ids_.try_emplace(std::string(text), std::uint32_t(order_.size()));
-    if (added) order_.push_back(it->first);
+    if (added) order_.push_back({it->first, false});
+    return it->second;
+}
+
+std::uint32_t SharedStringTable::richIndex(std::string_view runsXml) {
+    ++uses_;
+    auto [it, added] = richIds_.try_emplace(std::string(runsXml), std::uint32_t(order_.size()));
+    if (added) order_.push_back({it->first, true});
     return it->second;
 }
 
@@ -33,7 +40,13 @@ std::string SharedStringTable::write() const {
     std::string out = std::string(xmlDeclaration) + "<sst xmlns=\"" + std::string(ns::spreadsheet) +
                       "\" count=\"" + std::to_string(uses_) + "\" uniqueCount=\"" +
                       std::to_string(order_.size()) + "\">";
-    for (auto text : order_) {
+    for (auto [text, rich] : order_) {
+        if (rich) {
+            out += "<si>";
+            out += text;
+            out += "</si>";
+            continue;
+        }
         bool keepSpace = !text.empty() && (text.front() == ' ' || text.back() == ' ' ||
                                            text.find('\n') != std::string_view::npos);
         out += keepSpace ? "<si><t xml:space=\"preserve\">" : "<si><t>";

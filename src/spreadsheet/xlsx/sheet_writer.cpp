@@ -10,6 +10,7 @@
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
+#include "spreadsheet/xlsx/sheet_layout.h"
 #include "spreadsheet/xlsx/sheet_parts.h"
 #include "spreadsheet/xlsx/sheet_protection.h"
 #include "spreadsheet/xlsx/sheet_rules.h"
@@ -95,7 +96,25 @@ void refuseUnwritable(const model::Sheet& sheet, std::string_view file) {
     };
     if (sheet.kind == model::SheetKind::Chart) refuse("a chart");
     if (!sheet.pivotTables.empty()) refuse("pivot tables");
-    if (!sheet.formats.empty()) refuse("cell formatting (fonts, colours, alignment)");
+}
+
+// The explicit formatting of the model's cells as cell formats of the
+// package, on top of the format each cell had.
+void addCellFormats(OriginalLayout& layout, const model::Sheet& sheet, SheetWriteContext& ctx) {
+    if (sheet.formats.empty()) return;
+    if (!ctx.cellFormat)
+        refuseToWrite(sheet, ctx.file, "cell formatting (fonts, colours, alignment)");
+    for (const auto& [key, format] : sheet.formats) {
+        // A cell without a style of its own looks as its row or column does;
+        // a sheet from another package numbers those apart, so it starts
+        // from the default format.
+        auto own = layout.cellStyles.find(key);
+        int base = own != layout.cellStyles.end() ? integer(own->second)
+                   : ctx.styles
+                       ? 0
+                       : int(sheet.styles.at(CellStore::keyRow(key), CellStore::keyColumn(key)));
+        layout.cellStyles[key] = std::to_string(ctx.cellFormat(base, format));
+    }
 }
 
 // A loaded worksheet's element tree (without its cells), changed in place:
@@ -279,27 +298,18 @@ WrittenSheet writeNewWorksheet(const model::Sheet& sheet, SheetWriteContext& ctx
         out += "\"/>";
     }
     out += "<dimension ref=\"" + dimensionOf(sheet) + "\"/>";
-    if (!sheet.columnWidths.empty()) {
-        out += "<cols>";
-        for (const auto& [column, width] : sheet.columnWidths) {
-            out += "<col min=\"" + std::to_string(column) + "\" max=\"" + std::to_string(column) +
-                   "\" width=\"";
-            appendNumber(out, width);
-            out += "\" customWidth=\"1\"/>";
-        }
-        out += "</cols>";
-    }
+    out += writeColumns(sheet, "");
+    OriginalLayout layout;
+    for (const auto& [row, height] : sheet.rowHeights)
+        layout.rowAttributes[row] = rowHeightAttributes(height);
+    addCellFormats(layout, sheet, ctx);
     out += "<sheetData>";
-    appendRows(out, sheet, nullptr, "", ctx.strings);
+    appendRows(out, sheet, &layout, "", ctx.strings);
     out += "</sheetData>";
     writeSheetProtection(out, sheet.protection);
     if (sheet.autoFilter)
         out += "<autoFilter ref=\"" + formatArea(sheet.autoFilter->range) + "\"/>";
-    if (!sheet.merged.empty()) {
-        out += "<mergeCells count=\"" + std::to_string(sheet.merged.size()) + "\">";
-        for (const auto& m : sheet.merged) out += "<mergeCell ref=\"" + formatArea(m) + "\"/>";
-        out += "</mergeCells>";
-    }
+    out += writeMergeCells(sheet, "");
     writeConditionalFormats(out, sheet, "");
     writeDataValidations(out, sheet, "");
     writeHyperlinks(out, sheet, "", "r", written.rels);
@@ -323,9 +333,6 @@ WrittenSheet patchWorksheet(std::string original, Relationships rels, const mode
     const SheetSnapshot& then = source.asRead;
     if (now.drawing != then.drawing)
         refuse("changed shapes, pictures, charts, tables, pivot tables, smart tags or filters");
-    if (now.layout != then.layout) refuse("changed row heights, column widths or merged cells");
-    if (now.cellFormats != then.cellFormats)
-        refuse("changed cell formatting (fonts, colours, alignment)");
 
     auto data = findContainer(original, "sheetData");
     if (!data.found) failWrite(ctx.file, part + " has no sheetData to write the cells into");
@@ -336,6 +343,7 @@ WrittenSheet patchWorksheet(std::string original, Relationships rels, const mode
     parseXml(doc, rest, ctx.file, part);
     auto root = doc.document_element();
     if (ctx.styles) renumberStyles(layout, root, *ctx.styles, sheet);
+    addCellFormats(layout, sheet, ctx);
     // A copy takes a code name of its own.
     if (auto codeName = child(root, "sheetPr").attribute("codeName");
         codeName && !sheet.codeName.empty())
@@ -356,6 +364,11 @@ WrittenSheet patchWorksheet(std::string original, Relationships rels, const mode
         writeSheetProtection(text, sheet.protection);
         if (!text.empty()) text.insert(1, p);
         patch.put("sheetProtection", std::move(text));
+    }
+    if (now.layout != then.layout) {
+        patchRowHeights(layout, sheet);
+        if (auto cols = patchColumns(root, sheet, p)) patch.put("cols", std::move(*cols));
+        if (!sameMergeCells(root, sheet)) patch.put("mergeCells", writeMergeCells(sheet, p));
     }
     WrittenSheet written;
     if (now.validations != then.validations) {

@@ -45,6 +45,9 @@ struct SheetWriteContext {
     // Rewrites the comments and their notes even when unchanged, so that a
     // copy's notes are numbered apart from its original's.
     bool renumberNotes = false;
+    // The index of a cell format of the package being written that looks as
+    // its format `base` does with the explicit formatting on top.
+    std::function<int(int base, const model::CellFormat& format)> cellFormat;
 };
 
 // Refuses a save whose sheet holds `what` ("a chart of type 88"), which the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "spreadsheet/calc/number_format.h"
+#include "spreadsheet/xlsx/cell_formats.h"
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/xml.h"
@@ -33,33 +34,9 @@ std::string writeMinimalStyles() {
 
 namespace {
 
-// The style sheet's collections in the order the file format requires.
-constexpr std::string_view collectionOrder[] = {"numFmts",      "fonts",   "fills",      "borders",
-                                                "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
-                                                "tableStyles",  "colors",  "extLst"};
-
-// The collection element, made in its place when the style sheet has none.
-pugi::xml_node collection(pugi::xml_node root, std::string_view name) {
-    if (auto found = child(root, name)) return found;
-    auto rank = [](std::string_view local) {
-        auto it = std::find(std::begin(collectionOrder), std::end(collectionOrder), local);
-        return it - std::begin(collectionOrder);
-    };
-    for (auto n = root.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element && rank(localName(n)) > rank(name))
-            return root.insert_child_before(std::string(name).c_str(), n);
-    return root.append_child(std::string(name).c_str());
-}
-
-std::vector<pugi::xml_node> items(const pugi::xml_node& list, std::string_view local) {
-    std::vector<pugi::xml_node> found;
-    forEach(list, local, [&](const pugi::xml_node& n) { found.push_back(n); });
-    return found;
-}
-
 void setCount(pugi::xml_node list, std::string_view local) {
     list.remove_attribute("count");
-    list.append_attribute("count") = unsigned(items(list, local).size());
+    list.append_attribute("count") = unsigned(styleItems(list, local).size());
 }
 
 void remapAttribute(pugi::xml_node node, const char* name, const std::vector<int>& map) {
@@ -76,13 +53,13 @@ template <class Prepare>
 std::vector<int> mergeList(pugi::xml_node root, const pugi::xml_node& otherRoot,
                            std::string_view listName, std::string_view itemName,
                            const Prepare& prepare) {
-    auto list = collection(root, listName);
+    auto list = styleCollection(root, listName);
     std::map<std::string, int> known;
     int count = 0;
-    for (const auto& item : items(list, itemName)) known.emplace(printed(item), count++);
+    for (const auto& item : styleItems(list, itemName)) known.emplace(printed(item), count++);
     std::vector<int> map;
     pugi::xml_document scratch;
-    for (const auto& item : items(child(otherRoot, listName), itemName)) {
+    for (const auto& item : styleItems(child(otherRoot, listName), itemName)) {
         auto copy = scratch.append_copy(item);
         prepare(copy);
         auto [it, added] = known.emplace(printed(copy), count);
@@ -105,7 +82,7 @@ StyleMerger::StyleMerger(std::string styles, std::string_view file, std::string_
 }
 
 const StyleIndexMap& StyleMerger::merge(const std::string& key, std::string otherStyles,
-                                   std::string_view otherPart) {
+                                        std::string_view otherPart) {
     if (auto found = maps_.find(key); found != maps_.end()) return found->second;
     pugi::xml_document other;
     parseXml(other, otherStyles, file_, otherPart);
@@ -115,16 +92,16 @@ const StyleIndexMap& StyleMerger::merge(const std::string& key, std::string othe
 
     // Custom number formats are matched by their code and numbered on from
     // the highest id in use; built-in ones (below 164) mean the same everywhere.
-    auto numFmts = collection(root, "numFmts");
+    auto numFmts = styleCollection(root, "numFmts");
     std::map<std::string, int> codes;
     int nextId = 164;
-    for (const auto& f : items(numFmts, "numFmt")) {
+    for (const auto& f : styleItems(numFmts, "numFmt")) {
         int id = integer(attrText(f, "numFmtId"), 0);
         codes.emplace(std::string(attrText(f, "formatCode")), id);
         nextId = std::max(nextId, id + 1);
     }
     std::map<int, int> numFmtMap;
-    for (const auto& f : items(child(otherRoot, "numFmts"), "numFmt")) {
+    for (const auto& f : styleItems(child(otherRoot, "numFmts"), "numFmt")) {
         auto [it, added] = codes.emplace(std::string(attrText(f, "formatCode")), nextId);
         if (added) {
             auto copy = numFmts.append_copy(f);
@@ -133,7 +110,7 @@ const StyleIndexMap& StyleMerger::merge(const std::string& key, std::string othe
         numFmtMap[integer(attrText(f, "numFmtId"), 0)] = it->second;
     }
     setCount(numFmts, "numFmt");
-    if (items(numFmts, "numFmt").empty()) root.remove_child(numFmts);
+    if (styleItems(numFmts, "numFmt").empty()) root.remove_child(numFmts);
 
     auto fonts = mergeList(root, otherRoot, "fonts", "font", none);
     auto fills = mergeList(root, otherRoot, "fills", "fill", none);
@@ -154,16 +131,28 @@ const StyleIndexMap& StyleMerger::merge(const std::string& key, std::string othe
         remapAttribute(xf, "xfId", styleXfs);
     });
     // Named styles the other package has and this one lacks come along.
-    auto cellStyles = collection(root, "cellStyles");
+    auto cellStyles = styleCollection(root, "cellStyles");
     std::set<std::string> names;
-    for (const auto& s : items(cellStyles, "cellStyle")) names.emplace(attrText(s, "name"));
-    for (const auto& s : items(child(otherRoot, "cellStyles"), "cellStyle")) {
+    for (const auto& s : styleItems(cellStyles, "cellStyle")) names.emplace(attrText(s, "name"));
+    for (const auto& s : styleItems(child(otherRoot, "cellStyles"), "cellStyle")) {
         if (!names.emplace(attrText(s, "name")).second) continue;
         remapAttribute(cellStyles.append_copy(s), "xfId", styleXfs);
     }
     setCount(cellStyles, "cellStyle");
     map.dxfs = mergeList(root, otherRoot, "dxfs", "dxf", none);
     return maps_.emplace(key, std::move(map)).first->second;
+}
+
+int StyleMerger::withFormat(int base, const model::CellFormat& format) {
+    std::string key = std::to_string(base) + '\x1f' + std::to_string(format.colorIndex) + '\x1f' +
+                      std::to_string(format.horizontalAlignment) + '\x1f' +
+                      (format.wrapText ? "1" : "0") + '\x1f' + format.numberFormat;
+    if (const auto& f = format.font)
+        key += '\x1f' + f->name + '\x1f' + std::to_string(f->size) + (f->bold ? "b" : "") +
+               (f->italic ? "i" : "") + '\x1f' + std::to_string(f->color);
+    auto [it, added] = formats_.try_emplace(std::move(key), 0);
+    if (added) it->second = addCellFormat(doc_.document_element(), base, format);
+    return it->second;
 }
 
 std::string StyleMerger::write() const {

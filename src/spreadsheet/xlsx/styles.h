@@ -49,8 +49,11 @@ public:
     // Takes in another package's style sheet (once per package: `key` names
     // it) and returns how its indexes map.
     const StyleIndexMap& merge(const std::string& key, std::string otherStyles,
-                          std::string_view otherPart);
-    bool changed() const { return !maps_.empty(); }
+                               std::string_view otherPart);
+    // A cell format that looks as cell format `base` does with the explicit
+    // formatting on top; equal requests give the same index.
+    int withFormat(int base, const model::CellFormat& format);
+    bool changed() const { return !maps_.empty() || !formats_.empty(); }
     std::string write() const;
 
 private:
@@ -58,6 +61,7 @@ private:
     pugi::xml_document doc_;
     std::string file_, part_;
     std::map<std::string, StyleIndexMap> maps_;
+    std::map<std::string, int> formats_;  // withFormat's results by request
 };
 
 }  // namespace spreadsheet::xlsx

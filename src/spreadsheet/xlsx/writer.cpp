@@ -58,7 +58,10 @@ public:
                 nullptr,
                 nullptr,
                 nullptr,
-                false};
+                false,
+                [&](int base, const model::CellFormat& format) {
+                    return styles().withFormat(base, format);
+                }};
             if (zip_) ctx.readSourcePart = [&](std::string_view part) { return sourceText(part); };
             // A new workbook lists the smart tag types its sheets use.
             if (!source_)

@@ -111,9 +111,7 @@ TEST(WriterChangesTest, ChangesThatCannotBeWrittenRefuseTheSaveAndWriteNothing) 
     };
     const Case cases[] = {
         {"shapes", [](model::Sheet& s) { s.shapes.push_back(std::make_shared<model::Shape>()); }},
-        {"row heights", [](model::Sheet& s) { s.rowHeights[3] = 30; }},
         {"filters", [](model::Sheet& s) { s.autoFilter = std::make_shared<model::AutoFilter>(); }},
-        {"cell formats", [](model::Sheet& s) { s.formats[CellStore::key(1, 1)].wrapText = true; }},
     };
     auto target = std::filesystem::temp_directory_path() / "vx_refused_save.xlsx";
     for (const auto& c : cases) {
