@@ -8,6 +8,8 @@
 #include "spreadsheet/model.h"
 #include "spreadsheet/xlsx/corpus_folder.h"
 #include "spreadsheet/xlsx/reader.h"
+#include "spreadsheet/xlsx/writer.h"
+#include "spreadsheet/xlsx/zip_archive.h"
 
 namespace spreadsheet::calc {
 namespace {
@@ -45,6 +47,17 @@ TEST(DataTableTest, TablesFollowTheirFormulasAndLeaveTheInputsAsTheyWere) {
     for (int row = 3; row <= 5; ++row)
         EXPECT_EQ(deleted.cells.value(*deleted.cells.find(row, 3)), Scalar(excel::CellError::Ref));
     EXPECT_EQ(calculation.uncalculatedCount(), 0);
+
+    // Saved, the deleted input stays deleted.
+    deleted.cells.set(1, 1, 5.0);
+    std::string bytes = xlsx::writeWorkbookBytes(*book, "Tables.xlsx");
+    std::string xml = xlsx::ZipReader(bytes, "Tables.xlsx").read("xl/worksheets/sheet5.xml");
+    EXPECT_NE(xml.find("del1=\"1\""), std::string::npos) << xml;
+    auto again = xlsx::readWorkbookBytes(bytes, "Tables.xlsx");
+    const auto& cells = again->sheets[4]->cells;
+    EXPECT_EQ(cells.formula(*cells.find(3, 3)), "=TABLE(#REF!,)");
+    EXPECT_EQ(again->sheets[3]->cells.formula(*again->sheets[3]->cells.find(5, 3)),
+              "=TABLE(B2,B1)");
 }
 
 }  // namespace
