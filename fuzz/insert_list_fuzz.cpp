@@ -12,6 +12,7 @@
 #include <string>
 
 #include "driver/runner.h"
+#include "host/addin_object.h"
 #include "input_file.h"
 #include "platform/excel/application.h"
 #include "platform/excel/error.h"
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     driver::RunnerOptions options;
     options.dataDir = home;
     options.now = "2026-12-01 09:00:00";
-    options.addinFilePath = VELLUMAX_FUZZ_ADDIN_FILE;
+    vellumax::Addin* addin = nullptr;
+    options.createAddin = vellumax::linkedAddinMaker(addin, VELLUMAX_FUZZ_ADDIN_FILE);
     std::ostringstream out;
     driver::Runner runner(options, out);
     runner.run(

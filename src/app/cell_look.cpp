@@ -100,7 +100,7 @@ CellLook lookOf(const model::Workbook& book, const model::Sheet& sheet, int row,
         for (const model::CharacterRun& run : format.runs)
             look.runs.push_back({run.start - 1, run.length,
                                  qtCellFont(run.font.name, run.font.size, run.font.bold,
-                                            style.italic, style.underline, style.strikeout),
+                                            run.font.italic, style.underline, style.strikeout),
                                  qtColor(fromObjectModel(run.font.color))});
     }
     look.font = qtCellFont(fontName, size, bold, italic, style.underline, style.strikeout);

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
@@ -178,11 +179,13 @@ std::optional<QtDesktop::HotKey> QtDesktop::findHotKey(unsigned modifiers, int v
 
 bool QtDesktop::shellOpen(std::string_view path) {
     const QString text = qtText(path);
-    // An address with a scheme ("https://", "mailto:") as it is; anything else is a file.
+    // An address with a scheme ("https://", "mailto:") is opened only as the web address it
+    // strictly is: read as a file instead, "https://host/a b" would open a local path.
+    static const QRegularExpression schemePrefix("^[A-Za-z][A-Za-z0-9+.-]+:");
+    if (!schemePrefix.match(text).hasMatch())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(text));
     const QUrl address(text, QUrl::StrictMode);
-    const QUrl url =
-        address.isValid() && address.scheme().size() > 1 ? address : QUrl::fromLocalFile(text);
-    return QDesktopServices::openUrl(url);
+    return address.isValid() && QDesktopServices::openUrl(address);
 }
 
 std::optional<std::vector<std::string>> QtDesktop::openFileDialog(std::string_view title,

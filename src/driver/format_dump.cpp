@@ -11,6 +11,7 @@
 #include "platform/excel/objects.h"
 #include "platform/excel/range.h"
 #include "spreadsheet/cell_store.h"
+#include "spreadsheet/cell_style.h"
 #include "spreadsheet/model.h"
 #include "spreadsheet/worksheet.h"
 
@@ -31,23 +32,6 @@ std::string twoDecimals(double value) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text == "-0" ? "0" : text;
-}
-
-std::string_view alignmentName(int alignment) {
-    switch (alignment) {
-        case excel::alignment::left:
-            return "left";
-        case excel::alignment::center:
-            return "center";
-        case excel::alignment::right:
-            return "right";
-        case excel::alignment::fill:
-            return "fill";
-        case excel::alignment::justify:
-            return "justify";
-        default:
-            return "general";
-    }
 }
 
 }  // namespace
@@ -90,8 +74,8 @@ void printCellFormats(std::ostream& out, spreadsheet::Worksheet& sheet,
             << " bold=" << int(font->bold()) << " italic=" << int(font->italic())
             << " color=" << (color & 0xff) << ',' << ((color >> 8) & 0xff) << ','
             << ((color >> 16) & 0xff) << " fill=" << cell->interior()->colorIndex()
-            << " wrap=" << int(cell->wrapText())
-            << " halign=" << alignmentName(cell->horizontalAlignment());
+            << " wrap=" << int(cell->wrapText()) << " halign="
+            << spreadsheet::model::horizontalAlignmentName(cell->horizontalAlignment());
         for (const auto& merged : model.merged)
             if (merged.top == row && merged.left == column)
                 out << " merge=" << spreadsheet::formatRect(merged, false, false);

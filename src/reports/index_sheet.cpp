@@ -25,7 +25,7 @@
 #include "platform/sys/paths.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tree_view.h"
-#include "reports/report_cells.h"
+#include "reports/report_writing.h"
 #include "reports/reports.h"
 #include "store/options_store.h"
 
@@ -169,7 +169,7 @@ void writeEntry(Addin& addin, excel::Worksheet& index, excel::Sheet& sheet, int 
     const std::string name = sheet.name();
 
     // Typed in, "1. " would become the number 1 and lose its point.
-    writeText(*index.range(cellName(0, row)), std::to_string(position - 1) + ". ");
+    ReportValue::text(std::to_string(position - 1) + ". ").writeTo(*index.range(cellName(0, row)));
     std::string tip;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         Value value = valueOf(fields[i], sheet, worksheet);
@@ -178,7 +178,7 @@ void writeEntry(Addin& addin, excel::Worksheet& index, excel::Sheet& sheet, int 
         if (value.number)
             cell->setValue(excel::Variant(*value.number));
         else
-            writeText(*cell, value.text);
+            ReportValue::text(value.text).writeTo(*cell);
         if (!tip.empty()) tip += '\n';
         tip += std::string(look(fields[i]).tipLabel) + value.text;
     }

@@ -1,18 +1,10 @@
 #include "spreadsheet/addins.h"
 
-#include <cstdio>
-
 #include "platform/sys/json_string.h"
 #include "platform/sys/registry.h"
 
 namespace spreadsheet {
 namespace {
-
-std::string hex(com::HResult result) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
-    return text;
-}
 
 std::string classesKey(const std::string& path) {
     return std::string(sys::registryRoot::classes) + "\\" + path;
@@ -78,13 +70,13 @@ std::shared_ptr<com::Unknown> Addins::createFromRegistry(const sys::Registry& re
     if (auto result = getClassObject(classId->c_str(), factoryId.c_str(), &factoryAddress);
         !com::succeeded(result) || !factoryAddress) {
         problem = sys::jsonString(*path) + " has no class factory for " + *classId + " (" +
-                  hex(result) + ")";
+                  com::resultText(result) + ")";
         return nullptr;
     }
     com::HResult result = com::result::fail;
     auto object = static_cast<com::ClassFactory*>(factoryAddress)->createInstance(result);
     libraries_.push_back({std::move(*library), canUnloadNow});
-    if (!object) problem = "the class factory created no object (" + hex(result) + ")";
+    if (!object) problem = "the class factory created no object (" + com::resultText(result) + ")";
     return object;
 }
 
@@ -101,9 +93,11 @@ void Addins::connect(std::string progId, std::shared_ptr<com::Unknown> object,
     }
     if (auto result = connection->onConnection(application, office::ConnectMode::startup);
         !com::succeeded(result)) {
-        problems_.push_back(progId + ": OnConnection failed with " + hex(result));
+        problems_.push_back(progId + ": OnConnection failed with " + com::resultText(result));
         return;
     }
+    // The application tells every add-in loaded at start-up that its start is complete.
+    connection->onStartupComplete();
     addins_.push_back({std::move(progId), std::move(object), std::move(connection)});
 }
 

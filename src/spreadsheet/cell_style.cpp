@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/excel/constants.h"
+
 namespace spreadsheet::model {
 namespace {
 
@@ -67,6 +69,23 @@ std::uint32_t StyleMap::at(int row, int column) const {
     if (auto own = rowStyles_.find(row); own != rowStyles_.end()) return own->second;
     if (const Run* run = find(columns_, column)) return run->style;
     return 0;
+}
+
+std::string_view horizontalAlignmentName(int alignment) {
+    switch (alignment) {
+        case excel::alignment::left:
+            return "left";
+        case excel::alignment::center:
+            return "center";
+        case excel::alignment::right:
+            return "right";
+        case excel::alignment::fill:
+            return "fill";
+        case excel::alignment::justify:
+            return "justify";
+        default:
+            return "general";
+    }
 }
 
 Rgb indexedColor(int index, const std::vector<Rgb>& replaced) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // How cells look, as a workbook file's styles give them: the resolved cell
@@ -69,6 +70,10 @@ private:
     std::map<int, std::uint32_t> rowStyles_;
     std::vector<Run> columns_;  // sorted, disjoint
 };
+
+// An object-model horizontal alignment (excel::alignment) by the name files
+// give it: "general", "left", "center", "right", "fill" or "justify".
+std::string_view horizontalAlignmentName(int alignment);
 
 // The standard palette of indexed colours (0-63, then the system's window
 // text and window colours); a file may replace it. Index 8 is ColorIndex 1.

@@ -27,7 +27,10 @@ TEST_F(AppTest, TypingInTheSearchBoxFiltersTheSheetsTree) {
                    !sheets.isExpanded(childNamed(sheets, nullptr, "Book2"));
         },
         2000));
-    EXPECT_EQ(search.searchDialogEdit->text(), "Bud");
+    // The search thread publishes the filter text before its sent call shows
+    // the typed text in the dialog's edit.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search.searchDialogEdit->text() == "Bud"; }, 2000))
+        << search.searchDialogEdit->text();
 
     QTest::keyClick(&paneWidget(), Qt::Key_Backspace);
     EXPECT_TRUE(QTest::qWaitFor([&] { return search.searchText() == "bu"; }, 2000));

@@ -40,6 +40,22 @@ TEST(UpdateAddress, AcceptedAddressesOpenAsTheSameWebAddress) {
     for (const char* scheme : {"http", "https", "file"}) QDesktopServices::unsetUrlHandler(scheme);
 }
 
+TEST(UpdateAddress, AnAddressWithASchemeNeverOpensAsAFile) {
+    AddressCatcher web, file;
+    QDesktopServices::setUrlHandler("https", &web, "open");
+    QDesktopServices::setUrlHandler("file", &file, "open");
+    QTemporaryDir home;
+    sys::SystemClock clock;
+    app::QtDesktop desktop(clock, home.path().toStdString());
+    EXPECT_FALSE(desktop.shellOpen("https://example.com/a b"));
+    EXPECT_TRUE(web.urls.isEmpty());
+    EXPECT_TRUE(file.urls.isEmpty());
+    desktop.shellOpen("/tmp/book one.xlsx");
+    ASSERT_EQ(file.urls.size(), 1);
+    EXPECT_EQ(file.urls.front(), QUrl::fromLocalFile("/tmp/book one.xlsx"));
+    for (const char* scheme : {"https", "file"}) QDesktopServices::unsetUrlHandler(scheme);
+}
+
 }  // namespace
 
 #include "update_address_test.moc"

@@ -57,6 +57,16 @@ TEST(RegisteredHost, RunsWithoutTheAddinUntilItIsRegisteredAndAgainAfterward) {
 TEST(RegisteredHost, SaysWhyARegisteredAddinDoesNotLoad) {
     Host host;
     ASSERT_EQ(host.registerTool(""), 0);
+    // Only load behaviour 3 loads an add-in at start-up.
+    const std::string registered = readAll(host.config.path() + "/vellumax/registry.txt");
+    std::string notAtStartup = registered;
+    notAtStartup.replace(notAtStartup.find("= number 3"), 10, "= number 2");
+    writeAll(host.config.path() + "/vellumax/registry.txt", notAtStartup);
+    auto skipped = host.run("new\n");
+    EXPECT_NE(skipped.output.find(kNoAddin), std::string::npos) << skipped.output;
+    EXPECT_EQ(skipped.output.find("not loaded"), std::string::npos) << skipped.output;
+    writeAll(host.config.path() + "/vellumax/registry.txt", registered);
+
     // The class names a library that is no server.
     std::string registry = readAll(host.config.path() + "/vellumax/registry.txt");
     const std::string library = VELLUMAX_ADDIN_LIBRARY;

@@ -60,7 +60,7 @@ TEST(Restart, AMalformedToolbarFileIsReportedAndReplaced) {
     Runner runner(testing_support::withLinkedAddin(options, addin), out);
     std::string warning = testing::internal::GetCapturedStderr();
     EXPECT_NE(warning.find("warning: The file cannot be opened. (" + file +
-                           ": line 2: a quoted text is not closed)"),
+                           ": line 2: a quoted text is not closed, or holds an unknown escape)"),
               std::string::npos)
         << warning;
     runner.run("dump bars\n", data.path());

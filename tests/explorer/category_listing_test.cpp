@@ -12,6 +12,7 @@
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
+#include "support/corpus_table.h"
 #include "support/runner_fixture.h"
 
 namespace vellumax {
@@ -107,10 +108,9 @@ TEST_F(Listings, LabelsOfEachCategory) {
 // The Home tree after expanding one category of a corpus workbook; nullopt
 // when the corpus or the file is absent.
 std::optional<std::string> corpusListing(const std::string& file, const std::string& category) {
-    const char* folder = std::getenv("VELLUMAX_CORPUS");
-    if (!folder) return std::nullopt;
-    auto path = std::filesystem::path(folder) / file;
-    if (!std::filesystem::exists(path)) return std::nullopt;
+    auto found = testing_support::corpusFile(file);
+    if (!found) return std::nullopt;
+    const auto& path = *found;
     RunnerFixture f;
     const std::string book = "\"" + file + "\"";
     return f.run("open \"" + path.string() + "\"\nexpand " + book + "\nexpand " + book + ">\"" +

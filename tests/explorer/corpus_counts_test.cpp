@@ -32,11 +32,10 @@ std::string sheetLabel(const testing_support::ExpectedSheet& sheet) {
 class CorpusCounts : public testing::TestWithParam<ExpectedBook> {};
 
 TEST_P(CorpusCounts, TheTreesShowWhatTheIndependentReaderFound) {
-    const char* folder = std::getenv("VELLUMAX_CORPUS");
-    if (!folder) GTEST_SKIP() << "VELLUMAX_CORPUS is not set: no corpus to read";
     const auto& expected = GetParam();
-    auto path = std::filesystem::path(folder) / expected.file;
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
+    auto file = testing_support::corpusFile(expected.file);
+    if (!file) GTEST_SKIP() << expected.file << ": no corpus, or the file is absent";
+    const auto& path = *file;
 
     testing_support::RunnerFixture f;
     f.run("open \"" + path.string() + "\"\n");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/corpus_table.h"
 #include "support/runner_fixture.h"
 
 namespace vellumax {
@@ -19,10 +20,9 @@ using testing_support::RunnerFixture;
 // The report's cells from row 4 on by address, as the plain cell dump shows
 // them (JSON strings); nullopt when the corpus or the file is absent.
 std::optional<std::map<std::string, std::string>> corpusReport(const std::string& file, int type) {
-    const char* folder = std::getenv("VELLUMAX_CORPUS");
-    if (!folder) return std::nullopt;
-    auto path = std::filesystem::path(folder) / file;
-    if (!std::filesystem::exists(path)) return std::nullopt;
+    auto found = testing_support::corpusFile(file);
+    if (!found) return std::nullopt;
+    const auto& path = *found;
     RunnerFixture f;
     auto dump = f.run("open \"" + path.string() + "\"\ntick 600\ndialog 18673 select 28735 0\n" +
                       "dialog 18673 select 28736 " + std::to_string(type) +

@@ -3,6 +3,9 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,16 @@ inline const std::vector<ExpectedBook>& corpusTable() {
 #include "spreadsheet/xlsx/corpus_expected.inc"
     };
     return table;
+}
+
+// The path of a corpus workbook; nullopt when VELLUMAX_CORPUS is unset or the
+// file is absent, and the test skips.
+inline std::optional<std::filesystem::path> corpusFile(const std::string& file) {
+    const char* folder = std::getenv("VELLUMAX_CORPUS");
+    if (!folder) return std::nullopt;
+    auto path = std::filesystem::path(folder) / file;
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    return path;
 }
 
 // A test name made of the file name's letters and digits.

@@ -1,6 +1,5 @@
 // vellumax-register: registers or unregisters an in-process server library, as the system's
 // registration tool does: it loads the library and calls its registration entry point.
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -14,12 +13,6 @@ namespace {
 constexpr const char* kUsage = "usage: vellumax-register [-u] LIBRARY\n";
 
 enum Exit : int { success = 0, usage = 2, notLoaded = 3, noEntryPoint = 4, callFailed = 5 };
-
-std::string hex(com::HResult result) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
-    return text;
-}
 
 // Why the registry could not be changed, as far as the registry file tells.
 std::string registryProblem() {
@@ -71,8 +64,8 @@ int main(int argc, char** argv) {
     }
     const com::HResult result = entry();
     if (!com::succeeded(result)) {
-        std::cerr << "error: " << name << " in \"" << path << "\" failed with " << hex(result)
-                  << ": " << registryProblem() << '\n';
+        std::cerr << "error: " << name << " in \"" << path << "\" failed with "
+                  << com::resultText(result) << ": " << registryProblem() << '\n';
         return callFailed;
     }
     std::cout << name << " in \"" << path << "\" succeeded.\n";

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // In-process servers: libraries that hand out objects through a class factory and register
@@ -23,6 +24,8 @@ inline constexpr HResult classRegistration = static_cast<HResult>(0x80040201u);
 }  // namespace result
 
 inline bool succeeded(HResult result) { return result >= 0; }
+// The result as the system prints it: "0x80040201".
+std::string resultText(HResult result);
 
 // An object of a server: it hands out its interfaces by interface id. Every interface handle
 // shares the ownership of the whole object.

@@ -15,17 +15,15 @@ std::optional<Library> Library::load(const std::string& path, std::string& error
         error = reason ? reason : path + ": cannot be loaded";
         return std::nullopt;
     }
-    return Library(handle, path);
+    return Library(handle);
 }
 
-Library::Library(Library&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), path_(std::move(other.path_)) {}
+Library::Library(Library&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
 
 Library& Library::operator=(Library&& other) noexcept {
     if (this != &other) {
         if (handle_) ::dlclose(handle_);
         handle_ = std::exchange(other.handle_, nullptr);
-        path_ = std::move(other.path_);
     }
     return *this;
 }

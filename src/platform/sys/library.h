@@ -19,13 +19,11 @@ public:
     void* symbol(const char* name) const;
     // Leaves the library loaded when this handle goes, for code of it that is still in use.
     void keepLoaded() { handle_ = nullptr; }
-    const std::string& path() const { return path_; }
 
 private:
-    Library(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+    explicit Library(void* handle) : handle_(handle) {}
 
     void* handle_ = nullptr;
-    std::string path_;
 };
 
 // The full path of the shared library or program whose code holds the address; empty when

@@ -19,6 +19,7 @@
 
 #include "platform/excel/error.h"
 #include "platform/sys/files.h"
+#include "platform/sys/json_string.h"
 #include "platform/sys/paths.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/detail/engine.h"
@@ -38,32 +39,6 @@ constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
 // Popups nest this deep at most.
 constexpr int kMaxDepth = 16;
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out + '"';
-}
-
 std::string number(int value) { return std::to_string(value); }
 
 void writeControl(std::string& out, const ControlModel& control, int depth,
@@ -72,7 +47,7 @@ void writeControl(std::string& out, const ControlModel& control, int depth,
     out += "control";
     if (index) out += " index=" + std::to_string(*index);
     out += " type=" + number(control.type) + " id=" + number(control.id) +
-           " caption=" + quoted(control.caption) + " tag=" + quoted(control.tag) +
+           " caption=" + sys::jsonString(control.caption) + " tag=" + sys::jsonString(control.tag) +
            " visible=" + number(control.visible) + " group=" + number(control.beginGroup) +
            " width=" + number(control.width) + " height=" + number(control.height) +
            " face=" + number(control.faceId) + " style=" + number(control.style) + "\r\n";
@@ -110,39 +85,9 @@ public:
 
     std::string quotedText() {
         if (line_.empty() || line_.front() != '"') fail("a quoted text is missing");
-        std::string text;
-        for (std::size_t i = 1; i < line_.size(); ++i) {
-            char c = line_[i];
-            if (c == '"') {
-                line_.remove_prefix(i + 1);
-                return text;
-            }
-            if (c != '\\') {
-                text += c;
-                continue;
-            }
-            if (++i == line_.size()) break;
-            switch (line_[i]) {
-                case '"':
-                    text += '"';
-                    break;
-                case '\\':
-                    text += '\\';
-                    break;
-                case 'r':
-                    text += '\r';
-                    break;
-                case 'n':
-                    text += '\n';
-                    break;
-                case 't':
-                    text += '\t';
-                    break;
-                default:
-                    fail("an unknown escape \\" + std::string(1, line_[i]));
-            }
-        }
-        fail("a quoted text is not closed");
+        auto text = sys::readJsonString(line_);
+        if (!text) fail("a quoted text is not closed, or holds an unknown escape");
+        return *text;
     }
 
     void skipBlank() {
@@ -308,7 +253,7 @@ ToolbarContent readContent(const std::string& text, const std::string& path,
                 bar = nullptr;
                 for (const auto& known : office.bars)
                     if (known->builtIn && known->name == name) bar = known;
-                if (!bar) parser.fail("no built-in bar is named " + quoted(name));
+                if (!bar) parser.fail("no built-in bar is named " + sys::jsonString(name));
                 barIsBuiltIn = true;
                 builtInCount = bar->controls.size();
             }
@@ -380,14 +325,14 @@ void Application::writeToolbarFile(const std::string& path) const {
                 if (control->temporary) continue;
                 ++kept;
                 if (control->builtIn) continue;
-                if (!any) out += "builtin " + quoted(bar->name) + "\r\n";
+                if (!any) out += "builtin " + sys::jsonString(bar->name) + "\r\n";
                 any = true;
                 writeControl(out, *control, 1, kept);
             }
             continue;
         }
         if (bar->temporary) continue;
-        out += "bar " + quoted(bar->name) + " position=" + number(bar->position) +
+        out += "bar " + sys::jsonString(bar->name) + " position=" + number(bar->position) +
                " visible=" + number(bar->visible) + " protection=" + number(bar->protection) +
                " rowindex=" + number(bar->rowIndex) + " left=" + number(bar->left) +
                " top=" + number(bar->top) + " menubar=" + number(bar->menuBar) + "\r\n";

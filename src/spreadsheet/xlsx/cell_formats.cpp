@@ -72,23 +72,6 @@ std::string prefixOf(const pugi::xml_node& root) {
     return colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon + 1));
 }
 
-std::string_view horizontalName(int alignment) {
-    switch (alignment) {
-        case excel::alignment::left:
-            return "left";
-        case excel::alignment::center:
-            return "center";
-        case excel::alignment::right:
-            return "right";
-        case excel::alignment::fill:
-            return "fill";
-        case excel::alignment::justify:
-            return "justify";
-        default:
-            return "";
-    }
-}
-
 // The id of a number format code: a built-in one's, else the custom one's,
 // added with the next free id when the sheet has none.
 int numberFormatId(pugi::xml_node root, const std::string& code) {
@@ -167,13 +150,14 @@ int addCellFormat(pugi::xml_node root, int base, const model::CellFormat& format
         setAttribute(xf, "fillId", shared(styleCollection(root, "fills"), "fill", fill));
         setAttribute(xf, "applyFill", 1);
     }
-    auto horizontal = horizontalName(format.horizontalAlignment);
-    if (!horizontal.empty() || format.wrapText) {
+    const bool aligned = format.horizontalAlignment != excel::alignment::general;
+    if (aligned || format.wrapText) {
         auto alignment = child(xf, "alignment");
         if (!alignment) alignment = xf.prepend_child((p + "alignment").c_str());
-        if (!horizontal.empty()) {
+        if (aligned) {
             alignment.remove_attribute("horizontal");
-            alignment.append_attribute("horizontal") = std::string(horizontal).c_str();
+            alignment.append_attribute("horizontal") =
+                std::string(model::horizontalAlignmentName(format.horizontalAlignment)).c_str();
         }
         if (format.wrapText) setAttribute(alignment, "wrapText", 1);
         setAttribute(xf, "applyAlignment", 1);

@@ -100,7 +100,9 @@ std::optional<std::string> patchColumns(const pugi::xml_node& root, const model:
     std::sort(ranges.begin(), ranges.end(),
               [](const auto& a, const auto& b) { return a.min < b.min; });
     bool changed = false;
-    for (const auto& [column, width] : sheet.columnWidths) {
+    for (const auto& [key, width] : sheet.columnWidths) {
+        // A named copy: clang 14 cannot capture a structured binding in a lambda.
+        const auto column = key;
         auto it = std::find_if(ranges.begin(), ranges.end(), [&](const ColumnRange& r) {
             return r.min <= column && column <= r.max;
         });
