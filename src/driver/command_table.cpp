@@ -27,6 +27,7 @@ CommandHandler findCommand(std::string_view name) {
         {"restart", commandRestart},   {"ribbon", commandRibbon},
         {"menu", commandMenu},         {"bar", commandBar},
         {"dock", commandDock},         {"type", commandType},
+        {"search", commandSearch},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;
