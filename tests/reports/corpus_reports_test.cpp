@@ -137,7 +137,9 @@ TEST(CorpusReports, EachTypeReportsWhatTheWorkbookHolds) {
           {"F4", "\"Sport\""},
           {"G4", "\"Quarter\""},
           {"H4", "\"Sum of Sales\""},
-          {"I4", "\"<none>\""}}},
+          {"I4", "\"<none>\""},
+          // The field that "Sum of Sales" sums is on no axis.
+          {"J4", "\"Sales\""}}},
         {"poi_WithChartSheet.xlsx",
          11,
          1,
