@@ -75,7 +75,7 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
     // cells among them.
     for (const auto& [id, sheet] : book->source->sheets) {
         if (sheet.kind != "worksheet") continue;
-        auto layoutOf = [&](ZipReader& zip) {
+        auto layoutOf = [&, &sheet = sheet](ZipReader& zip) {
             std::string text = zip.read(sheet.part);
             auto span = findContainer(text, "sheetData");
             return readLayout(text, span, GetParam(), sheet.part);
