@@ -188,8 +188,7 @@ std::string runProperties(const model::CharacterRun& run) {
     std::string out = runProperties(run.font);
     out.resize(out.size() - std::string_view("</rPr>").size());
     for (auto c = read.document_element().first_child(); c; c = c.next_sibling())
-        if (std::find(std::begin(modelled), std::end(modelled), localName(c)) ==
-            std::end(modelled))
+        if (std::find(std::begin(modelled), std::end(modelled), localName(c)) == std::end(modelled))
             out += printed(c);
     out += "</rPr>";
     return out;

@@ -90,7 +90,8 @@ model::CharacterRun runOf(std::string properties, std::size_t start, std::size_t
     };
     auto& font = run.font;
     if (auto name = child(rPr, "rFont")) font.name = attrText(name, "val");
-    if (auto size = child(rPr, "sz")) font.size = std::clamp(number(attrText(size, "val"), 11), 1.0, 409.0);
+    if (auto size = child(rPr, "sz"))
+        font.size = std::clamp(number(attrText(size, "val"), 11), 1.0, 409.0);
     font.bold = flag("b");
     font.italic = flag("i");
     if (auto rgb = colorOf(child(rPr, "color"), ctx.themeColors, ctx.palette))
@@ -130,8 +131,6 @@ RichText readRichText(const pugi::xml_node& element, const ReadContext& ctx) {
     return read(element, ctx);
 }
 
-RichText readRichText(const XmlNode& element, const ReadContext& ctx) {
-    return read(element, ctx);
-}
+RichText readRichText(const XmlNode& element, const ReadContext& ctx) { return read(element, ctx); }
 
 }  // namespace spreadsheet::xlsx

@@ -20,7 +20,8 @@ void readSharedStrings(ReadContext& ctx, std::string_view part) {
         forEach(doc, "si", [&](const pugi::xml_node& si) {
             auto rich = readRichText(si, ctx);
             auto& strings = ctx.sharedStrings;
-            if (!rich.runs.empty()) strings.runs.emplace(strings.texts.size(), std::move(rich.runs));
+            if (!rich.runs.empty())
+                strings.runs.emplace(strings.texts.size(), std::move(rich.runs));
             strings.texts.push_back(std::move(rich.text));
         });
     });

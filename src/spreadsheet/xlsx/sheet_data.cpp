@@ -264,8 +264,7 @@ private:
     void addRuns(const CellRef& ref, const std::vector<model::CharacterRun>& runs) {
         if (!ctx_.budgets.richTextRuns.take(runs.size()))
             fail("the workbook's cells hold rich texts of more than " +
-                 std::to_string(ctx_.limits.maxRichTextRuns) +
-                 " runs, the limit of this engine");
+                 std::to_string(ctx_.limits.maxRichTextRuns) + " runs, the limit of this engine");
         sheet_.formats[CellStore::key(ref.row, ref.column)].runs = runs;
     }
 
@@ -377,7 +376,7 @@ private:
     std::string formula_;
     std::string cellText_;  // an inline or decoded text of the cell being read
     std::vector<model::CharacterRun> inlineRuns_;  // the runs of an inline rich text
-    std::vector<std::uint32_t> sharedIds_;  // pool ids by shared-string index; 0 unknown
+    std::vector<std::uint32_t> sharedIds_;         // pool ids by shared-string index; 0 unknown
     bool sharedStringsReady_ = false;
     std::map<int, SharedMaster> shared_;
     std::vector<RangeFormula> ranges_;

@@ -175,9 +175,9 @@ TEST_F(RichTextModel, CharactersReportTheRunsFont) {
         bool bold;
         int color;
     };
-    for (const auto& c : {Case{1, "Calibri", 11, false, 0}, Case{6, "Calibri", 11, false, 0},
-                          Case{7, "Arial & Co", 14, true, 0x0000FF},
-                          Case{10, "Arial & Co", 14, true, 0x0000FF}}) {
+    for (const auto& c :
+         {Case{1, "Calibri", 11, false, 0}, Case{6, "Calibri", 11, false, 0},
+          Case{7, "Arial & Co", 14, true, 0x0000FF}, Case{10, "Arial & Co", 14, true, 0x0000FF}}) {
         SCOPED_TRACE(c.start);
         auto font = cell->characters(c.start)->font();
         EXPECT_EQ(font->name(), c.name);
@@ -225,8 +225,8 @@ TEST(RichText, RunsOfTheCellsAreBounded) {
     parts["xl/sharedStrings.xml"] =
         R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si>)"
         R"(<r><rPr><b/></rPr><t>a</t></r><r><rPr><i/></rPr><t>b</t></r></si></sst>)";
-    parts["xl/worksheets/sheet1.xml"] = sheetWith(
-        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>0</v></c></row>)");
+    parts["xl/worksheets/sheet1.xml"] =
+        sheetWith(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>0</v></c></row>)");
     ReadLimits limits;
     limits.maxRichTextRuns = 4;
     EXPECT_EQ(runCount(*readWorkbookBytes(zipOf(parts), "runs.xlsx", limits)), 4u);
