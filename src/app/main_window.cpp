@@ -279,11 +279,6 @@ void MainWindow::fillWindowMenu() {
     }
 }
 
-void MainWindow::newWorkbook() {
-    session_.application().workbooks()->add();
-    afterCommand();
-}
-
 void MainWindow::afterCommand() {
     session_.windows().pumpAll();
     for (TooltipWindow* tooltip : tooltips_) tooltip->sync();

@@ -93,6 +93,8 @@ private:
     void showRefusal(const QString& target, const QString& reason);
     // One sentence that names the file and the reason.
     void showFailure(const QString& action, const QString& file, QString reason);
+    // The host's own error: in a message box, or on standard error with reportToConsole.
+    void showError(const QString& text);
     // After a command: the posted messages, the host's requests, the widgets.
     void afterCommand();
 
