@@ -214,6 +214,7 @@ public:
             length_ ? firstCharacters(rest, std::size_t(*length_)).size() : rest.size();
         std::string replaced = all.substr(0, begin) + std::string(text) + all.substr(begin + span);
         ref.sheet->cells.set(cell_.row, cell_.column, excel::Variant(replaced));
+        dropCharacterRuns(*ref.sheet, {Rect::cell(cell_)});
         ref.book->saved = false;
         context_.engine->cellsChanged(*ref.book, *ref.sheet, {Rect::cell(cell_)});
     }
@@ -517,6 +518,7 @@ public:
         forEachCell([&](int row, int column) {
             ref.sheet->cells.set(row, column, entry.value, entry.formula);
         });
+        dropCharacterRuns(*ref.sheet, allAreas());
         ref.book->saved = false;
         context_.engine->cellsChanged(*ref.book, *ref.sheet, allAreas());
     }
@@ -531,6 +533,7 @@ public:
             Entry entry = parseEntry(fromR1C1(formula, CellRef{row, column}));
             ref.sheet->cells.set(row, column, entry.value, entry.formula);
         });
+        dropCharacterRuns(*ref.sheet, allAreas());
         ref.book->saved = false;
         context_.engine->cellsChanged(*ref.book, *ref.sheet, allAreas());
     }
@@ -548,6 +551,7 @@ public:
         auto ref = context_.lock();
         checkContents(*ref.sheet);
         forEachCell([&](int row, int column) { ref.sheet->cells.set(row, column, value); });
+        dropCharacterRuns(*ref.sheet, allAreas());
         ref.book->saved = false;
         context_.engine->cellsChanged(*ref.book, *ref.sheet, allAreas());
     }

@@ -372,6 +372,7 @@ void paste(const model::Sheet& source, const Rect& sourceRect, model::Sheet& tar
                                                       : std::string(source.cells.formula(cell))});
         });
         target.cells.clear(*targetRect);
+        dropCharacterRuns(target, {*targetRect});
         for (const Copied& c : copied)
             if (c.row >= 1 && c.row <= maxRows && c.column >= 1 && c.column <= maxColumns)
                 target.cells.set(c.row, c.column, c.value, c.formula);
@@ -546,6 +547,20 @@ CellRef cellAtPoint(const model::Sheet& sheet, double x, double y) {
         if (left > x) break;
     }
     return cell;
+}
+
+void dropCharacterRuns(model::Sheet& sheet, const std::vector<Rect>& areas) {
+    for (const Rect& area : areas) {
+        std::vector<std::uint64_t> plain;
+        forEachFormatIn(sheet, area, [&](std::uint64_t key, const model::CellFormat& f) {
+            if (!f.runs.empty()) plain.push_back(key);
+        });
+        for (auto key : plain) {
+            auto& format = sheet.formats[key];
+            format.runs.clear();
+            if (!format.formatsCell()) sheet.formats.erase(key);
+        }
+    }
 }
 
 void clearAreas(model::Sheet& sheet, const std::vector<Rect>& areas) {
