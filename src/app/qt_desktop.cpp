@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -212,8 +213,21 @@ bool QtDesktop::shellOpen(std::string_view path) {
     // An address with a scheme ("https://", "mailto:") is opened only as the web address it
     // strictly is: read as a file instead, "https://host/a b" would open a local path.
     static const QRegularExpression schemePrefix("^[A-Za-z][A-Za-z0-9+.-]+:");
-    if (!schemePrefix.match(text).hasMatch())
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(text));
+    if (!schemePrefix.match(text).hasMatch()) {
+        // As the platform's shell does, a file that cannot be opened is said so, with why.
+        QString problem;
+        if (!QFileInfo::exists(text))
+            problem = "the file does not exist";
+        else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(text)))
+            problem = "no program on the desktop opens it";
+        if (problem.isEmpty()) return true;
+        const QString message = QString("Cannot open \"%1\": %2.").arg(text, problem);
+        if (unattended_)
+            std::cerr << "error: " << message.toStdString() << '\n';
+        else
+            QMessageBox::warning(ownerWidget(), "Vellumax", message);
+        return false;
+    }
     const QUrl address(text, QUrl::StrictMode);
     return address.isValid() && QDesktopServices::openUrl(address);
 }

@@ -83,8 +83,10 @@ TEST_F(AppTest, TheSheetsScrollBarFollowsTheTreesPositionAndRange) {
     EXPECT_LE(tree.scrollPos(), tree.maxScrollPos()) << "rows hidden with nothing to scroll";
     EXPECT_EQ(scrollBar->isVisible(), tree.maxScrollPos() > 0);
 
-    // A short tree scrolls: the bar shows the model's range and position at once.
-    paneWidget().resize(paneWidget().width(), 200);
+    // A short tree scrolls: the bar shows the model's range and position at once. The window
+    // is resized, as the user does: the dock gives the pane back its own height at the next
+    // tick when only the pane is.
+    window_->resize(window_->width(), 400);
     QApplication::processEvents();
     ASSERT_GT(tree.maxScrollPos(), 0u);
     EXPECT_TRUE(scrollBar->isVisible());
@@ -94,7 +96,7 @@ TEST_F(AppTest, TheSheetsScrollBarFollowsTheTreesPositionAndRange) {
     EXPECT_EQ(scrollBar->value(), 3);
 
     // Tall again: nothing to scroll, every row shown, no bar.
-    paneWidget().resize(paneWidget().width(), 900);
+    window_->resize(window_->width(), 1200);
     QApplication::processEvents();
     EXPECT_EQ(tree.scrollPos(), 0u);
     EXPECT_FALSE(scrollBar->isVisible());
@@ -168,6 +170,12 @@ TEST(UnattendedDesktop, AnswersAtOnceAndSaysWhatItWasAsked) {
               ui::idCancel);
     EXPECT_FALSE(desktop.openFileDialog("Add Favorites", "All|*.*", true));
     EXPECT_FALSE(desktop.passwordPrompt("Unprotect Sheet"));
+
+    // The help file that is not there: the shell says so instead of doing nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(desktop.shellOpen("/nowhere/VellumaxHelp.chm"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "error: Cannot open \"/nowhere/VellumaxHelp.chm\": the file does not exist.\n");
 }
 
 }  // namespace
