@@ -5,7 +5,6 @@
 #include <string>
 
 #include "spreadsheet/xlsx/read_context.h"
-#include "spreadsheet/xlsx/sheet_geometry.h"
 #include "spreadsheet/xlsx/sheet_writer.h"
 
 namespace spreadsheet::xlsx {
@@ -25,7 +24,7 @@ struct DrawingIds {
 // Reads a worksheet's drawing part: shapes, pictures, form controls, groups
 // (one object each), embedded charts and shape hyperlinks, in z-order.
 DrawingIds readDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sheet,
-                       const SheetGeometry& geometry, const FormControls& controls);
+                       const FormControls& controls);
 // The chart of a chart sheet's drawing; the default chart when it has none.
 model::Chart readChartSheetDrawing(ReadContext& ctx, std::string_view part);
 

@@ -39,9 +39,24 @@ private:
 };
 
 void describe(Describer& d, const model::Shape& s) {
-    d << s.name << s.type << s.formControlType << s.left << s.top << s.width << s.height
-      << s.rotation << s.visible << s.hasTextFrame << s.text << s.pictureFile << s.originalWidth
-      << s.originalHeight;
+    d << s.name << s.type << s.formControlType << s.rotation << s.visible << s.hasTextFrame
+      << s.text << s.pictureFile << s.originalWidth << s.originalHeight;
+}
+
+Describer& operator<<(Describer& d, const model::CellAnchor& a) {
+    return d << a.column << a.row << a.columnOffset << a.rowOffset;
+}
+
+// What of the shape's place its placement holds, so that rows and columns
+// changing size leave the description as it was.
+void describeAnchor(Describer& d, const model::Shape& s) {
+    d << int(s.placement);
+    if (s.placement != model::Placement::freeFloating) d << s.from;
+    if (s.placement == model::Placement::moveAndSize)
+        d << s.to;
+    else
+        d << s.box.width << s.box.height;
+    if (s.placement == model::Placement::freeFloating) d << s.box.left << s.box.top;
 }
 
 void describe(Describer& d, const model::Chart& c) {
@@ -50,8 +65,12 @@ void describe(Describer& d, const model::Chart& c) {
 
 std::string drawingOf(const model::Sheet& sheet) {
     Describer d;
-    for (const auto& s : sheet.shapes)
-        if (s->type != excel::shapeType::comment) describe(d, *s), d.end();
+    for (const auto& s : sheet.shapes) {
+        if (s->type == excel::shapeType::comment) continue;
+        describe(d, *s);
+        if (s->drawingAnchor < 0) describeAnchor(d, *s);
+        d.end();
+    }
     for (const auto& c : sheet.chartObjects) describe(d, c->chart), d.end();
     for (const auto& l : sheet.listObjects)
         // A copy's table may be renamed; the writer writes the names of
@@ -136,6 +155,12 @@ SheetSnapshot snapshotOf(const model::Sheet& sheet) {
     snapshot.comments = c.take();
 
     snapshot.drawing = drawingOf(sheet);
+    for (const auto& shape : sheet.shapes) {
+        if (shape->drawingAnchor < 0) continue;
+        Describer a;
+        describeAnchor(a, *shape);
+        snapshot.anchors[shape->drawingAnchor] = a.take();
+    }
 
     Describer l;
     for (const auto& [row, height] : sheet.rowHeights) l << row << height;

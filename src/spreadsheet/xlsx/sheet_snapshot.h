@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "spreadsheet/model.h"
@@ -14,7 +15,10 @@ struct SheetSnapshot {
     std::string formats;     // conditional formats
     std::string hyperlinks;  // of cells; shape links belong to the drawing
     std::string comments;
-    std::string drawing;      // shapes, pictures, charts, tables, pivot tables, smart tags, filter
+    std::string drawing;  // shapes, pictures, charts, tables, pivot tables, smart tags, filter
+    // Where each shape read from the drawing part is anchored, by its place
+    // there (Shape::drawingAnchor); other shapes' anchors are part of drawing.
+    std::map<int, std::string> anchors;
     std::string layout;       // row heights, column widths, merged cells
     std::string cellFormats;  // explicit cell formatting (fonts, colours, alignment)
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "spreadsheet/xlsx/cell_reference.h"
 #include "spreadsheet/xlsx/cell_writer.h"
+#include "spreadsheet/xlsx/drawing_anchors.h"
 #include "spreadsheet/xlsx/drawing_part.h"
 #include "spreadsheet/xlsx/legacy_drawing.h"
 #include "spreadsheet/xlsx/namespaces.h"
@@ -404,6 +406,20 @@ WrittenSheet patchWorksheet(std::string original, Relationships rels, const mode
         rewriteComments(written, rels, patch, root, sheet, ctx, refuse);
         written.relsChanged = true;
     }
+    // Shapes moved, and the cell markers and positions of shapes that stand
+    // apart from the cells that changed size, are written into the drawing.
+    std::set<int> moved;
+    for (const auto& [at, anchor] : now.anchors)
+        if (auto it = then.anchors.find(at);
+            now.layout != then.layout || it == then.anchors.end() || it->second != anchor)
+            moved.insert(at);
+    if (!moved.empty())
+        if (const Relationship* rel = rels.byId(relId(child(root, "drawing")));
+            rel && !rel->external)
+            written.parts.push_back(
+                {rel->target, std::string(contentType::drawing),
+                 patchAnchors(ctx.readSourcePart(rel->target), sheet, moved, ctx.file,
+                              rel->target)});
     written.rels = std::move(rels);
     written.xml = patch.print(sheet, layout, ctx.strings, ctx.file, part);
     return written;
