@@ -32,10 +32,11 @@ int pixels(double points) { return int(std::lround(points * 4 / 3)); }
 QPoint anchorPoint(const model::CellAnchor& anchor, const SheetLayout& layout) {
     const auto& sheet = layout.sheet();
     const int column = anchor.column + 1, row = anchor.row + 1;
-    return {layout.columnX(column) + pixels(std::clamp(anchor.columnOffset, 0.0,
-                                                       spreadsheet::columnWidthPoints(sheet, column))),
-            layout.rowY(row) +
-                pixels(std::clamp(anchor.rowOffset, 0.0, spreadsheet::rowHeightPoints(sheet, row)))};
+    return {
+        layout.columnX(column) + pixels(std::clamp(anchor.columnOffset, 0.0,
+                                                   spreadsheet::columnWidthPoints(sheet, column))),
+        layout.rowY(row) +
+            pixels(std::clamp(anchor.rowOffset, 0.0, spreadsheet::rowHeightPoints(sheet, row)))};
 }
 
 // A regular polygon or star of the shape's box, from the top, clockwise.

@@ -89,8 +89,8 @@ model::CellAnchor anchorAt(const model::Sheet& sheet, double x, double y) {
     // one under it: hidden ones start where the next one does.
     x = std::max(x, 0.0);
     y = std::max(y, 0.0);
-    const int column = lastEdgeAtOrBefore(1, maxColumns, x,
-                                          [&](int c) { return columnLeft(sheet, c); });
+    const int column =
+        lastEdgeAtOrBefore(1, maxColumns, x, [&](int c) { return columnLeft(sheet, c); });
     const int row = lastEdgeAtOrBefore(1, maxRows, y, [&](int r) { return rowTop(sheet, r); });
     return {column - 1, row - 1,
             std::min(x - columnLeft(sheet, column), columnWidthPoints(sheet, column)),

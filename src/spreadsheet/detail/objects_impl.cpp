@@ -190,19 +190,18 @@ public:
     void scaleHeight(double factor, bool relativeToOriginalSize) override {
         auto shape = object();
         move([&](model::Box& box) {
-            box.height = (relativeToOriginalSize && shape->originalHeight > 0
-                              ? shape->originalHeight
-                              : box.height) *
-                         factor;
+            box.height =
+                (relativeToOriginalSize && shape->originalHeight > 0 ? shape->originalHeight
+                                                                     : box.height) *
+                factor;
         });
     }
     void scaleWidth(double factor, bool relativeToOriginalSize) override {
         auto shape = object();
         move([&](model::Box& box) {
-            box.width =
-                (relativeToOriginalSize && shape->originalWidth > 0 ? shape->originalWidth
-                                                                    : box.width) *
-                factor;
+            box.width = (relativeToOriginalSize && shape->originalWidth > 0 ? shape->originalWidth
+                                                                            : box.width) *
+                        factor;
         });
     }
     excel::RangePtr topLeftCell() override {

@@ -77,8 +77,7 @@ std::string markerXml(const char* name, const model::CellAnchor& anchor) {
 }
 
 // Sets an anchor read from the file, and its object's transform, to where the shape is now.
-void setAnchor(const pugi::xml_node& anchor, const model::Sheet& sheet,
-               const model::Shape& shape) {
+void setAnchor(const pugi::xml_node& anchor, const model::Sheet& sheet, const model::Shape& shape) {
     const auto corners = shapeCorners(sheet, shape);
     const model::Box box = shapeBox(sheet, shape);
     if (auto from = child(anchor, "from")) setMarker(from, corners.from);
@@ -140,8 +139,8 @@ pugi::xml_node anchorObject(const pugi::xml_node& anchor) {
     return {};
 }
 
-void readPlacement(model::Shape& shape, const pugi::xml_node& anchor,
-                   const pugi::xml_node& object, const model::Sheet& sheet, bool measure) {
+void readPlacement(model::Shape& shape, const pugi::xml_node& anchor, const pugi::xml_node& object,
+                   const model::Sheet& sheet, bool measure) {
     shape.placement = placementOf(anchor);
     auto from = child(anchor, "from"), to = child(anchor, "to");
     if (from) shape.from = cellAnchor(from);
@@ -151,17 +150,17 @@ void readPlacement(model::Shape& shape, const pugi::xml_node& anchor,
     model::Box& box = shape.box;
     if (isMeasured(xfrm)) {
         auto off = child(xfrm, "off"), ext = child(xfrm, "ext");
-        box = {points(attrText(off, "x")), points(attrText(off, "y")),
-               points(attrText(ext, "cx")), points(attrText(ext, "cy"))};
+        box = {points(attrText(off, "x")), points(attrText(off, "y")), points(attrText(ext, "cx")),
+               points(attrText(ext, "cy"))};
         return;
     }
     auto size = child(anchor, "ext");
     if (auto pos = child(anchor, "pos")) {
-        box = {points(attrText(pos, "x")), points(attrText(pos, "y")),
-               points(attrText(size, "cx")), points(attrText(size, "cy"))};
+        box = {points(attrText(pos, "x")), points(attrText(pos, "y")), points(attrText(size, "cx")),
+               points(attrText(size, "cy"))};
     } else if (from && size) {
-        box = {anchorX(sheet, shape.from), anchorY(sheet, shape.from),
-               points(attrText(size, "cx")), points(attrText(size, "cy"))};
+        box = {anchorX(sheet, shape.from), anchorY(sheet, shape.from), points(attrText(size, "cx")),
+               points(attrText(size, "cy"))};
     } else if (from && to && (measure || shape.placement != model::Placement::moveAndSize)) {
         box.left = anchorX(sheet, shape.from);
         box.top = anchorY(sheet, shape.from);
@@ -189,8 +188,8 @@ std::string anchorStart(const model::Sheet& sheet, const model::Shape& shape) {
         case model::Placement::freeFloating:
             break;
     }
-    return "<xdr:absoluteAnchor><xdr:pos x=\"" + emu(box.left) + "\" y=\"" + emu(box.top) +
-           "\"/>" + size;
+    return "<xdr:absoluteAnchor><xdr:pos x=\"" + emu(box.left) + "\" y=\"" + emu(box.top) + "\"/>" +
+           size;
 }
 
 std::string anchorEnd(const model::Shape& shape) {

@@ -20,11 +20,12 @@ void forEachAnchor(const pugi::xml_node& drawing,
 // contentPart); empty when it holds none of them.
 pugi::xml_node anchorObject(const pugi::xml_node& anchor);
 
-// The shape's placement, cells and rectangle from its anchor and the object's
-// transform. The rectangle of a shape that moves and sizes with its cells is
-// measured only where `measure` asks, since its cells decide it.
-void readPlacement(model::Shape& shape, const pugi::xml_node& anchor,
-                   const pugi::xml_node& object, const model::Sheet& sheet, bool measure);
+// The shape's placement, cells and rectangle (Shape::box) from its anchor and
+// the object's transform. Where the transform gives no size, the rectangle
+// of a shape that moves and sizes with its cells is measured from them only
+// where `measure` asks, since its cells decide it.
+void readPlacement(model::Shape& shape, const pugi::xml_node& anchor, const pugi::xml_node& object,
+                   const model::Sheet& sheet, bool measure);
 
 // A number of points in EMUs, held within what a file can carry.
 std::string emu(double points);

@@ -71,7 +71,7 @@ private:
         auto properties = nonVisual(object);
         shape->name = attrText(properties, "name");
         shape->visible = !attrBool(properties, "hidden", false);
-        // A picture's rectangle when read is its original size.
+        // A picture's size when read counts as its original size.
         readPlacement(*shape, anchor, object, sheet_, kind == "pic");
         shape->drawingAnchor = anchors_;
         int id = integer(attrText(properties, "id"));
@@ -94,9 +94,8 @@ private:
                     shape->pictureData =
                         std::make_shared<const std::string>(ctx_.zip.read(rel->target));
             }
-            const model::Box box = shapeBox(sheet_, *shape);
-            shape->originalWidth = box.width;
-            shape->originalHeight = box.height;
+            shape->originalWidth = shape->box.width;
+            shape->originalHeight = shape->box.height;
         } else if (kind == "grpSp") {
             shape->type = excel::shapeType::group;
         } else if (kind == "cxnSp") {
@@ -291,13 +290,87 @@ std::string chartFrameXml(const model::Sheet& sheet, const model::Shape& shape, 
                         "<xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x=\"" +
                         emu(box.left) + "\" y=\"" + emu(box.top) + "\"/><a:ext cx=\"" +
                         emu(box.width) + "\" cy=\"" + emu(box.height) +
-                        "\"/></xdr:xfrm><a:graphic><a:graphicData uri=\"" +
-                        std::string(ns::chart) + "\"><c:chart xmlns:c=\"" +
-                        std::string(ns::chart) + "\" r:id=\"" + relId +
+                        "\"/></xdr:xfrm><a:graphic><a:graphicData uri=\"" + std::string(ns::chart) +
+                        "\"><c:chart xmlns:c=\"" + std::string(ns::chart) + "\" r:id=\"" + relId +
                         "\"/></a:graphicData></a:graphic></xdr:graphicFrame>");
 }
 
+std::string drawingStart() {
+    return "<xdr:wsDr xmlns:xdr=\"" + std::string(ns::spreadsheetDrawing) + "\" xmlns:a=\"" +
+           std::string(ns::drawing) + "\" xmlns:r=\"" + std::string(ns::relationships) + "\">";
+}
+
+// The picture's bytes as a media part of the package, and its relationship
+// from the drawing under an id the drawing does not use yet.
+std::string addPicturePart(const model::Shape& shape, Relationships& rels, WrittenSheet& written,
+                           SheetWriteContext& ctx) {
+    auto [extension, type] = pictureFormat(*shape.pictureData);
+    std::string media = ctx.newPartName("xl/media/image", extension);
+    written.parts.push_back({media, std::string(type), *shape.pictureData});
+    std::string relId;
+    for (std::size_t n = rels.items.size() + 1; relId.empty() || rels.byId(relId); ++n)
+        relId = "vxImage" + std::to_string(n);
+    rels.items.push_back({relId, relationshipType("image"), media, false});
+    return relId;
+}
+
+// The largest object id a drawing uses, its groups' members included.
+int largestObjectId(pugi::xml_node root) {
+    struct Walker : pugi::xml_tree_walker {
+        int largest = 1;
+        bool for_each(pugi::xml_node& node) override {
+            if (localName(node) == "cNvPr")
+                largest = std::max(largest, integer(attrText(node, "id")));
+            return true;
+        }
+    } walker;
+    root.traverse(walker);
+    return walker.largest;
+}
+
 }  // namespace
+
+bool isAddedShape(const model::Shape& shape) {
+    if (shape.drawingAnchor >= 0) return false;
+    switch (shape.type) {
+        case excel::shapeType::autoShape:
+        case excel::shapeType::callout:
+        case excel::shapeType::textBox:
+            return true;
+        case excel::shapeType::picture:
+            return shape.pictureData != nullptr;
+        default:
+            return false;
+    }
+}
+
+std::string appendAddedShapes(std::string text, Relationships& rels, const model::Sheet& sheet,
+                              const std::string& part, WrittenSheet& written,
+                              SheetWriteContext& ctx) {
+    if (text.empty()) text = drawingStart() + "</xdr:wsDr>";
+    pugi::xml_document doc;
+    parseXml(doc, text, ctx.file, part);
+    auto root = doc.document_element();
+    int id = largestObjectId(root);
+    std::string anchors;
+    for (const auto& shape : sheet.shapes) {
+        if (!isAddedShape(*shape)) continue;
+        anchors += shape->type == excel::shapeType::picture
+                       ? pictureXml(sheet, *shape, ++id, addPicturePart(*shape, rels, written, ctx))
+                       : shapeXml(sheet, *shape, ++id);
+    }
+    // Each anchor declares the prefixes it uses, whatever the part declares.
+    std::string added = drawingStart() + anchors + "</xdr:wsDr>";
+    pugi::xml_document more;
+    parseXml(more, added, ctx.file, part);
+    for (pugi::xml_node anchor = more.document_element().first_child(); anchor;
+         anchor = anchor.next_sibling()) {
+        pugi::xml_node copy = root.append_copy(anchor);
+        for (auto a = more.document_element().last_attribute(); a; a = a.previous_attribute())
+            copy.prepend_attribute(a.name()) = a.value();
+    }
+    return std::string(xmlDeclaration) + printed(root);
+}
 
 void writeDrawing(WrittenSheet& written, const model::Sheet& sheet, SheetWriteContext& ctx) {
     std::set<const model::Shape*> chartShapes;
@@ -325,11 +398,7 @@ void writeDrawing(WrittenSheet& written, const model::Sheet& sheet, SheetWriteCo
                 continue;
             case excel::shapeType::picture: {
                 if (!shape->pictureData) break;
-                auto [extension, type] = pictureFormat(*shape->pictureData);
-                std::string media = ctx.newPartName("xl/media/image", extension);
-                written.parts.push_back({media, std::string(type), *shape->pictureData});
-                std::string relId = "vxImage" + std::to_string(rels.items.size() + 1);
-                rels.items.push_back({relId, relationshipType("image"), media, false});
+                std::string relId = addPicturePart(*shape, rels, written, ctx);
                 drawingPart();
                 anchors += pictureXml(sheet, *shape, ++id, relId);
                 continue;
@@ -353,11 +422,9 @@ void writeDrawing(WrittenSheet& written, const model::Sheet& sheet, SheetWriteCo
         anchors += chartFrameXml(sheet, placed, ++id, relId);
     }
     if (drawing.empty()) return;
-    written.parts.push_back({drawing, std::string(contentType::drawing),
-                             std::string(xmlDeclaration) + "<xdr:wsDr xmlns:xdr=\"" +
-                                 std::string(ns::spreadsheetDrawing) + "\" xmlns:a=\"" +
-                                 std::string(ns::drawing) + "\" xmlns:r=\"" +
-                                 std::string(ns::relationships) + "\">" + anchors + "</xdr:wsDr>"});
+    written.parts.push_back(
+        {drawing, std::string(contentType::drawing),
+         std::string(xmlDeclaration) + drawingStart() + anchors + "</xdr:wsDr>"});
     if (!rels.items.empty())
         written.parts.push_back({relationshipsPartOf(drawing),
                                  std::string(contentType::relationships),

@@ -28,6 +28,18 @@ DrawingIds readDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sh
 // The chart of a chart sheet's drawing; the default chart when it has none.
 model::Chart readChartSheetDrawing(ReadContext& ctx, std::string_view part);
 
+// Whether the engine added the shape to a loaded sheet, which no drawing part
+// holds yet, as a kind the writer writes from the model (pictures with their
+// bytes, auto shapes, callouts and text boxes).
+bool isAddedShape(const model::Shape& shape);
+
+// A loaded drawing part (`text`, named `part`, with its relationships) with
+// the sheet's added shapes appended after what it holds, their pictures'
+// parts added to `written`; `text` empty for a sheet without a drawing.
+std::string appendAddedShapes(std::string text, Relationships& rels, const model::Sheet& sheet,
+                              const std::string& part, WrittenSheet& written,
+                              SheetWriteContext& ctx);
+
 // The drawing of a sheet written from the model (a new or copied sheet): its
 // shapes and embedded charts, with their parts and relationships added to
 // `written` and the drawing element to its sheet.

@@ -43,8 +43,8 @@ int shapeNumber(std::string_view spid) {
 
 void place(model::Shape& shape, const pugi::xml_node& vshape, const pugi::xml_node& data) {
     auto style = styleOf(attrText(vshape, "style"));
-    shape.box = {points(style, "margin-left"), points(style, "margin-top"),
-                 points(style, "width"), points(style, "height")};
+    shape.box = {points(style, "margin-left"), points(style, "margin-top"), points(style, "width"),
+                 points(style, "height")};
     shape.visible = style["visibility"] != "hidden";
     shape.rotation = points(style, "rotation");
     // Sizes in the style are often zero for notes; the anchor then decides:
@@ -96,8 +96,7 @@ void attachNote(model::Sheet& sheet, const pugi::xml_node& data,
 }  // namespace
 
 void readLegacyDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sheet,
-                       const DrawingIds& drawn,
-                       const std::set<int>& oleObjectIds) {
+                       const DrawingIds& drawn, const std::set<int>& oleObjectIds) {
     std::string text = readPart(ctx, part);
     pugi::xml_document doc;
     parseXml(doc, text, ctx.file(), part);

@@ -1,8 +1,10 @@
 #include "spreadsheet/xlsx/sheet_snapshot.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "spreadsheet/xlsx/cell_reference.h"
+#include "spreadsheet/xlsx/drawing_part.h"
 
 namespace spreadsheet::xlsx {
 
@@ -43,20 +45,11 @@ void describe(Describer& d, const model::Shape& s) {
       << s.text << s.pictureFile << s.originalWidth << s.originalHeight;
 }
 
-Describer& operator<<(Describer& d, const model::CellAnchor& a) {
-    return d << a.column << a.row << a.columnOffset << a.rowOffset;
-}
-
-// What of the shape's place its placement holds, so that rows and columns
-// changing size leave the description as it was.
 void describeAnchor(Describer& d, const model::Shape& s) {
-    d << int(s.placement);
-    if (s.placement != model::Placement::freeFloating) d << s.from;
-    if (s.placement == model::Placement::moveAndSize)
-        d << s.to;
-    else
-        d << s.box.width << s.box.height;
-    if (s.placement == model::Placement::freeFloating) d << s.box.left << s.box.top;
+    const AnchorSnapshot a = anchorSnapshotOf(s);
+    for (const auto* anchor : {&a.from, &a.to})
+        d << anchor->column << anchor->row << anchor->columnOffset << anchor->rowOffset;
+    d << int(a.placement) << a.left << a.top << a.width << a.height;
 }
 
 void describe(Describer& d, const model::Chart& c) {
@@ -66,7 +59,8 @@ void describe(Describer& d, const model::Chart& c) {
 std::string drawingOf(const model::Sheet& sheet) {
     Describer d;
     for (const auto& s : sheet.shapes) {
-        if (s->type == excel::shapeType::comment) continue;
+        // Added shapes are written into the drawing as they come.
+        if (s->type == excel::shapeType::comment || isAddedShape(*s)) continue;
         describe(d, *s);
         if (s->drawingAnchor < 0) describeAnchor(d, *s);
         d.end();
@@ -121,6 +115,23 @@ std::string describeCellFormats(const model::Sheet& sheet) {
     return d.take();
 }
 
+AnchorSnapshot anchorSnapshotOf(const model::Shape& shape) {
+    AnchorSnapshot a;
+    a.placement = shape.placement;
+    if (shape.placement != model::Placement::freeFloating) a.from = shape.from;
+    if (shape.placement == model::Placement::moveAndSize) {
+        a.to = shape.to;
+    } else {
+        a.width = shape.box.width;
+        a.height = shape.box.height;
+    }
+    if (shape.placement == model::Placement::freeFloating) {
+        a.left = shape.box.left;
+        a.top = shape.box.top;
+    }
+    return a;
+}
+
 SheetSnapshot snapshotOf(const model::Sheet& sheet) {
     SheetSnapshot snapshot;
     Describer v;
@@ -155,12 +166,11 @@ SheetSnapshot snapshotOf(const model::Sheet& sheet) {
     snapshot.comments = c.take();
 
     snapshot.drawing = drawingOf(sheet);
-    for (const auto& shape : sheet.shapes) {
-        if (shape->drawingAnchor < 0) continue;
-        Describer a;
-        describeAnchor(a, *shape);
-        snapshot.anchors[shape->drawingAnchor] = a.take();
-    }
+    for (const auto& shape : sheet.shapes)
+        if (shape->drawingAnchor >= 0)
+            snapshot.anchors.emplace_back(shape->drawingAnchor, anchorSnapshotOf(*shape));
+    std::sort(snapshot.anchors.begin(), snapshot.anchors.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
 
     Describer l;
     for (const auto& [row, height] : sheet.rowHeights) l << row << height;

@@ -111,7 +111,12 @@ TEST(WriterChangesTest, ChangesThatCannotBeWrittenRefuseTheSaveAndWriteNothing) 
         std::function<void(model::Sheet&)> change;
     };
     const Case cases[] = {
-        {"shapes", [](model::Sheet& s) { s.shapes.push_back(std::make_shared<model::Shape>()); }},
+        {"form controls",
+         [](model::Sheet& s) {
+             auto control = std::make_shared<model::Shape>();
+             control->type = excel::shapeType::formControl;
+             s.shapes.push_back(control);
+         }},
         {"filters", [](model::Sheet& s) { s.autoFilter = std::make_shared<model::AutoFilter>(); }},
     };
     auto target = std::filesystem::temp_directory_path() / "vx_refused_save.xlsx";
