@@ -97,11 +97,15 @@ CellLook lookOf(const model::Workbook& book, const model::Sheet& sheet, int row,
         if (format.horizontalAlignment != excel::alignment::general)
             look.horizontal = fromObjectModelAlignment(format.horizontalAlignment);
         if (format.wrapText) look.wrapText = true;
-        for (const model::CharacterRun& run : format.runs)
+        for (const model::CharacterRun& run : format.runs) {
+            // A run read from a file says its own underline and strike-through.
+            const bool read = !run.properties.empty();
             look.runs.push_back({run.start - 1, run.length,
                                  qtCellFont(run.font.name, run.font.size, run.font.bold,
-                                            run.font.italic, style.underline, style.strikeout),
+                                            run.font.italic, read ? run.underline : style.underline,
+                                            read ? run.strikeout : style.strikeout),
                                  qtColor(fromObjectModel(run.font.color))});
+        }
     }
     look.font = qtCellFont(fontName, size, bold, italic, style.underline, style.strikeout);
     look.text = qtColor(color);

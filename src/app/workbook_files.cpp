@@ -41,13 +41,24 @@ QString reasonOf(const excel::Error& error, const QString& file) {
 
 void MainWindow::showFailure(const QString& action, const QString& file, QString reason) {
     while (reason.endsWith('.')) reason.chop(1);
-    const QString text =
-        QString("Cannot %1 \"%2\": %3.").arg(action, QFileInfo(file).fileName(), reason);
+    showError(QString("Cannot %1 \"%2\": %3.").arg(action, QFileInfo(file).fileName(), reason));
+}
+
+void MainWindow::showError(const QString& text) {
     if (reportToConsole_) {
         std::cerr << "error: " << text.simplified().toStdString() << '\n';
         return;
     }
     QMessageBox::warning(this, "Vellumax", text);
+}
+
+void MainWindow::newWorkbook() {
+    try {
+        session_.application().workbooks()->add();
+    } catch (const excel::Error& error) {
+        showError("Cannot create a new workbook: " + reasonOf(error, QString()) + ".");
+    }
+    afterCommand();
 }
 
 bool MainWindow::openWorkbook(const QString& path) {

@@ -19,14 +19,14 @@ CommandHandler findCommand(std::string_view name) {
         {"mouse", commandMouse},       {"open", commandOpen},
         {"save", commandSave},         {"rename", commandRename},
         {"delete", commandDelete},     {"calculate", commandCalculate},
-        {"save", commandSave},         {"dialog", commandDialog},
-        {"choose", commandChoose},     {"command", commandCommand},
-        {"protect", commandProtect},   {"password", commandPassword},
-        {"files", commandFiles},       {"drag", commandDrag},
-        {"drop", commandDrop},         {"leave", commandLeave},
-        {"restart", commandRestart},   {"ribbon", commandRibbon},
-        {"menu", commandMenu},         {"bar", commandBar},
-        {"dock", commandDock},         {"type", commandType},
+        {"dialog", commandDialog},     {"choose", commandChoose},
+        {"command", commandCommand},   {"protect", commandProtect},
+        {"password", commandPassword}, {"files", commandFiles},
+        {"drag", commandDrag},         {"drop", commandDrop},
+        {"leave", commandLeave},       {"restart", commandRestart},
+        {"ribbon", commandRibbon},     {"menu", commandMenu},
+        {"bar", commandBar},           {"dock", commandDock},
+        {"type", commandType},         {"search", commandSearch},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

@@ -103,7 +103,7 @@ void commandCalculate(Runner& runner, CommandArgs& args) {
 
 void commandNew(Runner& runner, CommandArgs& args) {
     args.end();
-    runner.application().workbooks()->add();
+    asScriptError([&] { runner.application().workbooks()->add(); });
 }
 
 void commandSheet(Runner& runner, CommandArgs& args) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,6 +80,12 @@ using WorkbookWriter = std::function<void(const model::Workbook&, std::string_vi
 // on Workbook and Worksheet; the add-in sees only excel::Application.
 class Application final : public excel::Application {
 public:
+    // The most workbooks open at once. The real application is bounded by its
+    // memory and system resources; this is the engine's fixed stand-in, so
+    // that Workbooks.Add, Workbooks.Open and a sheet copied to a new workbook
+    // fail beyond it with excel::Error(OutOfResources), changing nothing.
+    static constexpr std::size_t maxOpenWorkbooks = 1000;
+
     static std::shared_ptr<Application> create();
     ~Application() override;
 

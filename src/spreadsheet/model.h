@@ -219,6 +219,8 @@ struct Font {
     bool bold = false;
     bool italic = false;
     int color = 0;
+
+    bool operator==(const Font&) const = default;
 };
 
 // A font on part of a cell's text (Characters(start, length).Font).
@@ -226,6 +228,16 @@ struct CharacterRun {
     int start = 1;  // 1-based, in characters
     int length = 0;
     Font font;
+    // A run read from a file: its properties (an rPr element) as read, and
+    // the font read from them. They are written again as they were while
+    // `font` is unchanged, so that what the model does not hold (the theme
+    // colour, the font family) comes back; empty for runs the engine made.
+    std::string properties{};
+    Font fontAsRead{};
+    // The file's underline and strike-through, which the object model does
+    // not change.
+    bool underline = false;
+    bool strikeout = false;
 };
 
 // Explicit formatting of one cell.
@@ -236,6 +248,12 @@ struct CellFormat {
     int horizontalAlignment = excel::alignment::general;
     bool wrapText = false;
     std::string numberFormat;  // the code; empty for General
+
+    // Whether it formats the whole cell rather than only parts of its text.
+    bool formatsCell() const {
+        return font || colorIndex != -4142 || horizontalAlignment != excel::alignment::general ||
+               wrapText || !numberFormat.empty();
+    }
 };
 
 // An array formula or a what-if data table: every cell of the range shows

@@ -150,6 +150,7 @@ Worksheet& Worksheet::setCell(std::string_view address, std::string_view text) {
         for (int row = area.top; row <= area.bottom; ++row)
             for (int column = area.left; column <= area.right; ++column)
                 ref.sheet->cells.set(row, column, entry.value, entry.formula);
+    detail::dropCharacterRuns(*ref.sheet, areasOf(address));
     ref.book->saved = false;
     context().engine->cellsChanged(*ref.book, *ref.sheet, areasOf(address));
     return *this;
@@ -170,6 +171,7 @@ Worksheet& Worksheet::setValue(int row, int column, const excel::Variant& value)
     checkCell(row, column);
     auto ref = core_.lock();
     ref.sheet->cells.set(row, column, value);
+    detail::dropCharacterRuns(*ref.sheet, {Rect::cell(row, column)});
     ref.book->saved = false;
     if (ref.book->calculation) ref.book->calculation->invalidate();
     return *this;
@@ -181,6 +183,7 @@ Worksheet& Worksheet::setFormula(int row, int column, std::string_view formula,
     auto ref = core_.lock();
     std::string text = formula.starts_with("=") ? std::string(formula) : "=" + std::string(formula);
     ref.sheet->cells.set(row, column, result, text);
+    detail::dropCharacterRuns(*ref.sheet, {Rect::cell(row, column)});
     ref.book->saved = false;
     if (ref.book->calculation) ref.book->calculation->invalidate();
     return *this;
@@ -235,6 +238,7 @@ excel::HyperlinkPtr Worksheet::addHyperlink(std::string_view address, std::strin
     const auto* cell = ref.sheet->cells.find(range.top, range.left);
     if (!textToDisplay.empty()) {
         ref.sheet->cells.set(range.top, range.left, excel::Variant(std::string(textToDisplay)));
+        detail::dropCharacterRuns(*ref.sheet, {Rect::cell(range.topLeft())});
     } else if (!cell) {
         std::string shown(target.empty() ? subAddress : target);
         if (!shown.empty()) ref.sheet->cells.set(range.top, range.left, excel::Variant(shown));

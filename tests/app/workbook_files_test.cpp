@@ -1,5 +1,6 @@
 // Bad files and unsaved changes: the program says what went wrong and loses nothing.
 #include <QAbstractButton>
+#include <QAction>
 #include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -50,6 +51,19 @@ TEST_F(WorkbookFilesTest, ClosingWithUnsavedChangesAsksAndCancelKeepsEverything)
     EXPECT_TRUE(text.contains("Book1")) << text.toStdString();
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(application().workbooks()->count(), 2);
+}
+
+// File > New with the most workbooks open says why and opens nothing.
+TEST_F(WorkbookFilesTest, NewBeyondTheMostWorkbooksOpenSaysWhyAndChangesNothing) {
+    while (application().workbooks()->count() < int(spreadsheet::Application::maxOpenWorkbooks))
+        application().addWorkbook();
+    QAction* newAction = nullptr;
+    for (QAction* action : window_->findChildren<QAction*>())
+        if (action->text() == "&New") newAction = action;
+    ASSERT_NE(newAction, nullptr);
+    const QString text = withBoxAnswered(QMessageBox::Ok, [&] { newAction->trigger(); });
+    EXPECT_EQ(text, "Cannot create a new workbook: 1000 workbooks are open already.");
+    EXPECT_EQ(application().workbooks()->count(), int(spreadsheet::Application::maxOpenWorkbooks));
 }
 
 }  // namespace

@@ -72,6 +72,12 @@ struct Reports : ::testing::Test {
     std::shared_ptr<spreadsheet::Worksheet> lastReport() {
         return f.runner().application().workbook(reportName())->worksheet(1);
     }
+    // The source's lines of the application dump.
+    std::string sourceDump() {
+        auto dump = f.run("dump excel\n");
+        auto start = dump.find("workbook \"Book1\"");
+        return dump.substr(start, dump.find("workbook \"Book2\"") - start);
+    }
     // A new report of the type; its rows from 4 on, as the plain cell dump shows them.
     std::string rows(int type) {
         ++reports;
@@ -177,18 +183,14 @@ TEST_F(Reports, TextsStayTextsAndNumbersStayNumbers) {
 // The grouping runs on a scratch sheet: the source keeps its sheets, rules,
 // active sheet and Saved flag.
 TEST_F(Reports, RuleReportsLeaveTheSourceAsItWas) {
-    // The source's lines of the application dump.
-    auto source = [&] {
-        auto dump = f.run("activate Book1\ndump excel\n");
-        auto start = dump.find("workbook \"Book1\"");
-        return dump.substr(start, dump.find("workbook \"Book2\"") - start);
-    };
-    const auto before = source();
+    f.run("activate Book1\n");
+    const auto before = sourceDump();
     rows(LBLVALIDATIONS);
     rows(LBLCONDFORMATS);
     EXPECT_EQ(book->worksheet(1)->model().validations.size(), 3u);
     EXPECT_EQ(book->worksheet(2)->model().conditionalFormats.size(), 1u);
-    EXPECT_EQ(source(), before);
+    f.run("activate Book1\n");
+    EXPECT_EQ(sourceDump(), before);
 }
 
 // CTRL ends a type that reads it after the row being written; the comments
@@ -222,6 +224,23 @@ TEST_F(Reports, EntriesThatNameNothingAreRefused) {
               "message caption=\"Vellumax\" text=\"Extract Error 1\" answer=OK\n"
               "modal 18673 \"Generate Summary Report\" -> 2\n");
     EXPECT_EQ(f.runner().application().workbook("Book2"), nullptr);
+}
+
+// With the most workbooks open no report workbook can be made: "Extract
+// Error 2", the dialog stays open, and nothing else happens.
+TEST_F(Reports, AReportWorkbookThatCannotBeMadeIsRefused) {
+    auto& app = f.runner().application();
+    while (app.workbooks()->count() < int(spreadsheet::Application::maxOpenWorkbooks))
+        app.addWorkbook();
+    f.run("activate Book1 Sheet1\n");
+    const auto before = sourceDump();
+    EXPECT_EQ(f.run(reportScript(LBLCOMMENTS) + "dump messages\n"),
+              "message caption=\"Vellumax\" text=\"Extract Error 2\" answer=OK\n"
+              "modal 18673 \"Generate Summary Report\" -> 2\n");
+    EXPECT_EQ(app.workbooks()->count(), int(spreadsheet::Application::maxOpenWorkbooks));
+    EXPECT_EQ(app.activeWorkbook()->name(), "Book1");
+    EXPECT_EQ(sourceDump(), before);
+    EXPECT_TRUE(app.screenUpdating());
 }
 
 }  // namespace

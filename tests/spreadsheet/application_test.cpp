@@ -232,6 +232,37 @@ TEST_F(ApplicationTest, OpenRaisesWorkbookOpenThenWindowActivate) {
               (Lines{"Deactivate Book1", "Open Budget.xlsx", "WindowActivate Budget.xlsx"}));
 }
 
+// At the most workbooks open, every way to one more fails and changes
+// nothing: no workbook, no event, no sheet moved, no book number taken.
+TEST_F(ApplicationTest, NoWorkbookOpensBeyondTheMostThatMayBeOpen) {
+    auto book = std::make_shared<spreadsheet::model::Workbook>();
+    auto sheet = std::make_shared<spreadsheet::model::Sheet>(book->strings);
+    sheet->name = "Data";
+    book->sheets.push_back(sheet);
+    for (std::size_t i = 0; i < spreadsheet::Application::maxOpenWorkbooks; ++i)
+        app->workbooks()->add();
+    auto last = app->activeWorkbook();
+    log.take();
+    auto outOfResources = [](auto&& action) {
+        try {
+            action();
+        } catch (const excel::Error& error) {
+            return error.code() == excel::ErrorCode::OutOfResources;
+        }
+        return false;
+    };
+    EXPECT_TRUE(outOfResources([&] { app->workbooks()->add(); }));
+    EXPECT_TRUE(outOfResources([&] { app->openWorkbook(book, "/files/Budget.xlsx"); }));
+    EXPECT_TRUE(outOfResources([&] { last->sheets()->item(1)->move(); }));
+    EXPECT_EQ(app->workbooks()->count(), int(spreadsheet::Application::maxOpenWorkbooks));
+    EXPECT_EQ(app->activeWorkbook(), last);
+    EXPECT_EQ(last->sheets()->count(), 3);
+    EXPECT_EQ(log.take(), Lines{});
+    last->close();
+    EXPECT_EQ(app->workbooks()->add()->name(),
+              "Book" + std::to_string(spreadsheet::Application::maxOpenWorkbooks + 1));
+}
+
 TEST_F(ApplicationTest, SavedFlagChangesWithContentNotWithActivation) {
     auto wb = app->addWorkbook();
     EXPECT_TRUE(wb->saved());

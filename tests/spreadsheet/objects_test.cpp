@@ -122,4 +122,26 @@ TEST_F(ObjectsTest, ObjectMembersTheListingReads) {
     EXPECT_THROW(chart->select(), Error);
 }
 
+// A link on cells shows what its first cell shows, also after the cell was
+// edited and in the cell's number format; the text the link was made with
+// stands in while the cell is empty and for a link on a shape.
+TEST_F(ObjectsTest, TextToDisplayIsWhatTheAnchorCellShows) {
+    auto ws = wb->worksheet(1);
+    ws->addHyperlink("A1", "", "Sheet2!A1", "abc");
+    ws->setCell("A1", "Link to Sheet2");
+    ws->setValue("B2", 0.5);
+    ws->range("B2")->setNumberFormat("0%");
+    ws->addHyperlink("B2:C3", "https://example.com/");
+    ws->addHyperlink("D4", "", "Sheet1!A1", "Go");
+    ws->range("D4")->setFormula("");
+    auto shape = ws->addShape(shapeType::textBox, "Box");
+    ws->hyperlinks()->add(shape, "https://example.com/", {}, {}, std::string("Shape link"));
+
+    auto links = ws->hyperlinks();
+    EXPECT_EQ(links->item(1)->textToDisplay(), "Link to Sheet2");
+    EXPECT_EQ(links->item(2)->textToDisplay(), "50%");
+    EXPECT_EQ(links->item(3)->textToDisplay(), "Go");
+    EXPECT_EQ(links->item(4)->textToDisplay(), "Shape link");
+}
+
 }  // namespace

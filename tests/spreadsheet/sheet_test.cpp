@@ -48,7 +48,7 @@ TEST_F(SheetTest, NamesFollowTheRules) {
         {"sheet3", ErrorCode::DuplicateSheetName},
     };
     for (const auto& [name, code] : bad) {
-        EXPECT_EQ(failure([&] { sheet->setName(name); }), code) << name;
+        EXPECT_EQ(failure([&, &name = name] { sheet->setName(name); }), code) << name;
         EXPECT_EQ(sheet->name(), "Sheet1");
     }
     // 31 characters, counted as characters, not bytes.

@@ -25,6 +25,7 @@ namespace excel {
     X(CannotOpen, "The file cannot be opened.")                                 \
     X(CannotSave, "The file cannot be saved.")                                  \
     X(NameConflict, "A workbook with the same name is already open.")           \
+    X(OutOfResources, "There are not enough resources to complete the task.")   \
     X(Cancelled, "The operation was cancelled.")
 
 enum class ErrorCode {

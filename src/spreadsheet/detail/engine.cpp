@@ -6,6 +6,7 @@
 #include "platform/excel/error.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/text.h"
+#include "spreadsheet/application.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/host_windows.h"
 #include "spreadsheet/detail/office_model.h"
@@ -233,7 +234,14 @@ void Engine::raiseActivation(const std::shared_ptr<model::Workbook>& old,
     }
 }
 
+void Engine::checkRoomForBook() const {
+    if (books.size() >= Application::maxOpenWorkbooks)
+        throw Error(ErrorCode::OutOfResources,
+                    std::to_string(books.size()) + " workbooks are open already");
+}
+
 std::shared_ptr<model::Workbook> Engine::addBook() {
+    checkRoomForBook();
     auto book = createBook();
     admitBook(book, &excel::AppEvents::newWorkbook);
     return book;
@@ -247,6 +255,7 @@ std::shared_ptr<model::Workbook> Engine::openBook(std::shared_ptr<model::Workboo
             return open;
         }
     }
+    checkRoomForBook();
     book->fullName = std::move(fullName);
     book->name = sys::fileNamePart(book->fullName);
     if (findBook(book->name)) throw Error(ErrorCode::NameConflict, book->name);
@@ -284,6 +293,7 @@ std::shared_ptr<model::Workbook> Engine::openFile(std::string_view path) {
     if (!reader)
         throw Error(ErrorCode::CannotOpen,
                     "reading workbook files is not available: " + std::string(path));
+    checkRoomForBook();
     auto book = reader(path);
     if (!book) throw Error(ErrorCode::CannotOpen, std::string(path));
     return openBook(std::move(book), std::string(path));
@@ -507,6 +517,7 @@ void Engine::moveOrCopySheet(const std::shared_ptr<model::Workbook>& book,
         throw Error(ErrorCode::LastVisibleSheet);
     if (!target) {
         // Neither before nor after: the sheet goes into a new workbook of its own.
+        checkRoomForBook();
         auto old = activeBook();
         target = std::make_shared<model::Workbook>();
         target->name = "Book" + std::to_string(nextBookNumber++);

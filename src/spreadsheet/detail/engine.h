@@ -119,6 +119,8 @@ public:
 
     // A new workbook Book<n> with three worksheets, not yet open.
     std::shared_ptr<model::Workbook> createBook();
+    // Throws excel::Error(OutOfResources) when no further workbook can be opened.
+    void checkRoomForBook() const;
     // Workbooks::add: opens a new workbook and activates it with its events.
     std::shared_ptr<model::Workbook> addBook();
     // Workbooks::open of a model read from fullName.

@@ -7,6 +7,7 @@
 #include "platform/excel/error.h"
 #include "platform/excel/objects.h"
 #include "platform/excel/sheet.h"
+#include "spreadsheet/calc/displayed_text.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/sheet_ops.h"
@@ -324,7 +325,19 @@ public:
     std::string address() const override { return object()->address; }
     std::string subAddress() const override { return object()->subAddress; }
     std::string screenTip() const override { return object()->screenTip; }
-    std::string textToDisplay() const override { return object()->textToDisplay; }
+    // A link on cells shows what its first cell shows, which the user may have
+    // edited since the link was made; the stored text stands in while that
+    // cell shows nothing, and for a link on a shape.
+    std::string textToDisplay() const override {
+        auto link = object();
+        if (!link->shape) {
+            auto ref = sheet();
+            std::string shown =
+                calc::displayedText(*ref.book, *ref.sheet, link->range.top, link->range.left).text;
+            if (!shown.empty()) return shown;
+        }
+        return link->textToDisplay;
+    }
     int type() const override {
         return object()->shape ? excel::hyperlinkType::shape : excel::hyperlinkType::range;
     }

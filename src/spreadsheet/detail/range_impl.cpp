@@ -193,6 +193,7 @@ public:
             length_ ? firstCharacters(rest, std::size_t(*length_)).size() : rest.size();
         std::string replaced = all.substr(0, begin) + std::string(text) + all.substr(begin + span);
         ref.sheet->cells.set(cell_.row, cell_.column, excel::Variant(replaced));
+        dropCharacterRuns(*ref.sheet, {Rect::cell(cell_)});
         ref.book->saved = false;
         context_.engine->cellsChanged(*ref.book, *ref.sheet, {Rect::cell(cell_)});
     }
@@ -496,6 +497,7 @@ public:
         forEachCell([&](int row, int column) {
             ref.sheet->cells.set(row, column, entry.value, entry.formula);
         });
+        dropCharacterRuns(*ref.sheet, allAreas());
         ref.book->saved = false;
         context_.engine->cellsChanged(*ref.book, *ref.sheet, allAreas());
     }
@@ -510,6 +512,7 @@ public:
             Entry entry = parseEntry(fromR1C1(formula, CellRef{row, column}));
             ref.sheet->cells.set(row, column, entry.value, entry.formula);
         });
+        dropCharacterRuns(*ref.sheet, allAreas());
         ref.book->saved = false;
         context_.engine->cellsChanged(*ref.book, *ref.sheet, allAreas());
     }
@@ -527,6 +530,7 @@ public:
         auto ref = context_.lock();
         checkContents(*ref.sheet);
         forEachCell([&](int row, int column) { ref.sheet->cells.set(row, column, value); });
+        dropCharacterRuns(*ref.sheet, allAreas());
         ref.book->saved = false;
         context_.engine->cellsChanged(*ref.book, *ref.sheet, allAreas());
     }

@@ -373,6 +373,7 @@ void paste(const model::Sheet& source, const Rect& sourceRect, model::Sheet& tar
                                                       : std::string(source.cells.formula(cell))});
         });
         target.cells.clear(*targetRect);
+        dropCharacterRuns(target, {*targetRect});
         for (const Copied& c : copied)
             if (c.row >= 1 && c.row <= maxRows && c.column >= 1 && c.column <= maxColumns)
                 target.cells.set(c.row, c.column, c.value, c.formula);
@@ -536,6 +537,20 @@ void selectObject(model::Sheet& sheet, const std::shared_ptr<model::Shape>& shap
 CellRef cellAtPoint(const model::Sheet& sheet, double x, double y) {
     auto at = anchorAt(sheet, x, y);
     return {at.row + 1, at.column + 1};
+}
+
+void dropCharacterRuns(model::Sheet& sheet, const std::vector<Rect>& areas) {
+    for (const Rect& area : areas) {
+        std::vector<std::uint64_t> plain;
+        forEachFormatIn(sheet, area, [&](std::uint64_t key, const model::CellFormat& f) {
+            if (!f.runs.empty()) plain.push_back(key);
+        });
+        for (auto key : plain) {
+            auto& format = sheet.formats[key];
+            format.runs.clear();
+            if (!format.formatsCell()) sheet.formats.erase(key);
+        }
+    }
 }
 
 void clearAreas(model::Sheet& sheet, const std::vector<Rect>& areas) {

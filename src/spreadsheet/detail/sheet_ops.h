@@ -46,6 +46,10 @@ bool searchesUsedRangeOnly(int type);
 std::vector<Rect> specialCells(const model::Sheet& sheet, const std::vector<Rect>& scope,
                                CellRef first, int type, std::optional<int> valueTypes);
 
+// Drops the character runs of the areas' cells, whose text a new value
+// replaces: it is then plain, in the cell's font.
+void dropCharacterRuns(model::Sheet& sheet, const std::vector<Rect>& areas);
+
 // Pastes part of `source` within sourceRect onto `target` with its top left
 // at `to` (excel::pasteType).
 void paste(const model::Sheet& source, const Rect& sourceRect, model::Sheet& target, CellRef to,

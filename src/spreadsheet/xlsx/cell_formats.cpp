@@ -178,4 +178,20 @@ std::string runProperties(const model::Font& font) {
     return out;
 }
 
+std::string runProperties(const model::CharacterRun& run) {
+    if (run.properties.empty()) return runProperties(run.font);
+    if (run.font == run.fontAsRead) return run.properties;
+    // The theme's scheme goes, since the name is now the font's own.
+    static constexpr std::string_view modelled[] = {"b", "i", "sz", "color", "rFont", "scheme"};
+    pugi::xml_document read;
+    read.load_string(run.properties.c_str());
+    std::string out = runProperties(run.font);
+    out.resize(out.size() - std::string_view("</rPr>").size());
+    for (auto c = read.document_element().first_child(); c; c = c.next_sibling())
+        if (std::find(std::begin(modelled), std::end(modelled), localName(c)) == std::end(modelled))
+            out += printed(c);
+    out += "</rPr>";
+    return out;
+}
+
 }  // namespace spreadsheet::xlsx

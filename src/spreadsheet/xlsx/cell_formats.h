@@ -25,5 +25,8 @@ std::vector<pugi::xml_node> styleItems(const pugi::xml_node& list, std::string_v
 
 // The run properties of a font of part of a rich text (the rPr element).
 std::string runProperties(const model::Font& font);
+// The run properties of a run: as read while its font is, else its font's,
+// keeping what the model does not hold from the properties read.
+std::string runProperties(const model::CharacterRun& run);
 
 }  // namespace spreadsheet::xlsx

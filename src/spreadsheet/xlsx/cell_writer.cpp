@@ -109,24 +109,24 @@ std::string richText(std::string_view text, std::vector<model::CharacterRun> run
     std::sort(runs.begin(), runs.end(),
               [](const auto& a, const auto& b) { return a.start < b.start; });
     std::string out;
-    auto piece = [&](std::size_t from, std::size_t to, const model::Font* font) {
+    auto piece = [&](std::size_t from, std::size_t to, const std::string& properties) {
         auto begin = detail::firstCharacters(text, from).size();
         auto end = detail::firstCharacters(text, to).size();
         if (end <= begin) return;
         out += "<r>";
-        if (font) out += runProperties(*font);
+        out += properties;
         out += "<t xml:space=\"preserve\">";
         appendEscapedString(out, text.substr(begin, end - begin));
         out += "</t></r>";
     };
     const std::size_t total = detail::characterCount(text);
-    const model::Font* plain = cellFont ? &*cellFont : nullptr;
+    const std::string plain = cellFont ? runProperties(*cellFont) : std::string();
     std::size_t at = 0;
     for (const auto& run : runs) {
         std::size_t start = std::size_t(std::max(run.start - 1, 0));
         std::size_t end = std::min(total, start + std::size_t(std::max(run.length, 0)));
         if (start > at) piece(at, start, plain);
-        piece(std::max(at, start), end, &run.font);
+        piece(std::max(at, start), end, runProperties(run));
         at = std::max(at, end);
     }
     piece(at, total, plain);

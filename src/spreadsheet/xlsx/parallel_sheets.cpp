@@ -64,8 +64,8 @@ void readSheets(ReadContext& ctx, const std::vector<SheetEntry>& sheets, unsigne
     std::exception_ptr problem;
     auto work = [&](ZipReader& zip) {
         ReadContext local{zip,        ctx.book,    ctx.sharedStrings, ctx.smartTagTypes,
-                          ctx.limits, ctx.budgets, ctx.themeColors,   &stop,
-                          stringsRead};
+                          ctx.limits, ctx.budgets, ctx.themeColors,   ctx.palette,
+                          &stop,      stringsRead};
         try {
             for (std::size_t i = next++; i <= modelled.size(); i = next++) {
                 if (i > 0) {

@@ -53,14 +53,17 @@ void readPivotTable(ReadContext& ctx, std::string_view part, model::Sheet& sheet
         return index >= 0 && std::size_t(index) < fields.size() ? fields[std::size_t(index)]
                                                                 : std::string();
     };
-    std::set<int> used;
+    // A field is hidden unless it stands on the row, column or page axis. A
+    // data field is a field of its own ("Sum of Sales"), so the field it sums
+    // stays hidden while it is on no axis.
+    std::set<int> onAxis;
     auto readAxis = [&](std::string_view element, std::string_view attribute,
                         std::vector<std::string>& out) {
         forEach(child(root, element), element == "pageFields" ? "pageField" : "field",
                 [&](const pugi::xml_node& f) {
                     int index = integer(attrText(f, attribute), -1);
                     if (index < 0) return;  // -2 is the values pseudo-field
-                    used.insert(index);
+                    onAxis.insert(index);
                     out.push_back(fieldName(index));
                 });
     };
@@ -69,12 +72,11 @@ void readPivotTable(ReadContext& ctx, std::string_view part, model::Sheet& sheet
     readAxis("pageFields", "fld", pivot->pageFields);
     forEach(child(root, "dataFields"), "dataField", [&](const pugi::xml_node& f) {
         int index = integer(attrText(f, "fld"), -1);
-        used.insert(index);
         std::string name(attrText(f, "name"));
         pivot->dataFields.push_back(name.empty() ? fieldName(index) : name);
     });
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (!used.count(int(i))) pivot->hiddenFields.push_back(fields[i]);
+        if (!onAxis.count(int(i))) pivot->hiddenFields.push_back(fields[i]);
     sheet.pivotTables.push_back(std::move(pivot));
 }
 

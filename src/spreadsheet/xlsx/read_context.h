@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <future>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "spreadsheet/model.h"
@@ -20,10 +21,17 @@ namespace spreadsheet::xlsx {
 // Thrown on a thread whose reading was stopped because another one failed.
 struct ReadStopped {};
 
+// The shared-string table as read: every entry's text, and the runs of the
+// entries that are rich texts, by index.
+struct SharedStrings {
+    std::vector<std::string> texts;
+    std::unordered_map<std::size_t, std::vector<model::CharacterRun>> runs;
+};
+
 struct ReadContext {
     ZipReader& zip;
     model::Workbook& book;
-    std::vector<std::string>& sharedStrings;
+    SharedStrings& sharedStrings;
     std::vector<std::string>& smartTagTypes;  // "namespace#name", by index
     const ReadLimits& limits;
     // What the workbook's cells have cost so far, against the limits; one
@@ -32,6 +40,8 @@ struct ReadContext {
     // The theme's colours as cells number them (light 1, dark 1, light 2,
     // dark 2, six accents, hyperlink, followed hyperlink); empty without a theme.
     std::vector<model::Rgb> themeColors{};
+    // The indexed colours the styles part replaces; empty when it keeps them.
+    std::vector<model::Rgb> palette{};
     // Set by another thread when the package cannot be read after all.
     const std::atomic<bool>* stop = nullptr;
     // Valid while another thread reads the shared strings: ready once they

@@ -16,15 +16,20 @@ struct ReadLimits {
     // Cells of the workbook's array-formula and data-table ranges; real ones
     // are small, a hostile "A1:XFD1048576" is not.
     std::int64_t maxRangeFormulaCells = 4'000'000;
+    // Runs of the rich texts in the workbook's cells, a shared text counted
+    // for every cell that shows it: each cell holds its own runs.
+    std::uint64_t maxRichTextRuns = 2'000'000;
 };
 
 // The budgets of ReadLimits that a workbook's cells spend.
 struct ReadBudgets {
     explicit ReadBudgets(const ReadLimits& limits)
         : formulaText(limits.maxFormulaText),
-          rangeFormulaCells(std::uint64_t(limits.maxRangeFormulaCells)) {}
+          rangeFormulaCells(std::uint64_t(limits.maxRangeFormulaCells)),
+          richTextRuns(limits.maxRichTextRuns) {}
     ReadBudget formulaText;  // bytes, shared formulas expanded to each follower
     ReadBudget rangeFormulaCells;
+    ReadBudget richTextRuns;
 };
 
 }  // namespace spreadsheet::xlsx

@@ -64,21 +64,23 @@ std::shared_ptr<model::Workbook> readPackage(const std::shared_ptr<SourcePackage
     auto book = std::make_shared<model::Workbook>();
     book->name = source->file;
     book->fullName = source->file;
-    std::vector<std::string> sharedStrings, smartTagTypes;
+    SharedStrings sharedStrings;
+    std::vector<std::string> smartTagTypes;
     ReadBudgets budgets(limits);
-    ReadContext ctx{zip, *book, sharedStrings, smartTagTypes, limits, budgets, {}, nullptr};
+    ReadContext ctx{zip, *book, sharedStrings, smartTagTypes, limits, budgets, {}, {}, nullptr};
     source->workbookPart = workbookPartOf(zip);
     auto workbook = readWorkbookPart(ctx, source->workbookPart, *source);
     if (threads == 0) threads = sheetThreads(book->sheets.size());
     // On several threads the shared strings are read beside the sheets.
     parallel = threads > 1 && book->sheets.size() > 1;
+    // The theme and the styles come first: rich texts' runs have their colours.
+    if (!workbook.themePart.empty()) ctx.themeColors = readThemeColors(ctx, workbook.themePart);
+    if (!workbook.stylesPart.empty()) readStyles(ctx, workbook.stylesPart);
     std::string_view sharedStringsPart = workbook.sharedStringsPart;
     if (!parallel && !sharedStringsPart.empty()) {
         readSharedStrings(ctx, sharedStringsPart);
         sharedStringsPart = {};
     }
-    if (!workbook.themePart.empty()) ctx.themeColors = readThemeColors(ctx, workbook.themePart);
-    if (!workbook.stylesPart.empty()) readStyles(ctx, workbook.stylesPart);
     readSheets(ctx, workbook.sheets, threads, sharedStringsPart);
     for (const auto& sheet : book->sheets) source->sheets[sheet->id].asRead = snapshotOf(*sheet);
     book->saved = true;

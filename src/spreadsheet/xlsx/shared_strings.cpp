@@ -3,6 +3,7 @@
 #include "spreadsheet/xlsx/chunked_xml.h"
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/read_error.h"
+#include "spreadsheet/xlsx/rich_text.h"
 
 namespace spreadsheet::xlsx {
 
@@ -17,7 +18,11 @@ void readSharedStrings(ReadContext& ctx, std::string_view part) {
     parseXml(head, rest, ctx.file(), part);
     forEachChunk(text, span, "si", ctx.file(), part, [&](const pugi::xml_document& doc) {
         forEach(doc, "si", [&](const pugi::xml_node& si) {
-            ctx.sharedStrings.push_back(decodeEscapes(textOf(si)));
+            auto rich = readRichText(si, ctx);
+            auto& strings = ctx.sharedStrings;
+            if (!rich.runs.empty())
+                strings.runs.emplace(strings.texts.size(), std::move(rich.runs));
+            strings.texts.push_back(std::move(rich.text));
         });
     });
 }

@@ -11,7 +11,7 @@
 namespace spreadsheet::xlsx {
 
 // Reads xl/sharedStrings.xml (or whatever part the workbook names) into
-// ctx.sharedStrings; rich-text runs are joined, phonetic runs left out.
+// ctx.sharedStrings: rich texts with their runs, phonetic runs left out.
 void readSharedStrings(ReadContext& ctx, std::string_view part);
 
 // The shared-string table being built while sheets are written.

@@ -9,6 +9,7 @@
 #include "spreadsheet/xlsx/formula_shift.h"
 #include "spreadsheet/xlsx/numbers.h"
 #include "spreadsheet/xlsx/read_error.h"
+#include "spreadsheet/xlsx/rich_text.h"
 #include "spreadsheet/xlsx/shared_strings.h"
 #include "spreadsheet/xlsx/xml_fragment.h"
 
@@ -165,6 +166,7 @@ private:
             case CellStore::Kind::Text:
                 cell.text = value.shared >= 0 ? sharedStringId(std::size_t(value.shared))
                                               : pool.intern(value.text);
+                if (value.runs && formula_.empty()) addRuns(ref, *value.runs);
                 break;
             case CellStore::Kind::Boolean:
                 cell.boolean = value.boolean;
@@ -184,6 +186,7 @@ private:
         excel::CellError error{};
         std::string_view text;
         std::int64_t shared = -1;
+        const std::vector<model::CharacterRun>* runs = nullptr;  // of a rich text
     };
 
     CellValue cellValue(const CellRef& ref, const XmlNode& c) {
@@ -191,9 +194,12 @@ private:
         std::string_view type = c.attribute("t");
         if (type == "inlineStr") {
             if (auto is = c.child("is")) {
-                cellText_ = decodeEscapes(is.textOf());
+                auto rich = readRichText(is, ctx_);
+                cellText_ = std::move(rich.text);
+                inlineRuns_ = std::move(rich.runs);
                 value.kind = CellStore::Kind::Text;
                 value.text = cellText_;
+                if (!inlineRuns_.empty()) value.runs = &inlineRuns_;
             }
             return value;
         }
@@ -212,11 +218,15 @@ private:
                 sharedStringsReady_ = true;
             }
             int index = parseInt(text, "shared-string index");
-            if (index < 0 || std::size_t(index) >= ctx_.sharedStrings.size())
+            const auto& strings = ctx_.sharedStrings;
+            if (index < 0 || std::size_t(index) >= strings.texts.size())
                 fail("cell " + cellName(ref) + " refers to shared string " + std::to_string(index) +
                      ", which does not exist");
             value.kind = CellStore::Kind::Text;
             value.shared = index;
+            if (!strings.runs.empty())
+                if (auto rich = strings.runs.find(std::size_t(index)); rich != strings.runs.end())
+                    value.runs = &rich->second;
             return value;
         }
         if (type == "b") {
@@ -244,10 +254,18 @@ private:
 
     // A shared string's pool id, interned on its first use in the sheet.
     std::uint32_t sharedStringId(std::size_t index) {
-        if (sharedIds_.size() <= index) sharedIds_.resize(ctx_.sharedStrings.size(), 0);
+        if (sharedIds_.size() <= index) sharedIds_.resize(ctx_.sharedStrings.texts.size(), 0);
         auto& id = sharedIds_[index];
-        if (!id) id = sheet_.cells.pool().intern(ctx_.sharedStrings[index]);
+        if (!id) id = sheet_.cells.pool().intern(ctx_.sharedStrings.texts[index]);
         return id;
+    }
+
+    // A rich text's runs as the cell's character runs.
+    void addRuns(const CellRef& ref, const std::vector<model::CharacterRun>& runs) {
+        if (!ctx_.budgets.richTextRuns.take(runs.size()))
+            fail("the workbook's cells hold rich texts of more than " +
+                 std::to_string(ctx_.limits.maxRichTextRuns) + " runs, the limit of this engine");
+        sheet_.formats[CellStore::key(ref.row, ref.column)].runs = runs;
     }
 
     // The cell's formula with its "=" into formula_; empty when it has none.
@@ -356,8 +374,9 @@ private:
     int lastStoredRow_ = 0;  // the last row of the cells so far
     std::vector<CellStore::Cell> rowCells_;
     std::string formula_;
-    std::string cellText_;                  // an inline or decoded text of the cell being read
-    std::vector<std::uint32_t> sharedIds_;  // pool ids by shared-string index; 0 unknown
+    std::string cellText_;  // an inline or decoded text of the cell being read
+    std::vector<model::CharacterRun> inlineRuns_;  // the runs of an inline rich text
+    std::vector<std::uint32_t> sharedIds_;         // pool ids by shared-string index; 0 unknown
     bool sharedStringsReady_ = false;
     std::map<int, SharedMaster> shared_;
     std::vector<RangeFormula> ranges_;

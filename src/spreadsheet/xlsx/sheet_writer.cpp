@@ -103,10 +103,11 @@ void refuseUnwritable(const model::Sheet& sheet, std::string_view file) {
 // The explicit formatting of the model's cells as cell formats of the
 // package, on top of the format each cell had.
 void addCellFormats(OriginalLayout& layout, const model::Sheet& sheet, SheetWriteContext& ctx) {
-    if (sheet.formats.empty()) return;
-    if (!ctx.cellFormat)
-        refuseToWrite(sheet, ctx.file, "cell formatting (fonts, colours, alignment)");
     for (const auto& [key, format] : sheet.formats) {
+        // Runs alone go into the cell's text; the cell keeps the format it has.
+        if (!format.formatsCell()) continue;
+        if (!ctx.cellFormat)
+            refuseToWrite(sheet, ctx.file, "cell formatting (fonts, colours, alignment)");
         // A cell without a style of its own looks as its row or column does;
         // a sheet from another package numbers those apart, so it starts
         // from the default format.

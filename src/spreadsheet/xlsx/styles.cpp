@@ -223,6 +223,34 @@ Rgb tinted(Rgb color, double tint) {
 
 namespace {
 
+// The files' "AARRGGBB" (or "RRGGBB").
+Rgb argbOf(std::string_view text) { return hexadecimal(text) & 0xFFFFFF; }
+
+}  // namespace
+
+std::optional<Rgb> colorOf(const pugi::xml_node& node, const std::vector<Rgb>& theme,
+                           const std::vector<Rgb>& palette) {
+    if (!node || attrBool(node, "auto", false)) return std::nullopt;
+    Rgb rgb = 0;
+    if (auto a = attr(node, "rgb")) {
+        rgb = argbOf(a.value());
+    } else if (auto t = attr(node, "theme")) {
+        const int index = integer(t.value(), -1);
+        if (index < 0 || std::size_t(index) >= theme.size()) return std::nullopt;
+        rgb = theme[std::size_t(index)];
+    } else if (auto i = attr(node, "indexed")) {
+        const int index = integer(i.value(), -1);
+        // 64 and 65 are the system's own colours: what "automatic" means here.
+        if (index < 0 || index >= 64) return std::nullopt;
+        rgb = model::indexedColor(index, palette);
+    } else {
+        return std::nullopt;
+    }
+    return tinted(rgb, number(attrText(node, "tint")));
+}
+
+namespace {
+
 class StylesReader {
 public:
     StylesReader(ReadContext& ctx, std::vector<Rgb> theme) : ctx_(ctx), theme_(std::move(theme)) {}
@@ -233,37 +261,19 @@ public:
         parseXml(doc, text, ctx_.file(), part);
         auto root = doc.document_element();
         forEach(child(child(root, "colors"), "indexedColors"), "rgbColor",
-                [&](const pugi::xml_node& c) { palette_.push_back(argb(attrText(c, "rgb"))); });
+                [&](const pugi::xml_node& c) { palette_.push_back(argbOf(attrText(c, "rgb"))); });
         forEach(child(root, "numFmts"), "numFmt",
                 [&](const pugi::xml_node& f) { readNumberFormat(f); });
         forEach(child(root, "fonts"), "font", [&](const pugi::xml_node& f) { readFont(f); });
         forEach(child(root, "fills"), "fill", [&](const pugi::xml_node& f) { readFill(f); });
         forEach(child(root, "borders"), "border", [&](const pugi::xml_node& b) { readBorder(b); });
         forEach(child(root, "cellXfs"), "xf", [&](const pugi::xml_node& xf) { readFormat(xf); });
+        ctx_.palette = palette_;
     }
 
 private:
-    // The files' "AARRGGBB" (or "RRGGBB").
-    static Rgb argb(std::string_view text) { return hexadecimal(text) & 0xFFFFFF; }
-
     std::optional<Rgb> color(const pugi::xml_node& node) const {
-        if (!node || attrBool(node, "auto", false)) return std::nullopt;
-        Rgb rgb = 0;
-        if (auto a = attr(node, "rgb")) {
-            rgb = argb(a.value());
-        } else if (auto t = attr(node, "theme")) {
-            const int index = integer(t.value(), -1);
-            if (index < 0 || std::size_t(index) >= theme_.size()) return std::nullopt;
-            rgb = theme_[std::size_t(index)];
-        } else if (auto i = attr(node, "indexed")) {
-            const int index = integer(i.value(), -1);
-            // 64 and 65 are the system's own colours: what "automatic" means here.
-            if (index < 0 || index >= 64) return std::nullopt;
-            rgb = model::indexedColor(index, palette_);
-        } else {
-            return std::nullopt;
-        }
-        return tinted(rgb, number(attrText(node, "tint")));
+        return colorOf(node, theme_, palette_);
     }
 
     void readNumberFormat(const pugi::xml_node& f) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ std::vector<model::Rgb> readThemeColors(ReadContext& ctx, std::string_view part)
 void readStyles(ReadContext& ctx, std::string_view part);
 // Lightens (tint > 0) or darkens (tint < 0) a colour in its luminance.
 model::Rgb tinted(model::Rgb color, double tint);
+// The colour of a colour element (a font's, a fill's, a run's) with the
+// theme's and the palette's colours; none for "automatic" and what cannot be
+// resolved.
+std::optional<model::Rgb> colorOf(const pugi::xml_node& node, const std::vector<model::Rgb>& theme,
+                                  const std::vector<model::Rgb>& palette);
 
 // The style indexes of another package as the package being written numbers
 // them. An index the other package does not have stays as it is.

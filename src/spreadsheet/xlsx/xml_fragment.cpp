@@ -302,6 +302,15 @@ std::string_view XmlNode::attribute(std::string_view name, bool* found) const {
     return {};
 }
 
+std::size_t XmlNode::attributeCount() const {
+    return tree_->nodes_[std::size_t(index_)].attributeCount;
+}
+
+std::pair<std::string_view, std::string_view> XmlNode::attributeAt(std::size_t i) const {
+    const auto& a = tree_->attributes_[tree_->nodes_[std::size_t(index_)].firstAttribute + i];
+    return {a.name, a.value};
+}
+
 XmlNode XmlNode::firstChild() const {
     auto index = tree_->nodes_[std::size_t(index_)].firstChild;
     return index < 0 ? XmlNode() : XmlNode(tree_, index);

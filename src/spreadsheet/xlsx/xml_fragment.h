@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A run of sibling elements (a sheet's rows) read one element at a time into
@@ -28,6 +29,10 @@ public:
     // The value of the attribute with exactly that name; `found` says whether
     // there is one.
     std::string_view attribute(std::string_view name, bool* found = nullptr) const;
+    // The attributes in the order written: their number, and the name (as
+    // written) and value of each.
+    std::size_t attributeCount() const;
+    std::pair<std::string_view, std::string_view> attributeAt(std::size_t i) const;
     XmlNode firstChild() const;
     XmlNode nextSibling() const;
     // The first child element with that local name; empty when there is none.

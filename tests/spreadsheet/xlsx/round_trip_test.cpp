@@ -34,6 +34,13 @@ std::string describe(const model::Workbook& book) {
             for (const auto& cell : row.cells)
                 out << row.row << "," << cell.column << " " << sheet->cells.value(cell).toText()
                     << " " << sheet->cells.formula(cell) << "\n";
+        // Rich texts: each run of a cell's text with its font and properties.
+        for (const auto& [key, format] : sheet->formats)
+            for (const auto& run : format.runs)
+                out << "run " << key << " " << run.start << "+" << run.length << " "
+                    << run.font.name << " " << run.font.size << run.font.bold << run.font.italic
+                    << run.font.color << run.underline << run.strikeout << " " << run.properties
+                    << "\n";
         out << "comments " << sheet->comments.size() << " hyperlinks " << sheet->hyperlinks.size()
             << " validations " << sheet->validations.size() << " formats "
             << sheet->conditionalFormats.size() << " shapes " << sheet->shapes.size() << "\n";
@@ -68,7 +75,7 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
     // cells among them.
     for (const auto& [id, sheet] : book->source->sheets) {
         if (sheet.kind != "worksheet") continue;
-        auto layoutOf = [&](ZipReader& zip) {
+        auto layoutOf = [&, &sheet = sheet](ZipReader& zip) {
             std::string text = zip.read(sheet.part);
             auto span = findContainer(text, "sheetData");
             return readLayout(text, span, GetParam(), sheet.part);

@@ -61,10 +61,11 @@ TEST(StreamedCellsTest, PiecesCutAnywhereReadAsTheWholeText) {
     for (std::size_t size : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7),
                              std::size_t(64), cellsXml.size()}) {
         model::Workbook book;
-        std::vector<std::string> strings{"only"}, tags;
+        SharedStrings strings{{"only"}, {}};
+        std::vector<std::string> tags;
         ReadLimits limits;
         ReadBudgets budgets(limits);
-        ReadContext ctx{zip, book, strings, tags, limits, budgets, {}, nullptr};
+        ReadContext ctx{zip, book, strings, tags, limits, budgets, {}, {}, nullptr};
         model::Sheet sheet(book.strings);
         SheetDataStream cells(ctx, "sheet.xml", sheet);
         for (std::size_t at = 0; at < cellsXml.size(); at += size)
@@ -91,10 +92,11 @@ TEST(StreamedCellsTest, MalformedCellsNameTheProblem) {
     ZipReader zip(package, "test.xlsx");
     for (const auto& c : cases) {
         model::Workbook book;
-        std::vector<std::string> strings, tags;
+        SharedStrings strings;
+        std::vector<std::string> tags;
         ReadLimits limits;
         ReadBudgets budgets(limits);
-        ReadContext ctx{zip, book, strings, tags, limits, budgets, {}, nullptr};
+        ReadContext ctx{zip, book, strings, tags, limits, budgets, {}, {}, nullptr};
         model::Sheet sheet(book.strings);
         SheetDataStream cells(ctx, "sheet.xml", sheet);
         try {
