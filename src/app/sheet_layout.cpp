@@ -3,46 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "spreadsheet/sheet_geometry.h"
+
 namespace app {
 namespace {
 
 using spreadsheet::model::Sheet;
-
-// The standard font's digit is 7 pixels wide; a file's widths count its
-// padding already, the application's default of 8.43 characters does not.
-int widthPixels(double characters, bool withPadding) {
-    if (characters <= 0) return 0;
-    return int(std::lround(characters * 7 + (withPadding ? 0 : 5)));
-}
-
-int defaultColumnPixels(const Sheet& sheet) {
-    return widthPixels(sheet.defaultColumnWidth, sheet.defaultColumnWidth != 8.43);
-}
 
 int heightPixels(double points) { return points <= 0 ? 0 : int(std::lround(points * 4 / 3)); }
 
 }  // namespace
 
 int columnPixels(const Sheet& sheet, int column) {
-    auto it = sheet.columnWidths.find(column);
-    return it == sheet.columnWidths.end() ? defaultColumnPixels(sheet)
-                                          : widthPixels(it->second, true);
+    return spreadsheet::columnPixels(sheet, column);
 }
 
 int rowPixels(const Sheet& sheet, int row) {
-    if (sheet.hiddenRows.count(row)) return 0;
-    auto it = sheet.rowHeights.find(row);
-    return heightPixels(it == sheet.rowHeights.end() ? sheet.defaultRowHeight : it->second);
+    return heightPixels(spreadsheet::rowHeightPoints(sheet, row));
 }
 
 int columnSpan(const Sheet& sheet, int first, int last) {
     if (last == first - 1) return 0;
     if (last < first) return -columnSpan(sheet, last + 1, first - 1);
-    const int standard = defaultColumnPixels(sheet);
+    const int standard = spreadsheet::defaultColumnPixels(sheet);
     int pixels = (last - first + 1) * standard;
     for (auto it = sheet.columnWidths.lower_bound(first);
          it != sheet.columnWidths.end() && it->first <= last; ++it)
-        pixels += widthPixels(it->second, true) - standard;
+        pixels += spreadsheet::widthPixels(it->second) - standard;
     return pixels;
 }
 

@@ -84,9 +84,8 @@ TEST_F(AppTest, TheSheetsScrollBarFollowsTheTreesPositionAndRange) {
     EXPECT_EQ(scrollBar->isVisible(), tree.maxScrollPos() > 0);
 
     // A short tree scrolls: the bar shows the model's range and position at once. The window
-    // is resized, as the user does: the dock gives the pane back its own height at the next
-    // tick when only the pane is.
-    window_->resize(window_->width(), 400);
+    // is sized, not the pane: the dock's layout gives the pane its height back.
+    window_->resize(window_->width(), 380);
     QApplication::processEvents();
     ASSERT_GT(tree.maxScrollPos(), 0u);
     EXPECT_TRUE(scrollBar->isVisible());
@@ -96,7 +95,7 @@ TEST_F(AppTest, TheSheetsScrollBarFollowsTheTreesPositionAndRange) {
     EXPECT_EQ(scrollBar->value(), 3);
 
     // Tall again: nothing to scroll, every row shown, no bar.
-    window_->resize(window_->width(), 1200);
+    window_->resize(window_->width(), 1000);
     QApplication::processEvents();
     EXPECT_EQ(tree.scrollPos(), 0u);
     EXPECT_FALSE(scrollBar->isVisible());

@@ -14,6 +14,7 @@
 #include "spreadsheet/detail/sheet_ops.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/rect_set.h"
+#include "spreadsheet/sheet_geometry.h"
 #include "spreadsheet/worksheet.h"
 
 namespace spreadsheet::detail {
@@ -27,28 +28,6 @@ constexpr double defaultRowHeight = 15;      // points
 constexpr double defaultColumnWidth = 8.43;  // characters
 // More cells than this in one formatting call are limited to the used range.
 constexpr std::int64_t formattingLimit = 1 << 20;
-
-double columnPoints(double characters) {
-    // Seven pixels per character of the standard font plus five of padding,
-    // at 96 pixels per inch.
-    double pixels = std::floor(characters * 7 + 5 + 0.5);
-    return characters <= 0 ? 0 : pixels * 0.75;
-}
-
-double rowTop(const model::Sheet& sheet, int row) {
-    double top = (row - 1) * defaultRowHeight;
-    for (auto it = sheet.rowHeights.begin(); it != sheet.rowHeights.end() && it->first < row; ++it)
-        top += it->second - defaultRowHeight;
-    return top;
-}
-
-double columnLeft(const model::Sheet& sheet, int column) {
-    double left = (column - 1) * columnPoints(defaultColumnWidth);
-    for (auto it = sheet.columnWidths.begin(); it != sheet.columnWidths.end() && it->first < column;
-         ++it)
-        left += columnPoints(it->second) - columnPoints(defaultColumnWidth);
-    return left;
-}
 
 void checkContents(const model::Sheet& sheet) {
     if (sheet.protection.contents)
@@ -722,6 +701,7 @@ public:
         auto ref = context_.lock();
         for (const Rect& a : allAreas())
             for (int row = a.top; row <= a.bottom; ++row) ref.sheet->rowHeights[row] = points;
+        sizesChanged(*ref.sheet);
         ref.book->saved = false;
     }
     double columnWidth() const override {
@@ -736,6 +716,7 @@ public:
         for (const Rect& a : allAreas())
             for (int column = a.left; column <= a.right; ++column)
                 ref.sheet->columnWidths[column] = characters;
+        sizesChanged(*ref.sheet);
         ref.book->saved = false;
     }
     int horizontalAlignment() const override {

@@ -13,6 +13,7 @@
 #include "spreadsheet/detail/rule_index.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/rect_set.h"
+#include "spreadsheet/sheet_geometry.h"
 
 namespace spreadsheet::detail {
 
@@ -534,19 +535,8 @@ void selectObject(model::Sheet& sheet, const std::shared_ptr<model::Shape>& shap
 }
 
 CellRef cellAtPoint(const model::Sheet& sheet, double x, double y) {
-    // Rows of 15 points and columns of 48 points unless sized otherwise.
-    CellRef cell;
-    for (double top = 0; cell.row < maxRows; ++cell.row) {
-        auto it = sheet.rowHeights.find(cell.row);
-        top += it == sheet.rowHeights.end() ? 15.0 : it->second;
-        if (top > y) break;
-    }
-    for (double left = 0; cell.column < maxColumns; ++cell.column) {
-        auto it = sheet.columnWidths.find(cell.column);
-        left += it == sheet.columnWidths.end() ? 48.0 : std::floor(it->second * 7 + 5.5) * 0.75;
-        if (left > x) break;
-    }
-    return cell;
+    auto at = anchorAt(sheet, x, y);
+    return {at.row + 1, at.column + 1};
 }
 
 void dropCharacterRuns(model::Sheet& sheet, const std::vector<Rect>& areas) {
