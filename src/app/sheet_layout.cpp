@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "spreadsheet/column_width.h"
+
 namespace app {
 namespace {
 
 using spreadsheet::model::Sheet;
 
-// The standard font's digit is 7 pixels wide; a file's widths count its
-// padding already, the application's default of 8.43 characters does not.
-int widthPixels(double characters, bool withPadding) {
-    if (characters <= 0) return 0;
-    return int(std::lround(characters * 7 + (withPadding ? 0 : 5)));
-}
-
 int defaultColumnPixels(const Sheet& sheet) {
-    return widthPixels(sheet.defaultColumnWidth, sheet.defaultColumnWidth != 8.43);
+    return spreadsheet::columnWidthPixels(sheet.defaultColumnWidth);
 }
 
 int heightPixels(double points) { return points <= 0 ? 0 : int(std::lround(points * 4 / 3)); }
@@ -26,7 +21,7 @@ int heightPixels(double points) { return points <= 0 ? 0 : int(std::lround(point
 int columnPixels(const Sheet& sheet, int column) {
     auto it = sheet.columnWidths.find(column);
     return it == sheet.columnWidths.end() ? defaultColumnPixels(sheet)
-                                          : widthPixels(it->second, true);
+                                          : spreadsheet::columnWidthPixels(it->second);
 }
 
 int rowPixels(const Sheet& sheet, int row) {
@@ -42,7 +37,7 @@ int columnSpan(const Sheet& sheet, int first, int last) {
     int pixels = (last - first + 1) * standard;
     for (auto it = sheet.columnWidths.lower_bound(first);
          it != sheet.columnWidths.end() && it->first <= last; ++it)
-        pixels += widthPixels(it->second, true) - standard;
+        pixels += spreadsheet::columnWidthPixels(it->second) - standard;
     return pixels;
 }
 

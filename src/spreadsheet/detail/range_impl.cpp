@@ -5,6 +5,7 @@
 #include "platform/excel/range.h"
 #include "spreadsheet/calc/calculation.h"
 #include "spreadsheet/calc/displayed_text.h"
+#include "spreadsheet/column_width.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/entry.h"
@@ -23,17 +24,9 @@ using excel::ErrorCode;
 
 namespace {
 
-constexpr double defaultRowHeight = 15;      // points
-constexpr double defaultColumnWidth = 8.43;  // characters
+constexpr double defaultRowHeight = 15;  // points
 // More cells than this in one formatting call are limited to the used range.
 constexpr std::int64_t formattingLimit = 1 << 20;
-
-double columnPoints(double characters) {
-    // Seven pixels per character of the standard font plus five of padding,
-    // at 96 pixels per inch.
-    double pixels = std::floor(characters * 7 + 5 + 0.5);
-    return characters <= 0 ? 0 : pixels * 0.75;
-}
 
 double rowTop(const model::Sheet& sheet, int row) {
     double top = (row - 1) * defaultRowHeight;
@@ -43,10 +36,11 @@ double rowTop(const model::Sheet& sheet, int row) {
 }
 
 double columnLeft(const model::Sheet& sheet, int column) {
-    double left = (column - 1) * columnPoints(defaultColumnWidth);
+    const double standard = columnWidthPoints(sheet.defaultColumnWidth);
+    double left = (column - 1) * standard;
     for (auto it = sheet.columnWidths.begin(); it != sheet.columnWidths.end() && it->first < column;
          ++it)
-        left += columnPoints(it->second) - columnPoints(defaultColumnWidth);
+        left += columnWidthPoints(it->second) - standard;
     return left;
 }
 
@@ -727,15 +721,17 @@ public:
     double columnWidth() const override {
         auto ref = context_.lock();
         auto it = ref.sheet->columnWidths.find(firstArea().left);
-        return it == ref.sheet->columnWidths.end() ? defaultColumnWidth : it->second;
+        return columnWidthCharacters(
+            it == ref.sheet->columnWidths.end() ? ref.sheet->defaultColumnWidth : it->second);
     }
     void setColumnWidth(double characters) override {
         if (characters < 0 || characters > 255)
             throw Error(ErrorCode::InvalidArgument, "ColumnWidth");
         auto ref = context_.lock();
+        const double width = columnWidthOfCharacters(characters);
         for (const Rect& a : allAreas())
             for (int column = a.left; column <= a.right; ++column)
-                ref.sheet->columnWidths[column] = characters;
+                ref.sheet->columnWidths[column] = width;
         ref.book->saved = false;
     }
     int horizontalAlignment() const override {

@@ -9,6 +9,7 @@
 
 #include "platform/excel/constants.h"
 #include "platform/excel/error.h"
+#include "spreadsheet/column_width.h"
 #include "spreadsheet/detail/range_cuts.h"
 #include "spreadsheet/detail/rule_index.h"
 #include "spreadsheet/detail/text.h"
@@ -534,7 +535,7 @@ void selectObject(model::Sheet& sheet, const std::shared_ptr<model::Shape>& shap
 }
 
 CellRef cellAtPoint(const model::Sheet& sheet, double x, double y) {
-    // Rows of 15 points and columns of 48 points unless sized otherwise.
+    // Rows of 15 points unless sized otherwise.
     CellRef cell;
     for (double top = 0; cell.row < maxRows; ++cell.row) {
         auto it = sheet.rowHeights.find(cell.row);
@@ -543,7 +544,8 @@ CellRef cellAtPoint(const model::Sheet& sheet, double x, double y) {
     }
     for (double left = 0; cell.column < maxColumns; ++cell.column) {
         auto it = sheet.columnWidths.find(cell.column);
-        left += it == sheet.columnWidths.end() ? 48.0 : std::floor(it->second * 7 + 5.5) * 0.75;
+        left += columnWidthPoints(it == sheet.columnWidths.end() ? sheet.defaultColumnWidth
+                                                                 : it->second);
         if (left > x) break;
     }
     return cell;

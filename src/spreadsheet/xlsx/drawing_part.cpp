@@ -294,7 +294,7 @@ model::Chart readChartSheetDrawing(ReadContext& ctx, std::string_view part) {
     // A chart sheet's drawing holds one chart frame; read it as a worksheet
     // drawing would and keep the chart.
     model::Sheet scratch(ctx.book.strings);
-    SheetGeometry geometry(scratch, 8.43, 15);
+    SheetGeometry geometry(scratch);
     readDrawing(ctx, part, scratch, geometry, {});
     if (scratch.chartObjects.empty()) return {};
     return scratch.chartObjects.front()->chart;

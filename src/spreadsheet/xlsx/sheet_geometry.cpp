@@ -1,18 +1,14 @@
 #include "spreadsheet/xlsx/sheet_geometry.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "spreadsheet/column_width.h"
 
 namespace spreadsheet::xlsx {
 
-double SheetGeometry::columnWidthPoints(double characters) {
-    double pixels = std::trunc((256 * characters + std::trunc(128.0 / 7)) / 256 * 7);
-    return pixels * 0.75;
-}
-
-SheetGeometry::SheetGeometry(const model::Sheet& sheet, double defaultColumnWidth,
-                             double defaultRowHeight)
-    : columnPoints_(columnWidthPoints(defaultColumnWidth)), rowPoints_(defaultRowHeight) {
+SheetGeometry::SheetGeometry(const model::Sheet& sheet)
+    : columnPoints_(columnWidthPoints(sheet.defaultColumnWidth)),
+      rowPoints_(sheet.defaultRowHeight) {
     double sum = 0;
     for (const auto& [column, width] : sheet.columnWidths) {
         sum += columnWidthPoints(width) - columnPoints_;

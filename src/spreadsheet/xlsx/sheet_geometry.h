@@ -14,13 +14,10 @@ constexpr double emuPerPoint = 12700;
 // custom sizes, to place objects anchored to cells.
 class SheetGeometry {
 public:
-    SheetGeometry(const model::Sheet& sheet, double defaultColumnWidth, double defaultRowHeight);
+    explicit SheetGeometry(const model::Sheet& sheet);
     // The left edge of 0-based column `column`, the top edge of 0-based row `row`.
     double columnLeft(int column) const;
     double rowTop(int row) const;
-
-    // A column width in characters as points (the default font's 7-pixel digit).
-    static double columnWidthPoints(double characters);
 
 private:
     struct Edge {
