@@ -12,15 +12,18 @@ if [ "${1:-}" = "--tsan" ]; then
   # sheets load on several threads), under ThreadSanitizer: any report fails
   # them. The independent reader's tests only run a Python program.
   cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELLUMAX_WERROR=ON -DVELLUMAX_TSAN=ON
-  cmake --build build/tsan -j"$jobs" --target spreadsheet_tests addin_tests
+  cmake --build build/tsan -j"$jobs" --target spreadsheet_tests addin_tests platform_tests
   # From tests/, as CTest runs them.
   corpus="$PWD/../shared/corpus"
   cd tests
   VELLUMAX_CORPUS="$corpus" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
     ../build/tsan/tests/spreadsheet_tests --gtest_filter='-*IndependentReader*'
-  # The instant search, whose thread filters the trees through the pane's thread.
+  # The instant search, whose thread filters the trees through the pane's
+  # thread, and the windows a second thread handles the messages of.
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
     ../build/tsan/tests/addin_tests --gtest_filter='InstantSearch*:TreeDrawingTest.*Highlight*'
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+    ../build/tsan/tests/platform_tests --gtest_filter='WindowSystemTest.*Thread*'
   exit
 fi
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELLUMAX_WERROR=ON -DVELLUMAX_SANITIZE=ON

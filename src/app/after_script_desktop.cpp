@@ -39,6 +39,10 @@ sys::ForegroundWindow AfterScriptDesktop::foreground() { return scripted_.foregr
 void AfterScriptDesktop::retitleForeground(std::string_view title) {
     scripted_.retitleForeground(title);
 }
+bool AfterScriptDesktop::bringToForeground(ui::Window& window) {
+    if (scriptDone_) real_.bringToForeground(window);
+    return scripted_.bringToForeground(window);
+}
 std::uint32_t AfterScriptDesktop::currentProcessId() { return scripted_.currentProcessId(); }
 void AfterScriptDesktop::sendKeys(const std::vector<sys::KeyStroke>& strokes) {
     scripted_.sendKeys(strokes);

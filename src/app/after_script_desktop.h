@@ -29,6 +29,9 @@ public:
     sys::ScreenPoint cursorPos() override;
     sys::ForegroundWindow foreground() override;
     void retitleForeground(std::string_view title) override;
+    // The script's foreground follows; once the script has run, the real window comes to the front
+    // too.
+    bool bringToForeground(ui::Window& window) override;
     std::uint32_t currentProcessId() override;
     void sendKeys(const std::vector<sys::KeyStroke>& strokes) override;
     bool registerHotKey(ui::Window* owner, int id, unsigned modifiers, int virtualKey) override;

@@ -9,12 +9,14 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "app/cell_look.h"
 #include "app/chart_picture.h"
 #include "platform/excel/constants.h"
+#include "spreadsheet/sheet_geometry.h"
 
 namespace app {
 namespace {
@@ -26,9 +28,15 @@ constexpr QColor kHandleFrame(90, 90, 90);
 
 int pixels(double points) { return int(std::lround(points * 4 / 3)); }
 
+// The offsets are held within their cell, as the engine holds them.
 QPoint anchorPoint(const model::CellAnchor& anchor, const SheetLayout& layout) {
-    return {layout.columnX(anchor.column + 1) + pixels(anchor.columnOffset),
-            layout.rowY(anchor.row + 1) + pixels(anchor.rowOffset)};
+    const auto& sheet = layout.sheet();
+    const int column = anchor.column + 1, row = anchor.row + 1;
+    return {
+        layout.columnX(column) + pixels(std::clamp(anchor.columnOffset, 0.0,
+                                                   spreadsheet::columnWidthPoints(sheet, column))),
+        layout.rowY(row) +
+            pixels(std::clamp(anchor.rowOffset, 0.0, spreadsheet::rowHeightPoints(sheet, row)))};
 }
 
 // A regular polygon or star of the shape's box, from the top, clockwise.
@@ -225,14 +233,16 @@ std::size_t signatureOf(const model::Chart& chart) {
 }  // namespace
 
 QRect drawingRect(const model::Shape& shape, const SheetLayout& layout) {
-    QPoint topLeft;
-    if (shape.from)
-        topLeft = anchorPoint(*shape.from, layout);
-    else
-        topLeft =
-            QPoint(layout.columnX(1) + pixels(shape.left), layout.rowY(1) + pixels(shape.top));
-    if (shape.to) return QRect(topLeft, anchorPoint(*shape.to, layout) - QPoint(1, 1));
-    return QRect(topLeft, QSize(pixels(shape.width), pixels(shape.height)));
+    // Placed by the cells where the shape follows them, so that frozen panes
+    // and scrolling place it as they place its cells.
+    const model::Box& box = shape.box;
+    const QPoint topLeft =
+        shape.placement == model::Placement::freeFloating
+            ? QPoint(layout.columnX(1) + pixels(box.left), layout.rowY(1) + pixels(box.top))
+            : anchorPoint(shape.from, layout);
+    if (shape.placement == model::Placement::moveAndSize)
+        return QRect(topLeft, anchorPoint(shape.to, layout) - QPoint(1, 1));
+    return QRect(topLeft, QSize(pixels(box.width), pixels(box.height)));
 }
 
 const QPixmap& DrawingCache::picture(const model::Shape& shape) {

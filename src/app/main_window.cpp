@@ -22,6 +22,7 @@
 #include "app/qt_desktop.h"
 #include "app/qt_popup_menu.h"
 #include "app/ribbon_bar.h"
+#include "app/search_overlay.h"
 #include "app/session.h"
 #include "app/sheet_grid.h"
 #include "app/tooltip_window.h"
@@ -70,6 +71,8 @@ MainWindow::MainWindow(Session& session, BitmapStore& bitmaps)
             ui::Point screen = pane_->toScreen(pane_->mapFromGlobal(global));
             return QPoint(screen.x, screen.y);
         });
+        desktop->setWindowWidgets([this](QWidget& widget) { return windowOf(widget); },
+                                  [this](ui::Window& window) { return widgetOf(window); });
         desktop->setKeysListener([this](const std::vector<sys::KeyStroke>& strokes) {
             statusBar()->showMessage("Keys sent: " + qtText(driver::describeKeyStrokes(strokes)),
                                      4000);
@@ -172,6 +175,9 @@ void MainWindow::buildDock() {
     resizeDocks({dock_}, {250}, Qt::Horizontal);
     paneDock_ = new PaneDock(session_, *dock_, *this);
     paneDock_->sync();
+    searchOverlay_ = new SearchOverlay(
+        session_, [this](ui::Point screen) { return pane_->mapToGlobal(pane_->toWidget(screen)); },
+        this);
     connect(pane_, &PaneWidget::acted, this, &MainWindow::afterCommand);
     connect(pane_, &PaneWidget::mouseLeft, this, &MainWindow::dismissTooltips);
 }
@@ -185,6 +191,24 @@ void MainWindow::buildTooltips() {
     // Created shadow first, so that the tooltip stands above it.
     for (ui::Window* model : {tooltipWindows.hwndTooltipShadow, tooltipWindows.hwndTooltip})
         if (model) tooltips_.push_back(new TooltipWindow(*model, bitmaps_, toGlobal, this));
+}
+
+ui::Window* MainWindow::windowOf(QWidget& widget) {
+    auto* addin = session_.addin();
+    if (!addin) return nullptr;
+    if (&widget == searchOverlay_) return addin->searchDialog();
+    // The dock is a window of its own only while it floats, as the pane's frame then is.
+    if (&widget == dock_) return &addin->paneWindows().paneMainWindow->topLevel();
+    return nullptr;
+}
+
+QWidget* MainWindow::widgetOf(ui::Window& window) {
+    auto* addin = session_.addin();
+    if (addin && &window == addin->searchDialog()) return searchOverlay_;
+    for (ui::Window* inPane = &window; addin && inPane; inPane = inPane->parent())
+        if (inPane == addin->paneWindows().paneMainWindow) return pane_;
+    if (&window == session_.application().mainWindow()) return this;
+    return nullptr;
 }
 
 void MainWindow::dismissTooltips() {
@@ -258,6 +282,7 @@ void MainWindow::fillWindowMenu() {
 void MainWindow::afterCommand() {
     session_.windows().pumpAll();
     for (TooltipWindow* tooltip : tooltips_) tooltip->sync();
+    if (searchOverlay_) searchOverlay_->sync();
     serveHostRequests();
     refresh();
 }
@@ -270,6 +295,7 @@ void MainWindow::tick() {
     session_.windows().pumpAll();
     ticking_ = false;
     for (TooltipWindow* tooltip : tooltips_) tooltip->sync();
+    if (searchOverlay_) searchOverlay_->sync();
     if (pane_) pane_->refresh();
     if (paneDock_) paneDock_->sync();
     if (stateSignature() != lastState_) refresh();

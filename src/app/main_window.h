@@ -23,6 +23,7 @@ class BitmapStore;
 class CommandBarViews;
 class PaneDock;
 class PaneWidget;
+class SearchOverlay;
 class SheetGrid;
 class TooltipWindow;
 
@@ -40,6 +41,8 @@ public:
     QDockWidget& dock() { return *dock_; }
     // The add-in's tooltip windows, shadow first.
     const std::vector<TooltipWindow*>& tooltips() const { return tooltips_; }
+    // The add-in's search dialog; null without an add-in.
+    SearchOverlay* searchOverlay() { return searchOverlay_; }
     // Opens a workbook file; on failure says so, naming the file and the reason.
     bool openWorkbook(const QString& path);
     // Failures go to standard error instead of a message box.
@@ -59,6 +62,9 @@ private:
     void buildCentral();
     void buildDock();
     void buildTooltips();
+    // Which ui window a widget of the program stands for, and back, for the foreground.
+    ui::Window* windowOf(QWidget& widget);
+    QWidget* widgetOf(ui::Window& window);
     // The add-in's ribbon tab (version 12) and its command bars and menus (older versions).
     void buildAddinControls();
     void dismissTooltips();
@@ -109,6 +115,7 @@ private:
     QTimer* timer_ = nullptr;
     CommandBarViews* commandBars_ = nullptr;
     std::vector<TooltipWindow*> tooltips_;
+    SearchOverlay* searchOverlay_ = nullptr;
     bool refreshingTabs_ = false;
     bool ticking_ = false;
     bool reportToConsole_ = false;

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "app/qt_canvas.h"
+#include "app/search_overlay.h"
 #include "app/session.h"
 #include "host/addin_interfaces.h"
 #include "pane/pane.h"
@@ -111,7 +112,6 @@ QRect PaneWidget::widgetRect(const ui::Window& window) const {
 void PaneWidget::refresh() {
     auto* main = session_.addin()->paneWindows().paneMainWindow;
     if (main && needsPaint(*main)) update();
-    if (auto* dialog = session_.addin()->searchDialog(); dialog && needsPaint(*dialog)) update();
     syncScrollBar();
     syncCursor();
 }
@@ -165,28 +165,7 @@ void PaneWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     auto* main = session_.addin()->paneWindows().paneMainWindow;
     if (main && main->isShown()) paintWindow(painter, *main);
-    paintSearchDialog(painter);
     syncScrollBar();
-}
-
-void PaneWidget::paintSearchDialog(QPainter& painter) {
-    auto* dialog = session_.addin()->searchDialog();
-    if (!dialog || !dialog->isVisible()) return;
-    ui::Edit& edit = *session_.addin()->searchDialogEdit();
-    const QRect box = widgetRect(edit);
-    painter.fillRect(box, Qt::white);
-    painter.setPen(kFrame);
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
-    painter.setFont(qtFont(edit.font()));
-    // Black text, as the dialog answers its edit's colour request; the caret at its end.
-    painter.setPen(Qt::black);
-    const QString text = QString::fromStdString(edit.text());
-    const QRect inner = box.adjusted(4, 0, -4, 0);
-    painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft, text);
-    const int caret =
-        std::min(inner.left() + painter.fontMetrics().horizontalAdvance(text), inner.right());
-    painter.drawLine(caret, box.top() + 4, caret, box.bottom() - 4);
-    edit.clearPaint();
 }
 
 void PaneWidget::paintWindow(QPainter& painter, ui::Window& window) {
@@ -401,20 +380,9 @@ void PaneWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void PaneWidget::keyPressEvent(QKeyEvent* event) {
-    // While the search dialog lies over the search box, typing goes to its
-    // edit on the search thread, which filters the tree as it goes.
-    auto* addin = session_.addin();
-    if (auto* dialog = addin->searchDialog(); dialog && dialog->isVisible()) {
-        if (event->key() == Qt::Key_Backspace) {
-            addin->typeSearchBackspace();
-            return;
-        }
-        const QString text = event->text();
-        if (!text.isEmpty() && text.at(0).isPrint()) {
-            addin->typeSearchText(text.toStdString());
-            return;
-        }
-    }
+    // While the search dialog lies over the search box, typing that reaches
+    // the pane goes to its edit on the search thread, as the dialog's own does.
+    if (typeIntoSearchDialog(*session_.addin(), *event)) return;
     auto* tree = dynamic_cast<ui::TreeView*>(session_.windows().focus());
     auto key = treeKey(event->key());
     if (!tree || !key) return QWidget::keyPressEvent(event);

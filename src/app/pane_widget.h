@@ -59,8 +59,6 @@ private:
     void paintTabs(QPainter& painter, ui::TabControl& tabs);
     void paintToolbar(QPainter& painter, ui::Toolbar& toolbar);
     void paintEdit(QPainter& painter, ui::Edit& edit);
-    // The search dialog's edit where it lies over the search box.
-    void paintSearchDialog(QPainter& painter);
     // The host window and the main window take the widget's size.
     void followWidgetSize();
     void syncScrollBar();

@@ -132,8 +132,23 @@ sys::ForegroundWindow QtDesktop::foreground() {
     QWidget* active = modal && modal->isVisible() ? modal : QApplication::activeWindow();
     const std::string title = active ? active->windowTitle().toStdString() : std::string();
     // The main window stands for the application's main window; dialogs are windows of their own.
-    ui::Window* window = active && active == dialogParent_ ? mainWindow_ : nullptr;
+    ui::Window* window = nullptr;
+    if (active && active == dialogParent_)
+        window = mainWindow_;
+    else if (active && windowOf_)
+        window = windowOf_(*active);
     return {currentProcessId(), title, window};
+}
+
+bool QtDesktop::bringToForeground(ui::Window& window) {
+    if (!applicationActive()) return false;
+    QWidget* widget = widgetOf_ ? widgetOf_(window) : nullptr;
+    if (!widget) return false;
+    QWidget* topLevel = widget->window();
+    topLevel->raise();
+    topLevel->activateWindow();
+    widget->setFocus(Qt::ActiveWindowFocusReason);
+    return true;
 }
 
 void QtDesktop::retitleForeground(std::string_view title) {

@@ -33,6 +33,14 @@ public:
     // window system.
     void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
     void setMainWindow(ui::Window* window) { mainWindow_ = window; }
+    // The window an active top-level widget other than the program's window
+    // stands for (the search dialog's, a floating pane's frame), and the widget
+    // that shows a window; null for none.
+    void setWindowWidgets(std::function<ui::Window*(QWidget&)> windowOf,
+                          std::function<QWidget*(ui::Window&)> widgetOf) {
+        windowOf_ = std::move(windowOf);
+        widgetOf_ = std::move(widgetOf);
+    }
     void setScreenMapping(std::function<QPoint(QPoint)> toScreen) {
         toScreen_ = std::move(toScreen);
     }
@@ -52,6 +60,8 @@ public:
     sys::ScreenPoint cursorPos() override;
     sys::ForegroundWindow foreground() override;
     void retitleForeground(std::string_view title) override;
+    // Raises and activates the widget's top-level window and gives the widget the keyboard.
+    bool bringToForeground(ui::Window& window) override;
     std::uint32_t currentProcessId() override;
     void sendKeys(const std::vector<sys::KeyStroke>& strokes) override;
     bool registerHotKey(ui::Window* owner, int id, unsigned modifiers, int virtualKey) override;
@@ -73,6 +83,8 @@ private:
     QWidget* dialogParent_ = nullptr;
     ui::Window* mainWindow_ = nullptr;
     std::function<QPoint(QPoint)> toScreen_;
+    std::function<ui::Window*(QWidget&)> windowOf_;
+    std::function<QWidget*(ui::Window&)> widgetOf_;
     std::function<void(const std::vector<sys::KeyStroke>&)> keysListener_;
     std::vector<HotKey> hotKeys_;
 };

@@ -4,36 +4,29 @@
 #include <cmath>
 
 #include "spreadsheet/column_width.h"
+#include "spreadsheet/sheet_geometry.h"
 
 namespace app {
 namespace {
 
 using spreadsheet::model::Sheet;
 
-int defaultColumnPixels(const Sheet& sheet) {
-    return spreadsheet::columnWidthPixels(sheet.defaultColumnWidth);
-}
-
 int heightPixels(double points) { return points <= 0 ? 0 : int(std::lround(points * 4 / 3)); }
 
 }  // namespace
 
 int columnPixels(const Sheet& sheet, int column) {
-    auto it = sheet.columnWidths.find(column);
-    return it == sheet.columnWidths.end() ? defaultColumnPixels(sheet)
-                                          : spreadsheet::columnWidthPixels(it->second);
+    return spreadsheet::columnPixels(sheet, column);
 }
 
 int rowPixels(const Sheet& sheet, int row) {
-    if (sheet.hiddenRows.count(row)) return 0;
-    auto it = sheet.rowHeights.find(row);
-    return heightPixels(it == sheet.rowHeights.end() ? sheet.defaultRowHeight : it->second);
+    return heightPixels(spreadsheet::rowHeightPoints(sheet, row));
 }
 
 int columnSpan(const Sheet& sheet, int first, int last) {
     if (last == first - 1) return 0;
     if (last < first) return -columnSpan(sheet, last + 1, first - 1);
-    const int standard = defaultColumnPixels(sheet);
+    const int standard = spreadsheet::defaultColumnPixels(sheet);
     int pixels = (last - first + 1) * standard;
     for (auto it = sheet.columnWidths.lower_bound(first);
          it != sheet.columnWidths.end() && it->first <= last; ++it)

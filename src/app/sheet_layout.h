@@ -33,6 +33,7 @@ public:
     SheetLayout(const spreadsheet::model::Sheet& sheet, int scrollRow, int scrollColumn,
                 QSize widget, QSize headers);
 
+    const spreadsheet::model::Sheet& sheet() const { return sheet_; }
     const std::vector<Line>& columns() const { return columns_; }
     const std::vector<Line>& rows() const { return rows_; }
     // The first scrolled column and row (after the frozen ones).

@@ -55,6 +55,8 @@ void commandHold(Runner&, CommandArgs&);
 void commandMouse(Runner&, CommandArgs&);
 // Typing into the search box: `type TEXT`, one change per character, or `type clear`.
 void commandType(Runner&, CommandArgs&);
+// The user closing the search dialog: `search close`.
+void commandSearch(Runner&, CommandArgs&);
 // Dragging tree items: `drag PATH to|over PATH [ctrl]`, then `drop` or `leave` after `over`.
 void commandDrag(Runner&, CommandArgs&);
 void commandDrop(Runner&, CommandArgs&);

@@ -26,7 +26,7 @@ CommandHandler findCommand(std::string_view name) {
         {"leave", commandLeave},       {"restart", commandRestart},
         {"ribbon", commandRibbon},     {"menu", commandMenu},
         {"bar", commandBar},           {"dock", commandDock},
-        {"type", commandType},
+        {"type", commandType},         {"search", commandSearch},
     };
     auto found = table.find(name);
     return found == table.end() ? nullptr : found->second;

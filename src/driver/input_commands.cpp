@@ -252,4 +252,16 @@ void commandType(Runner& runner, CommandArgs& args) {
     addin.waitUntilSearchIdle();
 }
 
+void commandSearch(Runner& runner, CommandArgs& args) {
+    std::string action = args.word("close");
+    args.end();
+    if (action != "close") throw ScriptError("search: \"" + action + "\" is not close");
+    auto* dialog = runner.addin().searchDialog();
+    if (!dialog) throw ScriptError("there is no search dialog");
+    // The close request of the dialog's close box or Alt+F4, which the search
+    // thread handles while the runner waits.
+    runner.windows().send(*dialog, ui::Close{});
+    runner.windows().pumpAll();
+}
+
 }  // namespace driver

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/addin.h"
+#include "host/handler_edge.h"
 #include "pane/pane.h"
 #include "platform/sys/desktop.h"
 #include "platform/sys/text.h"
@@ -62,17 +63,31 @@ bool InstantSearch::startSearchThread() {
                             {0, 0, kSearchDialogWidth, kSearchDialogHeight});
     searchDialogEdit->setFont(pane.fonts.regular8);
     const int brush = pane.resources.whiteBrush;
+    // The dialog's procedure, on the search thread.
     searchDialog->setProcedure([this, brush](ui::Window& self, const ui::Message& message) {
-        // The edit's text is black on a transparent background.
-        if (const auto* colour = std::get_if<ui::CtlColorEdit>(&message)) {
-            if (colour->edit != searchDialogEdit || !colour->canvas) return ui::Result{0};
-            colour->canvas->setTextColor(ui::rgb(0, 0, 0));
-            colour->canvas->setTransparentBackground(true);
-            return ui::Result{brush};
-        }
-        return ui::Window::defaultProcedure(self, message);
+        return atHandlerEdge([&] {
+            // The edit's text is black on a transparent background.
+            if (const auto* colour = std::get_if<ui::CtlColorEdit>(&message)) {
+                if (colour->edit != searchDialogEdit || !colour->canvas) return ui::Result{0};
+                colour->canvas->setTextColor(ui::rgb(0, 0, 0));
+                colour->canvas->setTransparentBackground(true);
+                return ui::Result{brush};
+            }
+            // Closing only hides the dialog, which keeps its text for the next
+            // click into the box; the box takes its place again, or nothing
+            // would be left to click.
+            if (std::holds_alternative<ui::Close>(message)) {
+                addin_.windows().sendFromThread([this] {
+                    if (searchDialog->isVisible()) giveBackSearchBox();
+                });
+                return ui::Result{0};
+            }
+            return ui::Window::defaultProcedure(self, message);
+        });
     });
     thread_ = std::make_unique<ui::UiThread>(windows);
+    thread_->adopt(*searchDialog);
+    thread_->adopt(*searchDialogEdit);
     // The thread ends at its first message once shutdown has begun.
     return thread_->start([this] { return addin_.host().shutdownRequested.load(); });
 }
@@ -121,9 +136,12 @@ void InstantSearch::updateSearchOverlay() {
     const auto screen = desktop.cursorPos();
     const ui::Point cursor{screen.x, screen.y};
     ui::Window* foreground = desktop.foreground().window;
+    // Giving the box back brings the window that holds the pane to the
+    // foreground: the main window, or a floating pane's own frame.
     const bool workedIn =
         foreground && (foreground == windows.paneMainWindow || foreground == searchDialog ||
-                       foreground == addin_.host().excelMainWindow);
+                       foreground == addin_.host().excelMainWindow ||
+                       foreground == &windows.paneMainWindow->topLevel());
     if (desktop.keyDown(sys::Key::leftButton) && rectSearch.contains(cursor) && workedIn &&
         box.isShown()) {
         searchDialogEdit->move(0, 0, rectSearch.width(), rectSearch.height());
@@ -133,10 +151,15 @@ void InstantSearch::updateSearchOverlay() {
         box.show(false);
         searchDialog->show(true);
     }
-    if (searchDialog->isVisible() && !grown(rectSearch, kOverlayMargin).contains(cursor)) {
-        box.show(true);
-        searchDialog->show(false);
-    }
+    if (searchDialog->isVisible() && !grown(rectSearch, kOverlayMargin).contains(cursor))
+        giveBackSearchBox();
+}
+
+void InstantSearch::giveBackSearchBox() {
+    ui::Edit& box = *addin_.pane().windows.hwndSearchBox;
+    box.show(true);
+    searchDialog->show(false);
+    addin_.desktop().bringToForeground(box);
 }
 
 std::string InstantSearch::searchText() const {

@@ -61,6 +61,8 @@ public:
     ui::Edit* searchDialogEdit = nullptr;
 
 private:
+    // Shows the pane's box in place of the dialog and brings it to the foreground.
+    void giveBackSearchBox();
     // The search thread's side.
     void setEditText(std::string text);
     void onEditChange();

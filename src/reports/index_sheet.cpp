@@ -306,8 +306,7 @@ void makeIndexSheet(Addin& addin, ui::Dialog& dialog) {
     if (old) old->remove();
     index->setName(kIndexSheetName);
     index->range("A1")->entireColumn()->setColumnWidth(13);
-    // The title row takes its height before the pictures are placed by the cells' positions,
-    // since pictures keep their places when rows change height.
+    // The title row takes its height before the pictures are placed by the cells' positions.
     index->range("A1")->setRowHeight(80);
 
     const auto fields = tickedFields(addin);

@@ -1,5 +1,6 @@
 #include "spreadsheet/column_width.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace spreadsheet {
@@ -13,11 +14,10 @@ constexpr double paddingPixels = 5;
 int columnWidthPixels(double width) {
     if (!(width > 0)) return 0;
     // A file's width counts 256ths of a digit; half a digit's 256ths rounds.
+    // No column is wider than 255 characters, whatever a file says.
     const double halfDigit = std::trunc(128 / digitPixels);
-    return int(std::trunc((256 * width + halfDigit) / 256 * digitPixels));
+    return int(std::trunc((256 * std::min(width, 256.0) + halfDigit) / 256 * digitPixels));
 }
-
-double columnWidthPoints(double width) { return columnWidthPixels(width) * 0.75; }
 
 double columnWidthCharacters(double width) {
     const int pixels = columnWidthPixels(width);

@@ -11,8 +11,6 @@ inline constexpr double standardColumnWidth = 9.140625;
 
 // The whole pixels a column of this width is shown in; 0 for a hidden one.
 int columnWidthPixels(double width);
-// The same in points, at 96 pixels per inch.
-double columnWidthPoints(double width);
 // What Range.ColumnWidth says: the digits that fit beside the padding, to
 // two decimals.
 double columnWidthCharacters(double width);

@@ -70,7 +70,18 @@ struct SheetProtection {
 struct CellAnchor {
     int column = 0, row = 0;
     double columnOffset = 0, rowOffset = 0;
+    bool operator==(const CellAnchor&) const = default;
 };
+
+// A drawing's rectangle in points from the sheet's top left corner.
+struct Box {
+    double left = 0, top = 0, width = 72, height = 72;
+};
+
+// How a drawing follows the cells under it when their rows and columns
+// change size: with both corners, with its top left corner only (keeping its
+// size), or not at all.
+enum class Placement { moveAndSize, move, freeFloating };
 
 // A drawing object of a worksheet, in z-order. Comments and embedded charts
 // have one too (types comment and chart).
@@ -78,16 +89,22 @@ struct Shape {
     std::string name;
     int type = excel::shapeType::autoShape;
     int formControlType = -1;  // for type formControl
-    double left = 0, top = 0, width = 72, height = 72, rotation = 0;
+    double rotation = 0;
+    // Where it is, as its placement says: from holds the top left corner for
+    // moveAndSize and move, to the bottom right corner for moveAndSize; box
+    // holds the size for move and freeFloating and the position for
+    // freeFloating. shapeBox() reads the rectangle from the cells as they are.
+    Placement placement = Placement::freeFloating;
+    CellAnchor from, to;
+    Box box;
+    // The anchor's place among the anchors of the drawing part it was read
+    // from; -1 for a shape the engine added or read from elsewhere.
+    int drawingAnchor = -1;
     bool visible = true;
     bool hasTextFrame = false;
     std::string text;
     std::string pictureFile;  // for pictures
     double originalWidth = 0, originalHeight = 0;
-    // Where its file anchored it to cells (to is absent for a one-cell
-    // anchor, which keeps width and height); both absent when it is placed
-    // by position alone.
-    std::optional<CellAnchor> from, to;
     // How it looks: the preset geometry ("rect", "ellipse", "rightArrow"),
     // its fill, outline and text colours (absent: none) and outline width.
     std::string geometry = "rect";

@@ -11,6 +11,7 @@
 #include "spreadsheet/detail/sheet_ops.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/rect_set.h"
+#include "spreadsheet/shape_anchor.h"
 
 namespace spreadsheet {
 
@@ -205,8 +206,8 @@ excel::CommentPtr Worksheet::addComment(std::string_view address, std::string_vi
     comment->shape->hasTextFrame = true;
     comment->shape->text = comment->text;
     comment->shape->visible = false;
-    comment->shape->width = 96;
-    comment->shape->height = 55.5;
+    // A note floats: it stays where it is when rows and columns change.
+    comment->shape->box = {0, 0, 96, 55.5};
     ref.sheet->shapes.push_back(comment->shape);
     auto at = std::lower_bound(comments.begin(), comments.end(), cell,
                                [](const auto& c, const CellRef& value) {
@@ -287,10 +288,8 @@ excel::ShapePtr Worksheet::addShape(int type, std::string_view name, double left
     shape->formControlType = type == excel::shapeType::formControl ? formControlType : -1;
     shape->name = name.empty() ? detail::defaultShapeName(*ref.sheet, type, formControlType)
                                : std::string(name);
-    shape->left = left;
-    shape->top = top;
-    shape->width = width;
-    shape->height = height;
+    shape->placement = model::Placement::moveAndSize;
+    placeShape(*ref.sheet, *shape, {left, top, width, height});
     shape->originalWidth = width;
     shape->originalHeight = height;
     shape->hasTextFrame = type == excel::shapeType::autoShape ||
@@ -363,10 +362,8 @@ excel::ChartObjectPtr Worksheet::addChartObject(std::string_view name, int chart
     chart->shape->name = name.empty()
                              ? detail::defaultShapeName(*ref.sheet, excel::shapeType::chart)
                              : std::string(name);
-    chart->shape->left = left;
-    chart->shape->top = top;
-    chart->shape->width = width;
-    chart->shape->height = height;
+    chart->shape->placement = model::Placement::moveAndSize;
+    placeShape(*ref.sheet, *chart->shape, {left, top, width, height});
     chart->chart.chartType = chartType;
     chart->chart.hasTitle = !title.empty();
     chart->chart.title = std::string(title);

@@ -2,11 +2,13 @@
 // overlay over the pane's search box, and the search text the drawing reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "host/addin.h"
 #include "pane/pane.h"
+#include "platform/sys/scripted_desktop.h"
 #include "platform/sys/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/edit.h"
@@ -199,6 +201,66 @@ TEST(InstantSearch, TheDialogStaysOverTheBoxUntilTheCursorIsMoreThan70PixelsAway
     }
 }
 
+TEST(InstantSearch, ClosingTheDialogHidesItForTheBoxAndTheNextClickShowsItWithItsText) {
+    RunnerFixture runner;
+    runner.run(kThreeBooks + std::string("type elf\n"));
+    auto& pane = runner.addin().pane();
+    ui::Window* dialog = pane.search.searchDialog;
+    runner.run("search close\n");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(pane.windows.hwndSearchBox->isVisible());
+    EXPECT_EQ(pane.windows.hwndSearchBox->text(), "elf");
+
+    // The same dialog, never destroyed, takes the next click with the text it kept.
+    EXPECT_EQ(runner.run("type x\ndump search\n").substr(0, 14), "search \"elfx\"\n");
+    EXPECT_EQ(pane.search.searchDialog, dialog);
+    const auto live = runner.addin().windows().windows();
+    EXPECT_NE(std::find(live.begin(), live.end(), dialog), live.end());
+    EXPECT_EQ(pane.search.searchDialogEdit->text(), "elfx");
+
+    // Closing the hidden dialog on Home, which has no search box, shows neither edit.
+    runner.run("tab Home\nsearch close\n");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(pane.windows.hwndSearchBox->isVisible());
+}
+
+// Leaving the box brings it to the foreground, which is then the window that
+// holds the pane; from there the next click into the box is taken again.
+TEST(InstantSearch, LeavingTheBoxGivesTheForegroundToTheWindowThatHoldsThePane) {
+    struct Case {
+        const char* setup;
+        const char* foregroundClass;
+    };
+    const Case cases[] = {
+        {"", "XLMAIN"},
+        {"dock floating\n", "CustomTaskPane"},
+    };
+    for (const auto& c : cases) {
+        RunnerFixture runner;
+        runner.run(kThreeBooks + std::string(c.setup) + "type e\n");
+        auto& desktop = runner.runner().desktop();
+        // A window of the host's own that no ui window stands for, such as a message box.
+        desktop.setForeground({desktop.currentProcessId(), "Prompt", nullptr});
+        runner.run("mouse -300 -300\ntick 25\n");
+        const sys::ForegroundWindow foreground = desktop.foreground();
+        ASSERT_NE(foreground.window, nullptr) << c.setup;
+        EXPECT_EQ(foreground.window->className(), c.foregroundClass) << c.setup;
+        EXPECT_EQ(foreground.title, foreground.window->text()) << c.setup;
+        EXPECT_EQ(foreground.processId, desktop.currentProcessId()) << c.setup;
+        EXPECT_EQ(runner.run("type lf\ndump search\n").substr(0, 13), "search \"elf\"\n")
+            << c.setup;
+    }
+}
+
+TEST(InstantSearch, LeavingTheBoxTakesNoForegroundFromAnotherApplication) {
+    RunnerFixture runner;
+    runner.run(kThreeBooks + std::string("type e\nforeground other\nmouse -300 -300\ntick 25\n"));
+    auto& pane = runner.addin().pane();
+    EXPECT_FALSE(pane.search.searchDialog->isVisible());
+    EXPECT_TRUE(pane.windows.hwndSearchBox->isVisible());
+    EXPECT_EQ(runner.runner().desktop().foreground().title, "Other Application");
+}
+
 TEST(InstantSearch, TheSearchThreadEndsAtItsFirstMessageAfterShutdown) {
     RunnerFixture runner;
     runner.run(kThreeBooks + std::string("type e\nshutdown\n"));
@@ -208,6 +270,9 @@ TEST(InstantSearch, TheSearchThreadEndsAtItsFirstMessageAfterShutdown) {
     search.typeText("x");
     search.waitUntilIdle();
     EXPECT_EQ(search.searchText(), "e");
+    // Nothing handles a close request any more.
+    runner.run("search close\n");
+    EXPECT_TRUE(search.searchDialog->isVisible());
 }
 
 }  // namespace

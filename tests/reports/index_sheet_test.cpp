@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/addin.h"
 #include "platform/excel/constants.h"
@@ -69,6 +70,41 @@ TEST(IndexSheet, AHiddenChartSheetGetsTheChartAndHiddenPictures) {
     EXPECT_EQ(pictureFile(*shapes[7]), "hidden.png");
     EXPECT_EQ(pictureFile(*shapes[8]), "indexHeader.png");
     expectEntriesFor(*book);
+}
+
+// The pictures are placed by their cells and go with them: a taller title row
+// moves the entries' pictures down, a wider first column moves the title's
+// picture right, and neither changes a picture's size.
+TEST(IndexSheet, ItsPicturesFollowTheirCells) {
+    testing_support::RunnerFixture f;
+    f.run("new\ntick 600\n");
+    makeIndex(f);
+    auto index = f.runner().application().workbook("Book1")->worksheet(kIndexName);
+    auto shapes = index->shapes();
+    ASSERT_EQ(shapes->count(), 7);
+    struct Place {
+        double left, top, width, height;
+    };
+    std::vector<Place> before;
+    for (int i = 1; i <= shapes->count(); ++i) {
+        auto shape = shapes->item(i);
+        before.push_back({shape->left(), shape->top(), shape->width(), shape->height()});
+    }
+    const double columnB = index->range("B1")->left();
+    index->range("A1")->setRowHeight(100);
+    index->range("A1")->entireColumn()->setColumnWidth(20);
+    const double wider = index->range("B1")->left() - columnB;
+    EXPECT_DOUBLE_EQ(wider, (140 - 91) * 0.75) << "13 and 20 characters are 91 and 140 pixels";
+    for (int i = 1; i <= shapes->count(); ++i) {
+        SCOPED_TRACE(i);
+        auto shape = shapes->item(i);
+        const Place& was = before[std::size_t(i - 1)];
+        const bool title = i == shapes->count();
+        EXPECT_DOUBLE_EQ(shape->left(), was.left + (title ? wider : 0));
+        EXPECT_DOUBLE_EQ(shape->top(), was.top + (title ? 0 : 20));
+        EXPECT_DOUBLE_EQ(shape->width(), was.width);
+        EXPECT_DOUBLE_EQ(shape->height(), was.height);
+    }
 }
 
 // The old index is replaced even when it is the workbook's only sheet, which

@@ -27,11 +27,11 @@ TEST(ColumnWidth, AFilesWidthGivesPixelsAndCharacters) {
         {3.28515625, 23, 2.57},  // a narrow one
         {0.5, 3, 0},             // narrower than its padding
         {0, 0, 0},               // hidden
+        {1e300, 1792, 255.29},   // beyond any column
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         EXPECT_EQ(columnWidthPixels(c.width), c.pixels);
-        EXPECT_EQ(columnWidthPoints(c.width), c.pixels * 0.75);
         EXPECT_DOUBLE_EQ(columnWidthCharacters(c.width), c.characters);
     }
     EXPECT_EQ(columnWidthOfCharacters(8.43), standardColumnWidth);

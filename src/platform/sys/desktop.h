@@ -102,6 +102,12 @@ public:
     virtual ForegroundWindow foreground() = 0;
     // Gives the foreground window a new title (the application's own prompts).
     virtual void retitleForeground(std::string_view title) = 0;
+    // Brings the window to the foreground: its top-level window becomes the
+    // window the user works in, and it gets the keyboard. As the platform
+    // guards the user against windows that push to the front, only the
+    // process in the foreground may do this: false, and nothing changes,
+    // while another application is in front.
+    virtual bool bringToForeground(ui::Window& window) = 0;
     virtual std::uint32_t currentProcessId() = 0;
     // Delivers the key events, in order, to the application that has the keyboard.
     virtual void sendKeys(const std::vector<KeyStroke>& strokes) = 0;

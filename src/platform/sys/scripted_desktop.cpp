@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/sys/text.h"
+#include "platform/ui/window.h"
 
 namespace sys {
 
@@ -185,6 +186,13 @@ std::optional<std::vector<std::string>> ScriptedDesktop::openFileDialog(std::str
 
 std::vector<ScriptedDesktop::ShownFileDialog> ScriptedDesktop::takeFileDialogs() {
     return std::exchange(fileDialogs_, {});
+}
+
+bool ScriptedDesktop::bringToForeground(ui::Window& window) {
+    if (foreground_.processId != processId_) return false;
+    ui::Window& topLevel = window.topLevel();
+    foreground_ = {processId_, topLevel.text(), &topLevel};
+    return true;
 }
 
 std::optional<std::string> ScriptedDesktop::passwordPrompt(std::string_view title) {

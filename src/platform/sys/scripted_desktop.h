@@ -76,6 +76,7 @@ public:
     ScreenPoint cursorPos() override { return cursor_; }
     ForegroundWindow foreground() override { return foreground_; }
     void retitleForeground(std::string_view title) override { foreground_.title = title; }
+    bool bringToForeground(ui::Window& window) override;
     std::uint32_t currentProcessId() override { return processId_; }
     void sendKeys(const std::vector<KeyStroke>& strokes) override;
     bool registerHotKey(ui::Window* owner, int id, unsigned modifiers, int virtualKey) override;

@@ -58,6 +58,9 @@ struct CtlColorEdit {
 };
 // Defaulted by Window::defaultProcedure, which answers 1 (erased).
 struct EraseBackground {};
+// The user asks to close the window (its close box, Alt+F4). The default
+// procedure leaves the window as it is: only its owner destroys a window.
+struct Close {};
 
 enum class NotifyCode {
     tabSelChange,
@@ -112,6 +115,6 @@ struct Notify {
 };
 
 using Message = std::variant<MouseMove, LButtonDown, LButtonUp, CaptureChanged, HotKey, TimerTick,
-                             Command, CtlColorEdit, EraseBackground, Notify>;
+                             Command, CtlColorEdit, EraseBackground, Close, Notify>;
 
 }  // namespace ui

@@ -3,13 +3,22 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/ui/window.h"
 #include "platform/ui/window_system.h"
 
 namespace ui {
 
 UiThread::UiThread(WindowSystem& windows) : windows_(windows) {}
 
-UiThread::~UiThread() { stop(); }
+UiThread::~UiThread() {
+    stop();
+    for (Window* window : adopted_) window->thread_ = nullptr;
+}
+
+void UiThread::adopt(Window& window) {
+    window.thread_ = this;
+    adopted_.push_back(&window);
+}
 
 bool UiThread::start(std::function<bool()> quitNow) {
     if (thread_.joinable()) return false;

@@ -5,10 +5,12 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace ui {
 
 class WindowSystem;
+class Window;
 
 // A second user-interface thread, as the platform lets an add-in start one:
 // its own queue of messages (calls), handled one at a time in order. It
@@ -18,7 +20,7 @@ class WindowSystem;
 class UiThread {
 public:
     explicit UiThread(WindowSystem& windows);
-    // Stops the thread as stop() does.
+    // Stops the thread as stop() does; its windows forget it.
     ~UiThread();
     UiThread(const UiThread&) = delete;
     UiThread& operator=(const UiThread&) = delete;
@@ -40,6 +42,13 @@ public:
     // messages still queued are dropped.
     void stop();
 
+    // From the host's thread: the window's messages, sent or posted through
+    // the WindowSystem, are handled on this thread from now on (none once it
+    // has ended), as a window's messages go to the thread that made it. Its
+    // state stays the host's: the procedure changes it through
+    // WindowSystem::sendFromThread. The window is not destroyed before this object.
+    void adopt(Window& window);
+
 private:
     void loop();
     bool idle() const;
@@ -53,6 +62,7 @@ private:
     bool running_ = false;
     bool stopRequested_ = false;
     std::thread thread_;
+    std::vector<Window*> adopted_;
 };
 
 }  // namespace ui

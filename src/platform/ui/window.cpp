@@ -77,6 +77,12 @@ void Window::show(bool visible) {
     if (visible) invalidate();
 }
 
+Window& Window::topLevel() {
+    Window* window = this;
+    while (window->parent_) window = window->parent_;
+    return *window;
+}
+
 bool Window::isShown() const {
     for (const Window* w = this; w; w = w->parent_)
         if (!w->isVisible()) return false;

@@ -15,6 +15,7 @@ namespace ui {
 
 class WindowSystem;
 class Canvas;
+class UiThread;
 
 using WindowProc = std::function<Result(Window& self, const Message&)>;
 
@@ -65,6 +66,8 @@ public:
     void setParent(Window* parent);
     // In creation order (bottom to top).
     const std::vector<Window*>& children() const { return children_; }
+    // The window's top-level ancestor; itself without a parent.
+    Window& topLevel();
 
     // Position in the parent's client coordinates, or the screen's for a top-level window.
     Rect rect() const { return {x_, y_, x_ + width_, y_ + height_}; }
@@ -80,6 +83,9 @@ public:
     bool isVisible() const { return (style_ & wsVisible) != 0; }
     // The window and all its ancestors are visible.
     bool isShown() const;
+
+    // The thread that handles the window's messages (UiThread::adopt); null for the host's.
+    UiThread* thread() const { return thread_; }
 
     // Returns the procedure it replaces (empty for the default).
     WindowProc setProcedure(WindowProc procedure);
@@ -119,6 +125,7 @@ protected:
 
 private:
     friend class WindowSystem;
+    friend class UiThread;
     void markDirty(const Rect& area);
 
     WindowSystem& system_;
@@ -141,6 +148,7 @@ private:
     Color background_ = rgb(255, 255, 255);
     FontDesc font_{"Arial", 8};
     Canvas* canvas_ = nullptr;
+    UiThread* thread_ = nullptr;
 };
 
 }  // namespace ui

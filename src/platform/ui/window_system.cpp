@@ -8,12 +8,18 @@
 #include "platform/ui/text_measure.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/tree_view.h"
+#include "platform/ui/ui_thread.h"
 
 namespace ui {
 namespace {
 
 // The platform's smallest timer period.
 constexpr int minimumPeriodMs = 10;
+
+Result callProcedure(Window& window, const std::shared_ptr<const WindowProc>& procedure,
+                     const Message& message) {
+    return procedure ? (*procedure)(window, message) : Window::defaultProcedure(window, message);
+}
 
 }  // namespace
 
@@ -73,6 +79,8 @@ void WindowSystem::forget(Window& window) {
 }
 
 void WindowSystem::destroyWindow(Window& window) {
+    // Its thread may hold messages for it still.
+    if (window.thread_) throw std::logic_error("a window goes after the thread that owns it");
     while (!window.children_.empty()) destroyWindow(*window.children_.back());
     forget(window);
     window.setParent(nullptr);
@@ -103,7 +111,13 @@ Window* WindowSystem::windowAt(Point screenPoint) const {
 
 Result WindowSystem::send(Window& window, const Message& message) {
     std::shared_ptr<const WindowProc> procedure = window.procedure_;
-    return procedure ? (*procedure)(window, message) : Window::defaultProcedure(window, message);
+    if (UiThread* thread = window.thread_) {
+        // Its thread handles it while this one waits, serving the calls it sends back.
+        Result result = 0;
+        thread->send([&] { result = callProcedure(window, procedure, message); });
+        return result;
+    }
+    return callProcedure(window, procedure, message);
 }
 
 void WindowSystem::post(Window& window, Message message) {
@@ -182,7 +196,14 @@ bool WindowSystem::pumpOne() {
         next.emplace(std::move(queue_.front()));
         queue_.pop_front();
     }
-    send(*next->window, next->message);
+    Window& window = *next->window;
+    if (UiThread* thread = window.thread_) {
+        thread->post([&window, procedure = window.procedure_, message = std::move(next->message)] {
+            callProcedure(window, procedure, message);
+        });
+        return true;
+    }
+    send(window, next->message);
     return true;
 }
 

@@ -31,7 +31,8 @@ inline constexpr Rect defaultControlRect{10, 0, 110, 100};
 // Owns every window, the posted-message queue, the timers, the mouse capture
 // and the keyboard focus. Everything runs on the host's user-interface
 // thread (the one that created the system); only post(), sendFromThread()
-// and wakeHost() may be called from another thread.
+// and wakeHost() may be called from another thread. The messages of a window
+// that a UiThread has adopted are handled on that thread.
 //
 // Timers and the clock: the host owns the clock.
 // - Tests and the runner give a sys::VirtualClock and call advance(ms): the
@@ -65,7 +66,8 @@ public:
     Edit& createEdit(Window* parent, std::string text, std::uint32_t style = wsChild | wsVisible,
                      std::uint32_t exStyle = 0, Rect r = defaultControlRect);
     // Destroys the window and its children: their timers, posted messages,
-    // capture and focus go with them.
+    // capture and focus go with them. Throws std::logic_error for a window
+    // whose thread (UiThread::adopt) is still there.
     void destroyWindow(Window& window);
     // Every live window in creation order.
     std::vector<Window*> windows() const;
@@ -73,7 +75,8 @@ public:
     // created) top-level window first; null over the bare desktop.
     Window* windowAt(Point screenPoint) const;
 
-    // Calls the window's procedure now.
+    // Calls the window's procedure now; on its own thread for an adopted
+    // window, waiting for it (0 once that thread has ended).
     Result send(Window& window, const Message& message);
     // Queues the message; safe from any thread.
     void post(Window& window, Message message);

@@ -12,6 +12,7 @@
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/sheet_ops.h"
 #include "spreadsheet/detail/text.h"
+#include "spreadsheet/shape_anchor.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
 
@@ -162,14 +163,22 @@ public:
             throw Error(ErrorCode::NotAvailable, "the shape is not a form control");
         return shape->formControlType;
     }
-    double left() const override { return object()->left; }
-    void setLeft(double points) override { set(&model::Shape::left, points); }
-    double top() const override { return object()->top; }
-    void setTop(double points) override { set(&model::Shape::top, points); }
-    double width() const override { return object()->width; }
-    void setWidth(double points) override { set(&model::Shape::width, std::max(points, 0.0)); }
-    double height() const override { return object()->height; }
-    void setHeight(double points) override { set(&model::Shape::height, std::max(points, 0.0)); }
+    double left() const override { return box().left; }
+    void setLeft(double points) override {
+        move([&](model::Box& box) { box.left = points; });
+    }
+    double top() const override { return box().top; }
+    void setTop(double points) override {
+        move([&](model::Box& box) { box.top = points; });
+    }
+    double width() const override { return box().width; }
+    void setWidth(double points) override {
+        move([&](model::Box& box) { box.width = points; });
+    }
+    double height() const override { return box().height; }
+    void setHeight(double points) override {
+        move([&](model::Box& box) { box.height = points; });
+    }
     double rotation() const override { return object()->rotation; }
     int visible() const override {
         return object()->visible ? excel::triState::isTrue : excel::triState::isFalse;
@@ -181,22 +190,25 @@ public:
     }
     void scaleHeight(double factor, bool relativeToOriginalSize) override {
         auto shape = object();
-        double base = relativeToOriginalSize && shape->originalHeight > 0 ? shape->originalHeight
-                                                                          : shape->height;
-        shape->height = base * factor;
-        changed();
+        move([&](model::Box& box) {
+            box.height =
+                (relativeToOriginalSize && shape->originalHeight > 0 ? shape->originalHeight
+                                                                     : box.height) *
+                factor;
+        });
     }
     void scaleWidth(double factor, bool relativeToOriginalSize) override {
         auto shape = object();
-        double base = relativeToOriginalSize && shape->originalWidth > 0 ? shape->originalWidth
-                                                                         : shape->width;
-        shape->width = base * factor;
-        changed();
+        move([&](model::Box& box) {
+            box.width = (relativeToOriginalSize && shape->originalWidth > 0 ? shape->originalWidth
+                                                                            : box.width) *
+                        factor;
+        });
     }
     excel::RangePtr topLeftCell() override {
         auto shape = object();
-        return makeRange(context_,
-                         {Rect::cell(cellAtPoint(*sheet().sheet, shape->left, shape->top))});
+        auto from = shapeCorners(*sheet().sheet, *shape).from;
+        return makeRange(context_, {Rect::cell(from.row + 1, from.column + 1)});
     }
     void select() override {
         auto ref = sheet();
@@ -213,8 +225,16 @@ public:
     }
 
 private:
-    void set(double model::Shape::*field, double value) {
-        object().get()->*field = value;
+    model::Box box() const { return shapeBox(*sheet().sheet, *object()); }
+    // Changes the rectangle and anchors the shape to the cells under it.
+    template <class Change>
+    void move(Change change) {
+        auto shape = object();
+        auto ref = sheet();
+        model::Box box = shapeBox(*ref.sheet, *shape);
+        change(box);
+        shape->placement = model::Placement::moveAndSize;
+        placeShape(*ref.sheet, *shape, box);
         changed();
     }
 };
@@ -260,10 +280,10 @@ public:
         if (!linkToFile) shape->pictureData = std::make_shared<const std::string>(std::move(bytes));
         shape->originalWidth = pixelsWide * 0.75;
         shape->originalHeight = pixelsHigh * 0.75;
-        shape->left = left;
-        shape->top = top;
-        shape->width = width < 0 ? shape->originalWidth : width;
-        shape->height = height < 0 ? shape->originalHeight : height;
+        shape->placement = model::Placement::moveAndSize;
+        placeShape(*ref.sheet, *shape,
+                   {left, top, width < 0 ? shape->originalWidth : width,
+                    height < 0 ? shape->originalHeight : height});
         ref.sheet->shapes.push_back(shape);
         ref.book->saved = false;
         return makeShape(context_, shape);
@@ -612,10 +632,10 @@ public:
     using ObjectHandle::ObjectHandle;
     std::string name() const override { return object()->shape->name; }
     excel::ChartPtr chart() override { return std::make_shared<EmbeddedChart>(context_, object_); }
-    double left() const override { return object()->shape->left; }
-    double top() const override { return object()->shape->top; }
-    double width() const override { return object()->shape->width; }
-    double height() const override { return object()->shape->height; }
+    double left() const override { return box().left; }
+    double top() const override { return box().top; }
+    double width() const override { return box().width; }
+    double height() const override { return box().height; }
     excel::ShapePtr shapeRange() override { return makeShape(context_, object()->shape); }
     void select() override {
         auto ref = sheet();
@@ -631,6 +651,9 @@ public:
         removeShape(*sheet().sheet, chart->shape);
         changed();
     }
+
+private:
+    model::Box box() const { return shapeBox(*sheet().sheet, *object()->shape); }
 };
 
 class ChartObjectsImpl final

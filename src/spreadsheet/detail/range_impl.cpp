@@ -15,6 +15,7 @@
 #include "spreadsheet/detail/sheet_ops.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/rect_set.h"
+#include "spreadsheet/sheet_geometry.h"
 #include "spreadsheet/worksheet.h"
 
 namespace spreadsheet::detail {
@@ -27,22 +28,6 @@ namespace {
 constexpr double defaultRowHeight = 15;  // points
 // More cells than this in one formatting call are limited to the used range.
 constexpr std::int64_t formattingLimit = 1 << 20;
-
-double rowTop(const model::Sheet& sheet, int row) {
-    double top = (row - 1) * defaultRowHeight;
-    for (auto it = sheet.rowHeights.begin(); it != sheet.rowHeights.end() && it->first < row; ++it)
-        top += it->second - defaultRowHeight;
-    return top;
-}
-
-double columnLeft(const model::Sheet& sheet, int column) {
-    const double standard = columnWidthPoints(sheet.defaultColumnWidth);
-    double left = (column - 1) * standard;
-    for (auto it = sheet.columnWidths.begin(); it != sheet.columnWidths.end() && it->first < column;
-         ++it)
-        left += columnWidthPoints(it->second) - standard;
-    return left;
-}
 
 void checkContents(const model::Sheet& sheet) {
     if (sheet.protection.contents)

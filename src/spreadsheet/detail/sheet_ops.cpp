@@ -9,11 +9,11 @@
 
 #include "platform/excel/constants.h"
 #include "platform/excel/error.h"
-#include "spreadsheet/column_width.h"
 #include "spreadsheet/detail/range_cuts.h"
 #include "spreadsheet/detail/rule_index.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/rect_set.h"
+#include "spreadsheet/sheet_geometry.h"
 
 namespace spreadsheet::detail {
 
@@ -535,20 +535,8 @@ void selectObject(model::Sheet& sheet, const std::shared_ptr<model::Shape>& shap
 }
 
 CellRef cellAtPoint(const model::Sheet& sheet, double x, double y) {
-    // Rows of 15 points unless sized otherwise.
-    CellRef cell;
-    for (double top = 0; cell.row < maxRows; ++cell.row) {
-        auto it = sheet.rowHeights.find(cell.row);
-        top += it == sheet.rowHeights.end() ? 15.0 : it->second;
-        if (top > y) break;
-    }
-    for (double left = 0; cell.column < maxColumns; ++cell.column) {
-        auto it = sheet.columnWidths.find(cell.column);
-        left += columnWidthPoints(it == sheet.columnWidths.end() ? sheet.defaultColumnWidth
-                                                                 : it->second);
-        if (left > x) break;
-    }
-    return cell;
+    auto at = anchorAt(sheet, x, y);
+    return {at.row + 1, at.column + 1};
 }
 
 void dropCharacterRuns(model::Sheet& sheet, const std::vector<Rect>& areas) {

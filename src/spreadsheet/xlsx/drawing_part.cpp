@@ -6,7 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "spreadsheet/shape_anchor.h"
 #include "spreadsheet/xlsx/chart_part.h"
+#include "spreadsheet/xlsx/drawing_anchors.h"
 #include "spreadsheet/xlsx/drawing_look.h"
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/numbers.h"
@@ -23,62 +25,6 @@ pugi::xml_node nonVisual(const pugi::xml_node& object) {
         if (name.size() > 2 && name.substr(0, 2) == "nv") return child(c, "cNvPr");
     }
     return {};
-}
-
-// A point of an anchor (from, to) in points.
-struct Point {
-    double x = 0, y = 0;
-};
-
-model::CellAnchor cellAnchor(const pugi::xml_node& marker) {
-    return {std::max(0, integer(child(marker, "col").text().get())),
-            std::max(0, integer(child(marker, "row").text().get())),
-            number(child(marker, "colOff").text().get()) / emuPerPoint,
-            number(child(marker, "rowOff").text().get()) / emuPerPoint};
-}
-
-Point anchorPoint(const pugi::xml_node& marker, const SheetGeometry& geometry) {
-    int column = integer(child(marker, "col").text().get());
-    int row = integer(child(marker, "row").text().get());
-    return {
-        geometry.columnLeft(column) + number(child(marker, "colOff").text().get()) / emuPerPoint,
-        geometry.rowTop(row) + number(child(marker, "rowOff").text().get()) / emuPerPoint};
-}
-
-void placeShape(model::Shape& shape, const pugi::xml_node& anchor, const pugi::xml_node& object,
-                const SheetGeometry& geometry) {
-    // The transform is exact where the writer filled it in; controls carry
-    // zeros there, so their anchor decides.
-    pugi::xml_node xfrm;
-    for (pugi::xml_node c = object.first_child(); c && !xfrm; c = c.next_sibling())
-        if (localName(c) == "spPr" || localName(c) == "grpSpPr" || localName(c) == "xfrm")
-            xfrm = localName(c) == "xfrm" ? c : child(c, "xfrm");
-    auto ext = child(xfrm, "ext");
-    if (ext && number(attrText(ext, "cx")) > 0) {
-        auto off = child(xfrm, "off");
-        shape.left = number(attrText(off, "x")) / emuPerPoint;
-        shape.top = number(attrText(off, "y")) / emuPerPoint;
-        shape.width = number(attrText(ext, "cx")) / emuPerPoint;
-        shape.height = number(attrText(ext, "cy")) / emuPerPoint;
-    } else if (auto from = child(anchor, "from")) {
-        Point a = anchorPoint(from, geometry);
-        shape.left = a.x;
-        shape.top = a.y;
-        if (auto to = child(anchor, "to")) {
-            Point b = anchorPoint(to, geometry);
-            shape.width = b.x - a.x;
-            shape.height = b.y - a.y;
-        } else if (auto size = child(anchor, "ext")) {
-            shape.width = number(attrText(size, "cx")) / emuPerPoint;
-            shape.height = number(attrText(size, "cy")) / emuPerPoint;
-        }
-    }
-    if (xfrm) shape.rotation = number(attrText(xfrm, "rot")) / 60000;
-    // The cells it is anchored to, so that a window can place it by its own column widths.
-    if (auto from = child(anchor, "from")) {
-        shape.from = cellAnchor(from);
-        if (auto to = child(anchor, "to")) shape.to = cellAnchor(to);
-    }
 }
 
 // Paragraphs of a text body joined with line feeds.
@@ -101,8 +47,8 @@ bool isCallout(std::string_view preset) {
 class DrawingReader {
 public:
     DrawingReader(ReadContext& ctx, std::string_view part, model::Sheet& sheet,
-                  const SheetGeometry& geometry, const FormControls& controls)
-        : ctx_(ctx), part_(part), sheet_(sheet), geometry_(geometry), controls_(controls) {
+                  const FormControls& controls)
+        : ctx_(ctx), part_(part), sheet_(sheet), controls_(controls) {
         rels_ = readRelationships(ctx.zip, part);
     }
 
@@ -110,46 +56,14 @@ public:
         std::string text = readPart(ctx_, part_);
         pugi::xml_document doc;
         parseXml(doc, text, ctx_.file(), part_);
-        // The anchors in document order, inside markup-compatibility wrappers
-        // nested to any depth: walked with a list, since a file's nesting must
-        // not decide how deep the stack goes.
-        std::vector<pugi::xml_node> pending;
-        pushChildren(pending, doc.document_element());
-        while (!pending.empty()) {
-            pugi::xml_node node = pending.back();
-            pending.pop_back();
-            pugi::xml_node content = unwrapAlternate(node);
-            if (content != node) {
-                pushChildren(pending, content);
-                continue;
-            }
-            std::string_view name = localName(node);
-            if (name == "twoCellAnchor" || name == "oneCellAnchor" || name == "absoluteAnchor")
-                readAnchor(node);
-        }
+        forEachAnchor(doc.document_element(), [&](const pugi::xml_node& anchor) {
+            if (auto object = anchorObject(anchor)) readObject(anchor, object, localName(object));
+            ++anchors_;
+        });
         return ids_;
     }
 
 private:
-    // Pushed last first, so that they come off in document order.
-    static void pushChildren(std::vector<pugi::xml_node>& pending, const pugi::xml_node& node) {
-        for (pugi::xml_node n = node.last_child(); n; n = n.previous_sibling())
-            pending.push_back(n);
-    }
-
-    void readAnchor(const pugi::xml_node& anchor) {
-        for (pugi::xml_node n = anchor.first_child(); n; n = n.next_sibling()) {
-            pugi::xml_node object = unwrapAlternate(n);
-            if (object != n) object = object.first_child();
-            std::string_view kind = localName(object);
-            if (kind == "sp" || kind == "pic" || kind == "grpSp" || kind == "cxnSp" ||
-                kind == "graphicFrame" || kind == "contentPart") {
-                readObject(anchor, object, kind);
-                return;
-            }
-        }
-    }
-
     void readObject(const pugi::xml_node& anchor, const pugi::xml_node& object,
                     std::string_view kind) {
         collectIds(object);
@@ -157,7 +71,9 @@ private:
         auto properties = nonVisual(object);
         shape->name = attrText(properties, "name");
         shape->visible = !attrBool(properties, "hidden", false);
-        placeShape(*shape, anchor, object, geometry_);
+        // A picture's size when read counts as its original size.
+        readPlacement(*shape, anchor, object, sheet_, kind == "pic");
+        shape->drawingAnchor = anchors_;
         int id = integer(attrText(properties, "id"));
 
         if (kind == "graphicFrame") {
@@ -178,8 +94,8 @@ private:
                     shape->pictureData =
                         std::make_shared<const std::string>(ctx_.zip.read(rel->target));
             }
-            shape->originalWidth = shape->width;
-            shape->originalHeight = shape->height;
+            shape->originalWidth = shape->box.width;
+            shape->originalHeight = shape->box.height;
         } else if (kind == "grpSp") {
             shape->type = excel::shapeType::group;
         } else if (kind == "cxnSp") {
@@ -260,10 +176,10 @@ private:
     ReadContext& ctx_;
     std::string part_;
     model::Sheet& sheet_;
-    const SheetGeometry& geometry_;
     const FormControls& controls_;
     Relationships rels_;
     DrawingIds ids_;
+    int anchors_ = 0;  // the anchors met so far, as drawingAnchor counts them
 };
 
 }  // namespace
@@ -286,24 +202,20 @@ int formControlType(std::string_view objectType) {
 }
 
 DrawingIds readDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sheet,
-                       const SheetGeometry& geometry, const FormControls& controls) {
-    return DrawingReader(ctx, part, sheet, geometry, controls).read();
+                       const FormControls& controls) {
+    return DrawingReader(ctx, part, sheet, controls).read();
 }
 
 model::Chart readChartSheetDrawing(ReadContext& ctx, std::string_view part) {
     // A chart sheet's drawing holds one chart frame; read it as a worksheet
     // drawing would and keep the chart.
     model::Sheet scratch(ctx.book.strings);
-    SheetGeometry geometry(scratch);
-    readDrawing(ctx, part, scratch, geometry, {});
+    readDrawing(ctx, part, scratch, {});
     if (scratch.chartObjects.empty()) return {};
     return scratch.chartObjects.front()->chart;
 }
 
 namespace {
-
-// Shapes and charts written from the model are placed absolutely, in EMUs.
-std::string emu(double points) { return std::to_string(std::llround(points * emuPerPoint)); }
 
 // A text body of one paragraph per line.
 std::string textBody(std::string_view text) {
@@ -319,17 +231,11 @@ std::string textBody(std::string_view text) {
     return out + "</xdr:txBody>";
 }
 
-std::string transform(const model::Shape& shape) {
+std::string transform(const model::Box& box, double rotation) {
     std::string out = "<a:xfrm";
-    if (shape.rotation != 0)
-        out += " rot=\"" + std::to_string(std::llround(shape.rotation * 60000)) + '"';
-    return out + "><a:off x=\"" + emu(shape.left) + "\" y=\"" + emu(shape.top) +
-           "\"/><a:ext cx=\"" + emu(shape.width) + "\" cy=\"" + emu(shape.height) + "\"/></a:xfrm>";
-}
-
-std::string anchorOpen(const model::Shape& shape) {
-    return "<xdr:absoluteAnchor><xdr:pos x=\"" + emu(shape.left) + "\" y=\"" + emu(shape.top) +
-           "\"/><xdr:ext cx=\"" + emu(shape.width) + "\" cy=\"" + emu(shape.height) + "\"/>";
+    if (rotation != 0) out += " rot=\"" + std::to_string(std::llround(rotation * 60000)) + '"';
+    return out + "><a:off x=\"" + emu(box.left) + "\" y=\"" + emu(box.top) + "\"/><a:ext cx=\"" +
+           emu(box.width) + "\" cy=\"" + emu(box.height) + "\"/></a:xfrm>";
 }
 
 std::string properties(const model::Shape& shape, int id) {
@@ -337,16 +243,22 @@ std::string properties(const model::Shape& shape, int id) {
            '"' + (shape.visible ? "" : " hidden=\"1\"") + "/>";
 }
 
-std::string shapeXml(const model::Shape& shape, int id) {
+// The object's markup inside its anchor, placed as the shape is now.
+std::string anchored(const model::Sheet& sheet, const model::Shape& shape,
+                     const std::string& object) {
+    return anchorStart(sheet, shape) + object + anchorEnd(shape);
+}
+
+std::string shapeXml(const model::Sheet& sheet, const model::Shape& shape, int id) {
     const bool textBox = shape.type == excel::shapeType::textBox;
     const char* preset = shape.type == excel::shapeType::callout ? "wedgeRectCallout" : "rect";
-    std::string out = anchorOpen(shape) + "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr>" +
-                      properties(shape, id) +
+    std::string out = "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr>" + properties(shape, id) +
                       (textBox ? "<xdr:cNvSpPr txBox=\"1\"/>" : "<xdr:cNvSpPr/>") +
-                      "</xdr:nvSpPr><xdr:spPr>" + transform(shape) + "<a:prstGeom prst=\"" +
+                      "</xdr:nvSpPr><xdr:spPr>" +
+                      transform(shapeBox(sheet, shape), shape.rotation) + "<a:prstGeom prst=\"" +
                       preset + "\"><a:avLst/></a:prstGeom></xdr:spPr>";
     if (shape.hasTextFrame || textBox) out += textBody(shape.text);
-    return out + "</xdr:sp><xdr:clientData/></xdr:absoluteAnchor>";
+    return anchored(sheet, shape, out + "</xdr:sp>");
 }
 
 // The picture's format by its first bytes: the media part's extension and content type.
@@ -358,29 +270,107 @@ std::pair<std::string_view, std::string_view> pictureFormat(std::string_view byt
     return {".bin", "application/octet-stream"};
 }
 
-std::string pictureXml(const model::Shape& shape, int id, const std::string& relId) {
-    return anchorOpen(shape) + "<xdr:pic><xdr:nvPicPr>" + properties(shape, id) +
-           "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
-           "<xdr:blipFill><a:blip r:embed=\"" +
-           relId + "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>" +
-           transform(shape) +
-           "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
-           "<xdr:clientData/></xdr:absoluteAnchor>";
+std::string pictureXml(const model::Sheet& sheet, const model::Shape& shape, int id,
+                       const std::string& relId) {
+    return anchored(
+        sheet, shape,
+        "<xdr:pic><xdr:nvPicPr>" + properties(shape, id) +
+            "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+            "<xdr:blipFill><a:blip r:embed=\"" +
+            relId + "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>" +
+            transform(shapeBox(sheet, shape), shape.rotation) +
+            "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>");
 }
 
-std::string chartFrameXml(const model::Shape& shape, int id, const std::string& relId) {
-    return anchorOpen(shape) + "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr>" +
-           properties(shape, id) +
-           "<xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x=\"" +
-           emu(shape.left) + "\" y=\"" + emu(shape.top) + "\"/><a:ext cx=\"" + emu(shape.width) +
-           "\" cy=\"" + emu(shape.height) + "\"/></xdr:xfrm><a:graphic><a:graphicData uri=\"" +
-           std::string(ns::chart) + "\"><c:chart xmlns:c=\"" + std::string(ns::chart) +
-           "\" r:id=\"" + relId +
-           "\"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></"
-           "xdr:absoluteAnchor>";
+std::string chartFrameXml(const model::Sheet& sheet, const model::Shape& shape, int id,
+                          const std::string& relId) {
+    const model::Box box = shapeBox(sheet, shape);
+    return anchored(sheet, shape,
+                    "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr>" + properties(shape, id) +
+                        "<xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x=\"" +
+                        emu(box.left) + "\" y=\"" + emu(box.top) + "\"/><a:ext cx=\"" +
+                        emu(box.width) + "\" cy=\"" + emu(box.height) +
+                        "\"/></xdr:xfrm><a:graphic><a:graphicData uri=\"" + std::string(ns::chart) +
+                        "\"><c:chart xmlns:c=\"" + std::string(ns::chart) + "\" r:id=\"" + relId +
+                        "\"/></a:graphicData></a:graphic></xdr:graphicFrame>");
+}
+
+std::string drawingStart() {
+    return "<xdr:wsDr xmlns:xdr=\"" + std::string(ns::spreadsheetDrawing) + "\" xmlns:a=\"" +
+           std::string(ns::drawing) + "\" xmlns:r=\"" + std::string(ns::relationships) + "\">";
+}
+
+// The picture's bytes as a media part of the package, and its relationship
+// from the drawing under an id the drawing does not use yet.
+std::string addPicturePart(const model::Shape& shape, Relationships& rels, WrittenSheet& written,
+                           SheetWriteContext& ctx) {
+    auto [extension, type] = pictureFormat(*shape.pictureData);
+    std::string media = ctx.newPartName("xl/media/image", extension);
+    written.parts.push_back({media, std::string(type), *shape.pictureData});
+    std::string relId;
+    for (std::size_t n = rels.items.size() + 1; relId.empty() || rels.byId(relId); ++n)
+        relId = "vxImage" + std::to_string(n);
+    rels.items.push_back({relId, relationshipType("image"), media, false});
+    return relId;
+}
+
+// The largest object id a drawing uses, its groups' members included.
+int largestObjectId(pugi::xml_node root) {
+    struct Walker : pugi::xml_tree_walker {
+        int largest = 1;
+        bool for_each(pugi::xml_node& node) override {
+            if (localName(node) == "cNvPr")
+                largest = std::max(largest, integer(attrText(node, "id")));
+            return true;
+        }
+    } walker;
+    root.traverse(walker);
+    return walker.largest;
 }
 
 }  // namespace
+
+bool isAddedShape(const model::Shape& shape) {
+    if (shape.drawingAnchor >= 0) return false;
+    switch (shape.type) {
+        case excel::shapeType::autoShape:
+        case excel::shapeType::callout:
+        case excel::shapeType::textBox:
+            return true;
+        case excel::shapeType::picture:
+            return shape.pictureData != nullptr;
+        default:
+            return false;
+    }
+}
+
+std::string appendAddedShapes(std::string text, Relationships& rels, const model::Sheet& sheet,
+                              const std::string& part, WrittenSheet& written,
+                              SheetWriteContext& ctx) {
+    if (text.empty()) text = drawingStart() + "</xdr:wsDr>";
+    pugi::xml_document doc;
+    parseXml(doc, text, ctx.file, part);
+    auto root = doc.document_element();
+    int id = largestObjectId(root);
+    std::string anchors;
+    for (const auto& shape : sheet.shapes) {
+        if (!isAddedShape(*shape)) continue;
+        anchors += shape->type == excel::shapeType::picture
+                       ? pictureXml(sheet, *shape, ++id, addPicturePart(*shape, rels, written, ctx))
+                       : shapeXml(sheet, *shape, ++id);
+    }
+    // Each anchor declares the prefixes it uses, whatever the part declares.
+    std::string added = drawingStart() + anchors + "</xdr:wsDr>";
+    pugi::xml_document more;
+    parseXml(more, added, ctx.file, part);
+    for (pugi::xml_node anchor = more.document_element().first_child(); anchor;
+         anchor = anchor.next_sibling()) {
+        pugi::xml_node copy = root.append_copy(anchor);
+        for (auto a = more.document_element().last_attribute(); a; a = a.previous_attribute())
+            copy.prepend_attribute(a.name()) = a.value();
+    }
+    return std::string(xmlDeclaration) + printed(root);
+}
 
 void writeDrawing(WrittenSheet& written, const model::Sheet& sheet, SheetWriteContext& ctx) {
     std::set<const model::Shape*> chartShapes;
@@ -404,17 +394,13 @@ void writeDrawing(WrittenSheet& written, const model::Sheet& sheet, SheetWriteCo
             case excel::shapeType::callout:
             case excel::shapeType::textBox:
                 drawingPart();
-                anchors += shapeXml(*shape, ++id);
+                anchors += shapeXml(sheet, *shape, ++id);
                 continue;
             case excel::shapeType::picture: {
                 if (!shape->pictureData) break;
-                auto [extension, type] = pictureFormat(*shape->pictureData);
-                std::string media = ctx.newPartName("xl/media/image", extension);
-                written.parts.push_back({media, std::string(type), *shape->pictureData});
-                std::string relId = "vxImage" + std::to_string(rels.items.size() + 1);
-                rels.items.push_back({relId, relationshipType("image"), media, false});
+                std::string relId = addPicturePart(*shape, rels, written, ctx);
                 drawingPart();
-                anchors += pictureXml(*shape, ++id, relId);
+                anchors += pictureXml(sheet, *shape, ++id, relId);
                 continue;
             }
             default:
@@ -433,14 +419,12 @@ void writeDrawing(WrittenSheet& written, const model::Sheet& sheet, SheetWriteCo
         rels.items.push_back({relId, relationshipType("chart"), part, false});
         model::Shape placed = object->shape ? *object->shape : model::Shape{};
         drawingPart();
-        anchors += chartFrameXml(placed, ++id, relId);
+        anchors += chartFrameXml(sheet, placed, ++id, relId);
     }
     if (drawing.empty()) return;
-    written.parts.push_back({drawing, std::string(contentType::drawing),
-                             std::string(xmlDeclaration) + "<xdr:wsDr xmlns:xdr=\"" +
-                                 std::string(ns::spreadsheetDrawing) + "\" xmlns:a=\"" +
-                                 std::string(ns::drawing) + "\" xmlns:r=\"" +
-                                 std::string(ns::relationships) + "\">" + anchors + "</xdr:wsDr>"});
+    written.parts.push_back(
+        {drawing, std::string(contentType::drawing),
+         std::string(xmlDeclaration) + drawingStart() + anchors + "</xdr:wsDr>"});
     if (!rels.items.empty())
         written.parts.push_back({relationshipsPartOf(drawing),
                                  std::string(contentType::relationships),

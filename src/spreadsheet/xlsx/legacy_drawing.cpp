@@ -41,13 +41,10 @@ int shapeNumber(std::string_view spid) {
     return s == std::string_view::npos ? 0 : integer(spid.substr(s + 1));
 }
 
-void place(model::Shape& shape, const pugi::xml_node& vshape, const pugi::xml_node& data,
-           const SheetGeometry& geometry) {
+void place(model::Shape& shape, const pugi::xml_node& vshape, const pugi::xml_node& data) {
     auto style = styleOf(attrText(vshape, "style"));
-    shape.left = points(style, "margin-left");
-    shape.top = points(style, "margin-top");
-    shape.width = points(style, "width");
-    shape.height = points(style, "height");
+    shape.box = {points(style, "margin-left"), points(style, "margin-top"), points(style, "width"),
+                 points(style, "height")};
     shape.visible = style["visibility"] != "hidden";
     shape.rotation = points(style, "rotation");
     // Sizes in the style are often zero for notes; the anchor then decides:
@@ -64,11 +61,17 @@ void place(model::Shape& shape, const pugi::xml_node& vshape, const pugi::xml_no
         v[count++] = number(item);
         start = end + 1;
     }
-    if (count == 8 && shape.width == 0) {
-        shape.left = geometry.columnLeft(clampToInt(v[0])) + v[1] * 0.75;
-        shape.top = geometry.rowTop(clampToInt(v[2])) + v[3] * 0.75;
-        shape.width = geometry.columnLeft(clampToInt(v[4])) + v[5] * 0.75 - shape.left;
-        shape.height = geometry.rowTop(clampToInt(v[6])) + v[7] * 0.75 - shape.top;
+    shape.placement = model::Placement::freeFloating;
+    if (count == 8 && shape.box.width == 0) {
+        auto corner = [&](double column, double columnOffset, double row, double rowOffset) {
+            return model::CellAnchor{std::clamp(clampToInt(column), 0, maxColumns - 1),
+                                     std::clamp(clampToInt(row), 0, maxRows - 1),
+                                     std::clamp(columnOffset * 0.75, 0.0, 1e7),
+                                     std::clamp(rowOffset * 0.75, 0.0, 1e7)};
+        };
+        shape.placement = model::Placement::moveAndSize;
+        shape.from = corner(v[0], v[1], v[2], v[3]);
+        shape.to = corner(v[4], v[5], v[6], v[7]);
     }
 }
 
@@ -93,8 +96,7 @@ void attachNote(model::Sheet& sheet, const pugi::xml_node& data,
 }  // namespace
 
 void readLegacyDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sheet,
-                       const SheetGeometry& geometry, const DrawingIds& drawn,
-                       const std::set<int>& oleObjectIds) {
+                       const DrawingIds& drawn, const std::set<int>& oleObjectIds) {
     std::string text = readPart(ctx, part);
     pugi::xml_document doc;
     parseXml(doc, text, ctx.file(), part);
@@ -104,7 +106,7 @@ void readLegacyDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sh
         if (!data) return;
         std::string_view type = attrText(data, "ObjectType");
         auto shape = std::make_shared<model::Shape>();
-        place(*shape, vshape, data, geometry);
+        place(*shape, vshape, data);
         if (type == "Note") {
             shape->name = "Comment " + std::to_string(++notes);
             attachNote(sheet, data, std::move(shape));

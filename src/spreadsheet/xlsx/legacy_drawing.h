@@ -12,8 +12,7 @@ namespace spreadsheet::xlsx {
 // of the sheet's comments (read before); form controls and pictures that the
 // drawing part did not already hold become shapes of their own.
 void readLegacyDrawing(ReadContext& ctx, std::string_view part, model::Sheet& sheet,
-                       const SheetGeometry& geometry, const DrawingIds& drawn,
-                       const std::set<int>& oleObjectIds);
+                       const DrawingIds& drawn, const std::set<int>& oleObjectIds);
 
 // Whether every shape of a legacy drawing is a comment's note, so that it may
 // be written anew from the comments.

@@ -1,8 +1,10 @@
 #include "spreadsheet/xlsx/sheet_snapshot.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "spreadsheet/xlsx/cell_reference.h"
+#include "spreadsheet/xlsx/drawing_part.h"
 
 namespace spreadsheet::xlsx {
 
@@ -39,9 +41,15 @@ private:
 };
 
 void describe(Describer& d, const model::Shape& s) {
-    d << s.name << s.type << s.formControlType << s.left << s.top << s.width << s.height
-      << s.rotation << s.visible << s.hasTextFrame << s.text << s.pictureFile << s.originalWidth
-      << s.originalHeight;
+    d << s.name << s.type << s.formControlType << s.rotation << s.visible << s.hasTextFrame
+      << s.text << s.pictureFile << s.originalWidth << s.originalHeight;
+}
+
+void describeAnchor(Describer& d, const model::Shape& s) {
+    const AnchorSnapshot a = anchorSnapshotOf(s);
+    for (const auto* anchor : {&a.from, &a.to})
+        d << anchor->column << anchor->row << anchor->columnOffset << anchor->rowOffset;
+    d << int(a.placement) << a.left << a.top << a.width << a.height;
 }
 
 void describe(Describer& d, const model::Chart& c) {
@@ -50,8 +58,13 @@ void describe(Describer& d, const model::Chart& c) {
 
 std::string drawingOf(const model::Sheet& sheet) {
     Describer d;
-    for (const auto& s : sheet.shapes)
-        if (s->type != excel::shapeType::comment) describe(d, *s), d.end();
+    for (const auto& s : sheet.shapes) {
+        // Added shapes are written into the drawing as they come.
+        if (s->type == excel::shapeType::comment || isAddedShape(*s)) continue;
+        describe(d, *s);
+        if (s->drawingAnchor < 0) describeAnchor(d, *s);
+        d.end();
+    }
     for (const auto& c : sheet.chartObjects) describe(d, c->chart), d.end();
     for (const auto& l : sheet.listObjects)
         // A copy's table may be renamed; the writer writes the names of
@@ -102,6 +115,23 @@ std::string describeCellFormats(const model::Sheet& sheet) {
     return d.take();
 }
 
+AnchorSnapshot anchorSnapshotOf(const model::Shape& shape) {
+    AnchorSnapshot a;
+    a.placement = shape.placement;
+    if (shape.placement != model::Placement::freeFloating) a.from = shape.from;
+    if (shape.placement == model::Placement::moveAndSize) {
+        a.to = shape.to;
+    } else {
+        a.width = shape.box.width;
+        a.height = shape.box.height;
+    }
+    if (shape.placement == model::Placement::freeFloating) {
+        a.left = shape.box.left;
+        a.top = shape.box.top;
+    }
+    return a;
+}
+
 SheetSnapshot snapshotOf(const model::Sheet& sheet) {
     SheetSnapshot snapshot;
     Describer v;
@@ -136,6 +166,11 @@ SheetSnapshot snapshotOf(const model::Sheet& sheet) {
     snapshot.comments = c.take();
 
     snapshot.drawing = drawingOf(sheet);
+    for (const auto& shape : sheet.shapes)
+        if (shape->drawingAnchor >= 0)
+            snapshot.anchors.emplace_back(shape->drawingAnchor, anchorSnapshotOf(*shape));
+    std::sort(snapshot.anchors.begin(), snapshot.anchors.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
 
     Describer l;
     for (const auto& [row, height] : sheet.rowHeights) l << row << height;

@@ -217,7 +217,11 @@ WrittenSheet transplantSheet(const model::Sheet& sheet, const OriginPackage& ori
         ctx.renumberNotes = false;
     }
     written.relsChanged = true;
-    for (auto& extra : transplant.written()) written.parts.push_back(std::move(extra));
+    // A part the sheet wrote anew (a drawing with moved anchors) replaces its copy.
+    std::set<std::string> rewrittenParts;
+    for (const auto& part : written.parts) rewrittenParts.insert(part.name);
+    for (auto& extra : transplant.written())
+        if (!rewrittenParts.count(extra.name)) written.parts.push_back(std::move(extra));
     return written;
 }
 

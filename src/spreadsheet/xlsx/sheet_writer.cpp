@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "spreadsheet/xlsx/cell_reference.h"
 #include "spreadsheet/xlsx/cell_writer.h"
+#include "spreadsheet/xlsx/drawing_anchors.h"
 #include "spreadsheet/xlsx/drawing_part.h"
 #include "spreadsheet/xlsx/legacy_drawing.h"
 #include "spreadsheet/xlsx/namespaces.h"
@@ -244,6 +246,57 @@ void rewriteComments(WrittenSheet& written, Relationships& rels, WorksheetPatch&
                              writeCommentDrawing(sheet, ctx.drawingIdBlock)});
 }
 
+// The drawing of a loaded sheet where the engine changed it: the anchors of
+// shapes that moved (and, when rows or columns changed size, of every shape,
+// so that the markers and positions the file keeps beside an anchor stay
+// true) and the shapes the engine added, in a drawing made for them when the
+// sheet has none.
+template <class Refuse>
+void writeDrawingChanges(WrittenSheet& written, Relationships& rels, WorksheetPatch& patch,
+                         const pugi::xml_node& root, const model::Sheet& sheet,
+                         const SheetSnapshot& now, const SheetSnapshot& then,
+                         SheetWriteContext& ctx, const Refuse& refuse) {
+    std::set<int> moved;
+    for (const auto& [at, anchor] : now.anchors) {
+        auto it = std::lower_bound(then.anchors.begin(), then.anchors.end(), at,
+                                   [](const auto& read, int index) { return read.first < index; });
+        if (now.layout != then.layout || it == then.anchors.end() || it->first != at ||
+            !(it->second == anchor))
+            moved.insert(at);
+    }
+    const bool added = std::any_of(sheet.shapes.begin(), sheet.shapes.end(),
+                                   [](const auto& shape) { return isAddedShape(*shape); });
+    if (moved.empty() && !added) return;
+    const Relationship* rel = rels.byId(relId(child(root, "drawing")));
+    if (rel && rel->external) return;
+    std::string part, text;
+    Relationships drawingRels;
+    if (rel) {
+        part = rel->target;
+        text = ctx.readSourcePart(part);
+        if (!moved.empty()) text = patchAnchors(std::move(text), sheet, moved, ctx.file, part);
+    }
+    if (added) {
+        // A copy's drawing is a copy of its original's, which this sheet cannot name yet.
+        if (sheet.origin.package) refuse("shapes added to a copied sheet");
+        if (rel) {
+            drawingRels = ctx.readSourceRelationships(part);
+        } else {
+            part = ctx.newPartName("xl/drawings/drawing", ".xml");
+            std::string id = "vxDrawing";
+            for (int n = 2; rels.byId(id); ++n) id = "vxDrawing" + std::to_string(n);
+            rels.items.push_back({id, relationshipType("drawing"), part, false});
+            patch.put("drawing", '<' + patch.prefix() + "drawing " + patch.relationshipsPrefix() +
+                                     ":id=\"" + id + "\"/>");
+            written.relsChanged = true;
+        }
+        text = appendAddedShapes(std::move(text), drawingRels, sheet, part, written, ctx);
+        written.parts.push_back({relationshipsPartOf(part), std::string(contentType::relationships),
+                                 writeRelationships(drawingRels, part)});
+    }
+    written.parts.push_back({part, std::string(contentType::drawing), std::move(text)});
+}
+
 // A carried-over sheet's style indexes, renumbered for this package: the
 // cells' and rows' "s", the columns' "style" and the conditional formats'
 // "dxfId".
@@ -405,6 +458,7 @@ WrittenSheet patchWorksheet(std::string original, Relationships rels, const mode
         rewriteComments(written, rels, patch, root, sheet, ctx, refuse);
         written.relsChanged = true;
     }
+    writeDrawingChanges(written, rels, patch, root, sheet, now, then, ctx, refuse);
     written.rels = std::move(rels);
     written.xml = patch.print(sheet, layout, ctx.strings, ctx.file, part);
     return written;

@@ -37,8 +37,10 @@ struct SheetWriteContext {
     // The index of a smart tag type ("namespace#name") in the workbook's
     // list, added when new; null where the workbook's list cannot change.
     std::function<int(const std::string&)> smartTagType;
-    // Reads a part of the loaded package; null for a new workbook.
+    // Reads a part of the loaded package, and the relationships of one;
+    // null for a new workbook.
     std::function<std::string(std::string_view part)> readSourcePart;
+    std::function<Relationships(std::string_view part)> readSourceRelationships;
     // For a sheet carried over from another package: its style indexes as
     // this package numbers them.
     const StyleIndexMap* styles = nullptr;

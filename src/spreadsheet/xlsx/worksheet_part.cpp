@@ -288,12 +288,11 @@ private:
         forEach(child(root, "tableParts"), "tablePart", [&](const pugi::xml_node& t) {
             if (const auto* rel = internalRel(relId(t))) readTable(ctx_, rel->target, sheet_);
         });
-        SheetGeometry geometry(sheet_);
         DrawingIds drawn;
         if (const auto* rel = internalRel(relId(child(root, "drawing"))))
-            drawn = readDrawing(ctx_, rel->target, sheet_, geometry, readControls(root));
+            drawn = readDrawing(ctx_, rel->target, sheet_, readControls(root));
         if (const auto* rel = internalRel(relId(child(root, "legacyDrawing"))))
-            readLegacyDrawing(ctx_, rel->target, sheet_, geometry, drawn, oleObjectIds(root));
+            readLegacyDrawing(ctx_, rel->target, sheet_, drawn, oleObjectIds(root));
     }
 
     ReadContext& ctx_;

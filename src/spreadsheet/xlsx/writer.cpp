@@ -58,11 +58,17 @@ public:
                 nullptr,
                 nullptr,
                 nullptr,
+                nullptr,
                 false,
                 [&](int base, const model::CellFormat& format) {
                     return styles().withFormat(base, format);
                 }};
-            if (zip_) ctx.readSourcePart = [&](std::string_view part) { return sourceText(part); };
+            if (zip_) {
+                ctx.readSourcePart = [&](std::string_view part) { return sourceText(part); };
+                ctx.readSourceRelationships = [&](std::string_view part) {
+                    return readRelationships(*zip_, part);
+                };
+            }
             // A new workbook lists the smart tag types its sheets use.
             if (!source_)
                 ctx.smartTagType = [&](const std::string& type) { return smartTagType(type); };

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/tree_view.h"
+#include "platform/ui/ui_thread.h"
 
 namespace {
 
@@ -150,6 +154,36 @@ TEST_F(WindowSystemTest, DestroyingAWindowDropsItsTimersMessagesAndFocus) {
     EXPECT_EQ(system.pendingMessages(), 0u);
     EXPECT_EQ(system.nextTimerDue(), std::nullopt);
     EXPECT_TRUE(system.windows().empty());
+}
+
+// A window a second thread has adopted gets its messages there, sent or posted,
+// and none once that thread has ended; it cannot be destroyed before it.
+TEST_F(WindowSystemTest, AnAdoptedWindowsMessagesAreHandledOnItsThread) {
+    ui::Window& dialog = system.createWindow("Dialog", "", nullptr, {0, 0, 10, 10});
+    std::mutex mutex;
+    std::vector<std::thread::id> handledOn;
+    dialog.setProcedure([&](ui::Window&, const ui::Message& m) -> ui::Result {
+        std::lock_guard lock(mutex);
+        handledOn.push_back(std::this_thread::get_id());
+        return std::holds_alternative<ui::Close>(m) ? 7 : 0;
+    });
+    ui::UiThread thread(system);
+    thread.adopt(dialog);
+    ASSERT_TRUE(thread.start({}));
+    EXPECT_EQ(dialog.thread(), &thread);
+
+    EXPECT_EQ(system.send(dialog, ui::Close{}), 7);
+    system.post(dialog, ui::Command{1, nullptr});
+    system.pumpAll();
+    thread.waitUntilIdle();
+    EXPECT_THROW(system.destroyWindow(dialog), std::logic_error);
+    thread.stop();
+    EXPECT_EQ(system.send(dialog, ui::Close{}), 0);
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(handledOn.size(), 2u);
+        for (const auto& id : handledOn) EXPECT_NE(id, std::this_thread::get_id());
+    }
 }
 
 }  // namespace

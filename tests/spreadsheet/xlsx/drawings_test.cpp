@@ -26,10 +26,10 @@ TEST(DrawingsTest, EmbeddedChartsKeepTheirAnchorsAndCachedSeries) {
     const model::Sheet& sheet = *book->sheets.front();
     ASSERT_EQ(sheet.chartObjects.size(), 1u);
     const auto& object = *sheet.chartObjects.front();
-    ASSERT_TRUE(object.shape->from && object.shape->to);
-    EXPECT_EQ(object.shape->from->column, 4);
-    EXPECT_EQ(object.shape->from->row, 10);
-    EXPECT_EQ(object.shape->to->row, 23);
+    EXPECT_EQ(object.shape->placement, model::Placement::moveAndSize);
+    EXPECT_EQ(object.shape->from.column, 4);
+    EXPECT_EQ(object.shape->from.row, 10);
+    EXPECT_EQ(object.shape->to.row, 23);
     ASSERT_EQ(object.chart.series.size(), 1u);
     const auto& series = object.chart.series.front();
     EXPECT_EQ(series.values, (std::vector<double>{3750, 2336}));
@@ -60,7 +60,7 @@ TEST(DrawingsTest, PicturesCarryTheirBytesAndShapesTheirLook) {
         if (shape->geometry == "star5") star = shape.get();
     ASSERT_TRUE(star);
     EXPECT_TRUE(star->fillColor);
-    EXPECT_TRUE(star->from);
+    EXPECT_NE(star->placement, model::Placement::freeFloating);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "corpus_folder.h"
 #include "independent_reader.h"
 #include "platform/excel/constants.h"
+#include "spreadsheet/shape_anchor.h"
 #include "spreadsheet/xlsx/reader.h"
 #include "spreadsheet/xlsx/writer.h"
 #include "spreadsheet/xlsx/zip_archive.h"
@@ -56,9 +57,7 @@ model::Workbook formattedWorkbook() {
     auto picture = std::make_shared<model::Shape>();
     picture->name = "Picture 1";
     picture->type = excel::shapeType::picture;
-    picture->left = 56;
-    picture->top = 93;
-    picture->width = picture->height = 12;
+    placeShape(*sheet, *picture, {56, 93, 12, 12});
     std::ifstream png(
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
             "resources/menu/show.png",
@@ -101,7 +100,8 @@ TEST(FormattingSaveTest, ANewWorkbookComesBackWithItsFormatting) {
     ASSERT_EQ(sheet.shapes.size(), 1u);
     ASSERT_TRUE(sheet.shapes[0]->pictureData);
     EXPECT_EQ(*sheet.shapes[0]->pictureData, *book.sheets[0]->shapes[0]->pictureData);
-    EXPECT_EQ(sheet.shapes[0]->left, 56);
+    EXPECT_EQ(shapeBox(sheet, *sheet.shapes[0]).left, 56);
+    EXPECT_EQ(shapeBox(sheet, *sheet.shapes[0]).top, 93);
 
     // The title's second line keeps its own font as a run of the shared string.
     ZipReader zip(bytes, "Look.xlsx");

@@ -116,8 +116,11 @@ TEST_F(WorkbookFileTest, AFailedSaveNamesTheFileAndKeepsTheOldOne) {
     std::string path = savedBook("Keep.xlsx");
     auto before = std::filesystem::file_size(path);
     auto wb = app->workbooks()->open(path);
-    // Shapes added to a loaded sheet are not written yet.
-    app->workbook("Keep.xlsx")->worksheet(1)->addShape(excel::shapeType::autoShape, "Box");
+    // Form controls added to a loaded sheet are not written yet.
+    app->workbook("Keep.xlsx")
+        ->worksheet(1)
+        ->addShape(excel::shapeType::formControl, "Go", 0, 0, 72, 24,
+                   excel::formControlType::button);
     try {
         wb->save();
         ADD_FAILURE() << "the save went through";

@@ -8,6 +8,7 @@
 
 #include "corpus_folder.h"
 #include "platform/excel/error.h"
+#include "spreadsheet/shape_anchor.h"
 #include "spreadsheet/xlsx/reader.h"
 #include "spreadsheet/xlsx/source_package.h"
 #include "spreadsheet/xlsx/writer.h"
@@ -110,7 +111,12 @@ TEST(WriterChangesTest, ChangesThatCannotBeWrittenRefuseTheSaveAndWriteNothing) 
         std::function<void(model::Sheet&)> change;
     };
     const Case cases[] = {
-        {"shapes", [](model::Sheet& s) { s.shapes.push_back(std::make_shared<model::Shape>()); }},
+        {"form controls",
+         [](model::Sheet& s) {
+             auto control = std::make_shared<model::Shape>();
+             control->type = excel::shapeType::formControl;
+             s.shapes.push_back(control);
+         }},
         {"filters", [](model::Sheet& s) { s.autoFilter = std::make_shared<model::AutoFilter>(); }},
     };
     auto target = std::filesystem::temp_directory_path() / "vx_refused_save.xlsx";
@@ -230,7 +236,8 @@ TEST(WriterChangesTest, ObjectsOfANewSheetComeBackAsBuilt) {
     auto box = std::make_shared<model::Shape>();
     box->name = "Note box";
     box->type = excel::shapeType::textBox;
-    box->left = 30, box->top = 40, box->width = 120, box->height = 50, box->rotation = 15;
+    box->box = {30, 40, 120, 50};
+    box->rotation = 15;
     box->hasTextFrame = true;
     box->text = "two\nlines";
     sheet->shapes.push_back(box);
@@ -276,8 +283,8 @@ TEST(WriterChangesTest, ObjectsOfANewSheetComeBackAsBuilt) {
     ASSERT_NE(shape, reread.shapes.end());
     EXPECT_EQ((*shape)->type, excel::shapeType::textBox);
     EXPECT_EQ((*shape)->text, "two\nlines");
-    EXPECT_DOUBLE_EQ((*shape)->left, 30);
-    EXPECT_DOUBLE_EQ((*shape)->height, 50);
+    EXPECT_DOUBLE_EQ(shapeBox(reread, **shape).left, 30);
+    EXPECT_DOUBLE_EQ(shapeBox(reread, **shape).height, 50);
     EXPECT_DOUBLE_EQ((*shape)->rotation, 15);
     ASSERT_EQ(reread.smartTags.size(), 1u);
     EXPECT_EQ(reread.smartTags[0]->name, "urn:example#place");
