@@ -27,6 +27,9 @@ struct RuleIndex;
 namespace spreadsheet::calc {
 class Calculation;
 }
+namespace spreadsheet {
+struct SheetEdges;
+}
 
 // The engine's data: plain structures that the object-model adapters read and
 // change, and that a file reader fills. Objects of a sheet are held by shared
@@ -297,6 +300,9 @@ struct Sheet {
     std::set<int> hiddenRows;                         // hidden columns have width 0
     double defaultColumnWidth = standardColumnWidth;  // as files store it
     double defaultRowHeight = 15;                     // points
+    // The engine's index of row and column edges over the sizes above, built
+    // on demand; code that changes a size directly on an indexed sheet resets it.
+    mutable std::shared_ptr<const SheetEdges> edges;
     // Rows and columns frozen at the top and left of the window.
     int frozenRows = 0, frozenColumns = 0;
     std::vector<FormulaRange> formulaRanges;  // row-major by first cell

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "spreadsheet/column_width.h"
 
@@ -21,6 +23,65 @@ int lastEdgeAtOrBefore(int first, int last, double at, EdgeOf edgeOf) {
             last = middle - 1;
     }
     return first;
+}
+
+}  // namespace
+
+// The rows and columns of a size other than the default, with the running
+// sum of their differences from it, so that an edge is found by a binary
+// search. The sizes of containers it was built from tell a stale index in
+// most cases; code that changes a size in place resets it.
+struct SheetEdges {
+    struct Edge {
+        int index;      // 1-based row or column
+        double excess;  // running sum of (size - default) up to and including index
+    };
+    std::vector<Edge> rows, columns;  // columns in pixels
+    std::size_t rowHeights = 0, hiddenRows = 0, columnWidths = 0;
+    double defaultRowHeight = 0, defaultColumnWidth = 0;
+
+    explicit SheetEdges(const model::Sheet& sheet)
+        : rowHeights(sheet.rowHeights.size()),
+          hiddenRows(sheet.hiddenRows.size()),
+          columnWidths(sheet.columnWidths.size()),
+          defaultRowHeight(sheet.defaultRowHeight),
+          defaultColumnWidth(sheet.defaultColumnWidth) {
+        const double standardRow = sheet.defaultRowHeight;
+        std::vector<std::pair<int, double>> sized;
+        for (const auto& [row, height] : sheet.rowHeights)
+            sized.emplace_back(row, sheet.hiddenRows.count(row) ? 0 : height);
+        for (int row : sheet.hiddenRows)
+            if (!sheet.rowHeights.count(row)) sized.emplace_back(row, 0);
+        std::sort(sized.begin(), sized.end());
+        double sum = 0;
+        for (const auto& [row, height] : sized) rows.push_back({row, sum += height - standardRow});
+        const int standardColumn = defaultColumnPixels(sheet);
+        sum = 0;
+        for (const auto& [column, width] : sheet.columnWidths)
+            columns.push_back({column, sum += columnWidthPixels(width) - standardColumn});
+    }
+
+    bool fits(const model::Sheet& sheet) const {
+        return rowHeights == sheet.rowHeights.size() && hiddenRows == sheet.hiddenRows.size() &&
+               columnWidths == sheet.columnWidths.size() &&
+               defaultRowHeight == sheet.defaultRowHeight &&
+               defaultColumnWidth == sheet.defaultColumnWidth;
+    }
+
+    // The excess of the sized ones among the first `count` rows or columns.
+    static double excess(const std::vector<Edge>& edges, int count) {
+        auto it = std::upper_bound(edges.begin(), edges.end(), count,
+                                   [](int value, const Edge& e) { return value < e.index; });
+        return it == edges.begin() ? 0 : std::prev(it)->excess;
+    }
+};
+
+namespace {
+
+const SheetEdges& edgesOf(const model::Sheet& sheet) {
+    if (!sheet.edges || !sheet.edges->fits(sheet))
+        sheet.edges = std::make_shared<SheetEdges>(sheet);
+    return *sheet.edges;
 }
 
 }  // namespace
@@ -46,22 +107,13 @@ double rowHeightPoints(const model::Sheet& sheet, int row) {
 }
 
 double columnLeft(const model::Sheet& sheet, int column) {
-    const int standard = defaultColumnPixels(sheet);
-    long long pixels = (long long)(column - 1) * standard;
-    for (auto it = sheet.columnWidths.begin(); it != sheet.columnWidths.end() && it->first < column;
-         ++it)
-        pixels += columnWidthPixels(it->second) - standard;
-    return double(pixels) * 0.75;
+    const double pixels = double(column - 1) * defaultColumnPixels(sheet) +
+                          SheetEdges::excess(edgesOf(sheet).columns, column - 1);
+    return pixels * 0.75;
 }
 
 double rowTop(const model::Sheet& sheet, int row) {
-    const double standard = sheet.defaultRowHeight;
-    double top = (row - 1) * standard;
-    for (auto it = sheet.rowHeights.begin(); it != sheet.rowHeights.end() && it->first < row; ++it)
-        if (!sheet.hiddenRows.count(it->first)) top += it->second - standard;
-    for (auto it = sheet.hiddenRows.begin(); it != sheet.hiddenRows.end() && *it < row; ++it)
-        top -= standard;
-    return top;
+    return (row - 1) * sheet.defaultRowHeight + SheetEdges::excess(edgesOf(sheet).rows, row - 1);
 }
 
 double anchorX(const model::Sheet& sheet, const model::CellAnchor& anchor) {

@@ -21,6 +21,9 @@ double rowHeightPoints(const model::Sheet& sheet, int row);
 double columnLeft(const model::Sheet& sheet, int column);
 double rowTop(const model::Sheet& sheet, int row);
 
+// Forgets the sheet's index of row and column edges, after a size changed.
+inline void sizesChanged(const model::Sheet& sheet) { sheet.edges.reset(); }
+
 // The point of an anchor, its offsets held within their cell as the
 // application holds them (a cell that shrank, a hidden row).
 double anchorX(const model::Sheet& sheet, const model::CellAnchor& anchor);

@@ -80,8 +80,9 @@ TEST_F(AppTest, TheSheetsScrollBarFollowsTheTreesPositionAndRange) {
     EXPECT_LE(tree.scrollPos(), tree.maxScrollPos()) << "rows hidden with nothing to scroll";
     EXPECT_EQ(scrollBar->isVisible(), tree.maxScrollPos() > 0);
 
-    // A short tree scrolls: the bar shows the model's range and position at once.
-    paneWidget().resize(paneWidget().width(), 200);
+    // A short tree scrolls: the bar shows the model's range and position at once. The window
+    // is sized, not the pane: the dock's layout gives the pane its height back.
+    window_->resize(window_->width(), 380);
     QApplication::processEvents();
     ASSERT_GT(tree.maxScrollPos(), 0u);
     EXPECT_TRUE(scrollBar->isVisible());
@@ -91,7 +92,7 @@ TEST_F(AppTest, TheSheetsScrollBarFollowsTheTreesPositionAndRange) {
     EXPECT_EQ(scrollBar->value(), 3);
 
     // Tall again: nothing to scroll, every row shown, no bar.
-    paneWidget().resize(paneWidget().width(), 900);
+    window_->resize(window_->width(), 1000);
     QApplication::processEvents();
     EXPECT_EQ(tree.scrollPos(), 0u);
     EXPECT_FALSE(scrollBar->isVisible());

@@ -701,6 +701,7 @@ public:
         auto ref = context_.lock();
         for (const Rect& a : allAreas())
             for (int row = a.top; row <= a.bottom; ++row) ref.sheet->rowHeights[row] = points;
+        sizesChanged(*ref.sheet);
         ref.book->saved = false;
     }
     double columnWidth() const override {
@@ -717,6 +718,7 @@ public:
         for (const Rect& a : allAreas())
             for (int column = a.left; column <= a.right; ++column)
                 ref.sheet->columnWidths[column] = width;
+        sizesChanged(*ref.sheet);
         ref.book->saved = false;
     }
     int horizontalAlignment() const override {

@@ -10,6 +10,7 @@
 #include "spreadsheet/detail/sheet_ops.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/rect_set.h"
+#include "spreadsheet/sheet_geometry.h"
 
 namespace spreadsheet::detail {
 namespace {
@@ -77,6 +78,7 @@ void fitRowsToWrappedText(model::Sheet& sheet, const std::vector<Rect>& areas) {
     }
     for (auto [row, height] : needed)
         if (height > sheet.defaultRowHeight) sheet.rowHeights[row] = height;
+    sizesChanged(sheet);
 }
 
 }  // namespace spreadsheet::detail

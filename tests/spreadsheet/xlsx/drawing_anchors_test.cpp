@@ -11,6 +11,7 @@
 #include "corpus_folder.h"
 #include "platform/excel/constants.h"
 #include "spreadsheet/shape_anchor.h"
+#include "spreadsheet/sheet_geometry.h"
 #include "spreadsheet/xlsx/reader.h"
 #include "spreadsheet/xlsx/writer.h"
 #include "spreadsheet/xlsx/zip_archive.h"
@@ -62,6 +63,7 @@ TEST_P(DrawingAnchorsTest, ASaveGivesBackEveryAnchor) {
         if (sheet->kind != model::SheetKind::Worksheet) continue;
         for (int column = 1; column <= 3; ++column) sheet->columnWidths[column] = 17.5;
         for (int row = 1; row <= 3; ++row) sheet->rowHeights[row] = 31.5;
+        sizesChanged(*sheet);
     }
     const std::string resized = anchors(*book);
     EXPECT_EQ(anchors(*saved(*book)), resized) << "saved after rows and columns changed";
