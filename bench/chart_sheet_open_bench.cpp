@@ -12,28 +12,16 @@
 
 #include "app/sheet_grid.h"
 #include "bench_window.h"
+#include "drawing_package.h"
 #include "platform/excel/application.h"
 #include "platform/excel/workbook.h"
 #include "spreadsheet/application.h"
-#include "spreadsheet/xlsx/zip_archive.h"
 
 namespace {
 
 constexpr int kCharts = 200;
 constexpr int kPoints = 12;
-constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr const char* kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr const char* kPackageRel = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr const char* kChart = "http://schemas.openxmlformats.org/drawingml/2006/chart";
-
-std::string relationships(const std::vector<std::pair<std::string, std::string>>& items) {
-    std::string out = std::string("<Relationships xmlns=\"") + kPackageRel + "\">";
-    int id = 0;
-    for (const auto& [type, target] : items)
-        out += "<Relationship Id=\"rId" + std::to_string(++id) + "\" Type=\"" + kRel + "/" + type +
-               "\" Target=\"" + target + "\"/>";
-    return out + "</Relationships>";
-}
 
 std::string chartPart(int chart) {
     std::string series;
@@ -71,36 +59,24 @@ std::string drawingPart() {
                    "\"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/>"
                    "</xdr:twoCellAnchor>";
     }
-    return std::string(
-               "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/"
-               "spreadsheetDrawing\" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/"
-               "main\" xmlns:r=\"") +
-           kRel + "\">" + anchors + "</xdr:wsDr>";
+    return bench::drawingPart(anchors);
 }
 
 std::string generatedWorkbook() {
     auto path = std::filesystem::temp_directory_path() / "vellumax-bench-200-charts.xlsx";
     if (std::filesystem::exists(path)) return path.string();
     spreadsheet::xlsx::ZipWriter zip;
-    zip.add("[Content_Types].xml",
-            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
-    zip.add("_rels/.rels", relationships({{"officeDocument", "xl/workbook.xml"}}));
-    zip.add("xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
-                                   "\"><sheets><sheet name=\"Charts\" sheetId=\"1\" "
-                                   "r:id=\"rId1\"/></sheets></workbook>");
-    zip.add("xl/_rels/workbook.xml.rels", relationships({{"worksheet", "worksheets/sheet1.xml"}}));
-    zip.add("xl/worksheets/sheet1.xml", std::string("<worksheet xmlns=\"") + kMain +
-                                            "\" xmlns:r=\"" + kRel +
-                                            "\"><sheetData/><drawing r:id=\"rId1\"/></worksheet>");
-    zip.add("xl/worksheets/_rels/sheet1.xml.rels",
-            relationships({{"drawing", "../drawings/drawing1.xml"}}));
-    zip.add("xl/drawings/drawing1.xml", drawingPart());
+    bench::addOneSheetWithDrawing(zip, "Charts",
+                                  std::string("<worksheet xmlns=\"") + bench::kMainNamespace +
+                                      "\" xmlns:r=\"" + bench::kRelationshipsNamespace +
+                                      "\"><sheetData/><drawing r:id=\"rId1\"/></worksheet>",
+                                  drawingPart());
     std::vector<std::pair<std::string, std::string>> charts;
     for (int c = 1; c <= kCharts; ++c) {
         charts.push_back({"chart", "../charts/chart" + std::to_string(c) + ".xml"});
         zip.add("xl/charts/chart" + std::to_string(c) + ".xml", chartPart(c));
     }
-    zip.add("xl/drawings/_rels/drawing1.xml.rels", relationships(charts));
+    zip.add("xl/drawings/_rels/drawing1.xml.rels", bench::relationships(charts));
     std::ofstream(path, std::ios::binary) << zip.finish(path.string());
     return path.string();
 }

@@ -11,31 +11,24 @@
 #include <filesystem>
 #include <fstream>
 
+#include "drawing_package.h"
 #include "platform/excel/objects.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
 #include "spreadsheet/xlsx/reader.h"
-#include "spreadsheet/xlsx/zip_archive.h"
 
 namespace {
 
 constexpr int kShapes = 2000;
 constexpr int kRows = 50'000;
 constexpr int kColumns = 200;
-constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr const char* kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr const char* kPackageRel = "http://schemas.openxmlformats.org/package/2006/relationships";
-
-std::string relationships(const char* type, const char* target) {
-    return std::string("<Relationships xmlns=\"") + kPackageRel +
-           "\"><Relationship Id=\"rId1\" Type=\"" + kRel + "/" + type + "\" Target=\"" + target +
-           "\"/></Relationships>";
-}
+using bench::kMainNamespace;
+using bench::kRelationshipsNamespace;
 
 std::string worksheetPart() {
-    std::string out =
-        std::string("<worksheet xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel + "\"><cols>";
+    std::string out = std::string("<worksheet xmlns=\"") + kMainNamespace + "\" xmlns:r=\"" +
+                      kRelationshipsNamespace + "\"><cols>";
     for (int c = 1; c <= kColumns; ++c)
         out += "<col min=\"" + std::to_string(c) + "\" max=\"" + std::to_string(c) + "\" width=\"" +
                std::to_string(9 + c % 7) + "\" customWidth=\"1\"/>";
@@ -75,28 +68,14 @@ std::string drawingPart() {
                        xfrm + "</xdr:spPr></xdr:sp>";
         anchors += "<xdr:clientData/></xdr:twoCellAnchor>";
     }
-    return std::string(
-               "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/"
-               "spreadsheetDrawing\" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/"
-               "main\" xmlns:r=\"") +
-           kRel + "\">" + anchors + "</xdr:wsDr>";
+    return bench::drawingPart(anchors);
 }
 
 std::string generatedWorkbook() {
     auto path = std::filesystem::temp_directory_path() / "vellumax-bench-2000-anchors.xlsx";
     if (std::filesystem::exists(path)) return path.string();
     spreadsheet::xlsx::ZipWriter zip;
-    zip.add("[Content_Types].xml",
-            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
-    zip.add("_rels/.rels", relationships("officeDocument", "xl/workbook.xml"));
-    zip.add("xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
-                                   "\"><sheets><sheet name=\"Shapes\" sheetId=\"1\" "
-                                   "r:id=\"rId1\"/></sheets></workbook>");
-    zip.add("xl/_rels/workbook.xml.rels", relationships("worksheet", "worksheets/sheet1.xml"));
-    zip.add("xl/worksheets/sheet1.xml", worksheetPart());
-    zip.add("xl/worksheets/_rels/sheet1.xml.rels",
-            relationships("drawing", "../drawings/drawing1.xml"));
-    zip.add("xl/drawings/drawing1.xml", drawingPart());
+    bench::addOneSheetWithDrawing(zip, "Shapes", worksheetPart(), drawingPart());
     std::ofstream(path, std::ios::binary) << zip.finish(path.string());
     return path.string();
 }

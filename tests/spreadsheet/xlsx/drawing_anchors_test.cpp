@@ -10,8 +10,11 @@
 
 #include "corpus_folder.h"
 #include "platform/excel/constants.h"
+#include "platform/excel/excel.h"
+#include "spreadsheet/application.h"
 #include "spreadsheet/shape_anchor.h"
 #include "spreadsheet/sheet_geometry.h"
+#include "spreadsheet/workbook.h"
 #include "spreadsheet/xlsx/reader.h"
 #include "spreadsheet/xlsx/writer.h"
 #include "spreadsheet/xlsx/zip_archive.h"
@@ -140,6 +143,31 @@ TEST(AddedShapesTest, PicturesAddedToLoadedSheetsAreSavedBesideWhatTheyHeld) {
     for (const auto& name : after.names()) added += !before.has(name);
     EXPECT_EQ(added, 2 + 2 + 1) << "two pictures, a drawing with its relationships and the "
                                    "relationships of the sheet that had none";
+}
+
+// A copy of a loaded sheet brings its drawing along under a new name; a
+// shape moved on the copy is written into the copy's drawing alone.
+TEST(CopiedDrawingTest, AShapeMovedOnACopyMovesInTheCopyOnly) {
+    const auto path = corpusFolder() / "poi_WithDrawing.xlsx";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus";
+    auto app = Application::create();
+    auto wb = app->workbooks()->open(path.string());
+    wb->sheets()->item(1)->copy(std::nullopt, wb->sheets()->item(wb->sheets()->count()));
+    auto& book = static_cast<Workbook&>(*wb).model();
+    auto& copy = *book.sheets.back();
+    ASSERT_FALSE(copy.shapes.empty());
+    auto& moved = *copy.shapes.front();
+    model::Box box = shapeBox(copy, moved);
+    box.left += 30;
+    placeShape(copy, moved, box);
+    const std::string read = anchors(*readWorkbook(path.string()));
+
+    auto again = saved(book);
+    const std::string both = anchors(*again);
+    EXPECT_EQ(both.substr(0, read.size()), read) << "the original's shapes are as read";
+    ASSERT_EQ(again->sheets.back()->shapes.size(), copy.shapes.size());
+    EXPECT_NEAR(shapeBox(*again->sheets.back(), *again->sheets.back()->shapes.front()).left,
+                box.left, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, DrawingAnchorsTest, ::testing::ValuesIn(corpusWorkbooks()),
