@@ -80,6 +80,17 @@ TEST_F(DrawingsTest, ShapesAndFormControlsAreDrawnAtTheirPlaces) {
     EXPECT_EQ(image.pixelColor(box), QColor(0x00, 0xB0, 0x50));
     const QRect button(layout->columnX(1) + 200 * 4 / 3, layout->rowY(1) + 60 * 4 / 3, 96, 32);
     EXPECT_GT(nonWhite(image, button), 300) << "no button drawn";
+
+    // Column A of 20 characters (140 pixels, not 64) and row 1 of 30 points
+    // (40 pixels, not 20): the box, from column A to C, widens and moves down;
+    // the button, within column E, moves right and down.
+    const QPoint widened(layout->columnX(1) + 200, layout->rowY(1) + 110);
+    EXPECT_NE(image.pixelColor(widened), QColor(0x00, 0xB0, 0x50));
+    sheet->range("A1")->setColumnWidth(20);
+    sheet->range("A1")->setRowHeight(30);
+    const QImage moved = renderedGrid();
+    EXPECT_EQ(moved.pixelColor(widened), QColor(0x00, 0xB0, 0x50));
+    EXPECT_GT(nonWhite(moved, button.translated(76, 20)), 300) << "the button stayed behind";
 }
 
 TEST_F(DrawingsTest, AChartSelectedThroughThePaneShowsItsHandles) {

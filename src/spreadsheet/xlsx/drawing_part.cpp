@@ -314,6 +314,29 @@ std::string addPicturePart(const model::Shape& shape, Relationships& rels, Writt
     return relId;
 }
 
+// The chart as a chart part of the package, and its relationship from the
+// drawing under an id the drawing does not use yet.
+std::string addChartPart(const model::Sheet& sheet, const model::Chart& chart, Relationships& rels,
+                         WrittenSheet& written, SheetWriteContext& ctx) {
+    auto text = writeChart(chart);
+    if (!text) refuseToWrite(sheet, ctx.file, "a chart of type " + std::to_string(chart.chartType));
+    std::string part = ctx.newPartName("xl/charts/chart", ".xml");
+    written.parts.push_back({part, std::string(contentType::chart), std::move(*text)});
+    std::string relId;
+    for (std::size_t n = rels.items.size() + 1; relId.empty() || rels.byId(relId); ++n)
+        relId = "vxChart" + std::to_string(n);
+    rels.items.push_back({relId, relationshipType("chart"), part, false});
+    return relId;
+}
+
+// The chart whose frame the shape is.
+const model::Chart& chartOf(const model::Sheet& sheet, const model::Shape& frame,
+                            std::string_view file) {
+    for (const auto& object : sheet.chartObjects)
+        if (object->shape.get() == &frame) return object->chart;
+    refuseToWrite(sheet, file, "a chart shape without its chart");
+}
+
 // The largest object id a drawing uses, its groups' members included.
 int largestObjectId(pugi::xml_node root) {
     struct Walker : pugi::xml_tree_walker {
@@ -339,6 +362,8 @@ bool isAddedShape(const model::Shape& shape) {
             return true;
         case excel::shapeType::picture:
             return shape.pictureData != nullptr;
+        case excel::shapeType::chart:  // an embedded chart's frame
+            return true;
         default:
             return false;
     }
@@ -355,9 +380,14 @@ std::string appendAddedShapes(std::string text, Relationships& rels, const model
     std::string anchors;
     for (const auto& shape : sheet.shapes) {
         if (!isAddedShape(*shape)) continue;
-        anchors += shape->type == excel::shapeType::picture
-                       ? pictureXml(sheet, *shape, ++id, addPicturePart(*shape, rels, written, ctx))
-                       : shapeXml(sheet, *shape, ++id);
+        if (shape->type == excel::shapeType::picture)
+            anchors += pictureXml(sheet, *shape, ++id, addPicturePart(*shape, rels, written, ctx));
+        else if (shape->type == excel::shapeType::chart)
+            anchors += chartFrameXml(
+                sheet, *shape, ++id,
+                addChartPart(sheet, chartOf(sheet, *shape, ctx.file), rels, written, ctx));
+        else
+            anchors += shapeXml(sheet, *shape, ++id);
     }
     // Each anchor declares the prefixes it uses, whatever the part declares.
     std::string added = drawingStart() + anchors + "</xdr:wsDr>";
@@ -409,14 +439,7 @@ void writeDrawing(WrittenSheet& written, const model::Sheet& sheet, SheetWriteCo
         refuseToWrite(sheet, ctx.file, "linked pictures, controls or other drawing objects");
     }
     for (const auto& object : sheet.chartObjects) {
-        auto chart = writeChart(object->chart);
-        if (!chart)
-            refuseToWrite(sheet, ctx.file,
-                          "a chart of type " + std::to_string(object->chart.chartType));
-        std::string part = ctx.newPartName("xl/charts/chart", ".xml");
-        written.parts.push_back({part, std::string(contentType::chart), std::move(*chart)});
-        std::string relId = "vxChart" + std::to_string(rels.items.size() + 1);
-        rels.items.push_back({relId, relationshipType("chart"), part, false});
+        std::string relId = addChartPart(sheet, object->chart, rels, written, ctx);
         model::Shape placed = object->shape ? *object->shape : model::Shape{};
         drawingPart();
         anchors += chartFrameXml(sheet, placed, ++id, relId);

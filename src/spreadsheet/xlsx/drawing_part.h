@@ -30,7 +30,7 @@ model::Chart readChartSheetDrawing(ReadContext& ctx, std::string_view part);
 
 // Whether the engine added the shape to a loaded sheet, which no drawing part
 // holds yet, as a kind the writer writes from the model (pictures with their
-// bytes, auto shapes, callouts and text boxes).
+// bytes, auto shapes, callouts, text boxes and embedded charts' frames).
 bool isAddedShape(const model::Shape& shape);
 
 // A loaded drawing part (`text`, named `part`, with its relationships) with

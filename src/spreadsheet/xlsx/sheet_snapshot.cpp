@@ -65,7 +65,8 @@ std::string drawingOf(const model::Sheet& sheet) {
         if (s->drawingAnchor < 0) describeAnchor(d, *s);
         d.end();
     }
-    for (const auto& c : sheet.chartObjects) describe(d, c->chart), d.end();
+    for (const auto& c : sheet.chartObjects)
+        if (!c->shape || !isAddedShape(*c->shape)) describe(d, c->chart), d.end();
     for (const auto& l : sheet.listObjects)
         // A copy's table may be renamed; the writer writes the names of
         // tables it carries over.

@@ -85,10 +85,10 @@ TEST_P(DrawingAnchorsTest, ASaveGivesBackEveryAnchor) {
     EXPECT_EQ(anchors(*saved(*book)), moved) << "saved after the shapes moved";
 }
 
-// Pictures added to a loaded sheet go into its drawing, or into one made
-// for a sheet without; every other part is written as a save without them
-// writes it.
-TEST(AddedShapesTest, PicturesAddedToLoadedSheetsAreSavedBesideWhatTheyHeld) {
+// Pictures and charts added to a loaded sheet go into its drawing, or into
+// one made for a sheet without; every other part is written as a save
+// without them writes it.
+TEST(AddedShapesTest, PicturesAndChartsAddedToLoadedSheetsAreSavedBesideWhatTheyHeld) {
     const auto path = corpusFolder() / "poi_WithDrawing.xlsx";
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus";
     auto book = readWorkbook(path.string());
@@ -113,15 +113,29 @@ TEST(AddedShapesTest, PicturesAddedToLoadedSheetsAreSavedBesideWhatTheyHeld) {
         placeShape(sheet, *picture, {100.5 + double(k), 50.25, 24, 18});
         sheet.shapes.push_back(picture);
     }
+    auto chart = std::make_shared<model::ChartObject>();
+    chart->shape = std::make_shared<model::Shape>();
+    chart->shape->type = excel::shapeType::chart;
+    chart->shape->name = "Added chart";
+    chart->shape->placement = model::Placement::moveAndSize;
+    chart->chart.chartType = excel::chartType::pie;
+    auto& first = *book->sheets[0];
+    placeShape(first, *chart->shape, {300, 20, 200, 120});
+    first.shapes.push_back(chart->shape);
+    first.chartObjects.push_back(chart);
+    const std::size_t charts = first.chartObjects.size();
     const std::string withPictures = writeWorkbookBytes(*book, "Pictures.xlsx");
 
     auto again = readWorkbookBytes(withPictures, "Pictures.xlsx");
+    ASSERT_EQ(again->sheets[0]->chartObjects.size(), charts);
+    EXPECT_EQ(again->sheets[0]->chartObjects.back()->chart.chartType, excel::chartType::pie);
+    EXPECT_EQ(again->sheets[0]->chartObjects.back()->shape->to, chart->shape->to);
     for (std::size_t k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         const auto& shapes = again->sheets[k]->shapes;
-        ASSERT_EQ(shapes.size(), counts[k] + 1);
-        const auto& added = *shapes.back();
-        const auto& put = *book->sheets[k]->shapes.back();
+        ASSERT_EQ(shapes.size(), counts[k] + 1 + (k == 0));
+        const auto& added = *shapes[counts[k]];
+        const auto& put = *book->sheets[k]->shapes[counts[k]];
         EXPECT_EQ(added.name, put.name);
         ASSERT_TRUE(added.pictureData);
         EXPECT_EQ(*added.pictureData, *bytes);
@@ -141,8 +155,9 @@ TEST(AddedShapesTest, PicturesAddedToLoadedSheetsAreSavedBesideWhatTheyHeld) {
         }
     int added = 0;
     for (const auto& name : after.names()) added += !before.has(name);
-    EXPECT_EQ(added, 2 + 2 + 1) << "two pictures, a drawing with its relationships and the "
-                                   "relationships of the sheet that had none";
+    EXPECT_EQ(added, 2 + 1 + 2 + 1) << "two pictures, a chart, a drawing with its "
+                                       "relationships and the relationships of the sheet that "
+                                       "had none";
 }
 
 // A copy of a loaded sheet brings its drawing along under a new name; a
