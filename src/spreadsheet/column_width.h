@@ -2,8 +2,9 @@
 
 // Column widths. A sheet keeps each width as a file stores it: in digits of
 // the standard font (7 pixels each) with the column's 5 pixels of padding
-// included, so that a saved file keeps the widths it was read with. Pixels,
-// points and the characters of Range.ColumnWidth all follow from it here.
+// included, so that a saved file keeps the widths it was read with. Its pixels
+// and the characters of Range.ColumnWidth follow from it here; where columns
+// lie in points follows from the pixels (sheet_geometry.h).
 namespace spreadsheet {
 
 // The width of a column nobody sized: 64 pixels, shown as 8.43 characters.
