@@ -5,13 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "spreadsheet/column_width.h"
+
 namespace spreadsheet {
 
 namespace {
-
-// The default width of a new sheet counts characters without the cell's
-// padding; a file's default and every column width count it.
-constexpr double newSheetColumnWidth = 8.43;
 
 // The last of first … last whose edge (from edgeOf) is at or before `at`,
 // for edges that never decrease.
@@ -60,7 +58,7 @@ struct SheetEdges {
         const int standardColumn = defaultColumnPixels(sheet);
         sum = 0;
         for (const auto& [column, width] : sheet.columnWidths)
-            columns.push_back({column, sum += widthPixels(width) - standardColumn});
+            columns.push_back({column, sum += columnWidthPixels(width) - standardColumn});
     }
 
     bool fits(const model::Sheet& sheet) const {
@@ -88,21 +86,14 @@ const SheetEdges& edgesOf(const model::Sheet& sheet) {
 
 }  // namespace
 
-int widthPixels(double width) {
-    if (!(width > 0)) return 0;
-    // The file format's rounding to whole pixels of a 7-pixel digit.
-    return int(std::trunc((256 * std::min(width, 255.0) + std::trunc(128.0 / 7)) / 256 * 7));
-}
-
 int defaultColumnPixels(const model::Sheet& sheet) {
-    if (sheet.defaultColumnWidth == newSheetColumnWidth)
-        return int(std::floor(newSheetColumnWidth * 7 + 5 + 0.5));
-    return widthPixels(sheet.defaultColumnWidth);
+    return columnWidthPixels(sheet.defaultColumnWidth);
 }
 
 int columnPixels(const model::Sheet& sheet, int column) {
     auto it = sheet.columnWidths.find(column);
-    return it == sheet.columnWidths.end() ? defaultColumnPixels(sheet) : widthPixels(it->second);
+    return it == sheet.columnWidths.end() ? defaultColumnPixels(sheet)
+                                          : columnWidthPixels(it->second);
 }
 
 double columnWidthPoints(const model::Sheet& sheet, int column) {

@@ -4,9 +4,8 @@
 
 // Where a worksheet's rows and columns lie, in points from the sheet's top
 // left corner, from their sizes as they are now. Column widths are measured
-// as files keep them (characters of the standard font's 7-pixel digit); a
-// column is a whole number of pixels at 96 dots per inch. Hidden rows and
-// columns take no room.
+// as files keep them, and a column is a whole number of pixels at 96 dots per
+// inch (column_width.h). Hidden rows and columns take no room.
 namespace spreadsheet {
 
 // Drawings in files measure in English metric units.
@@ -15,8 +14,6 @@ inline constexpr double emuPerPoint = 12700;
 // The pixels of 1-based column `column`, and of a column of the default width.
 int columnPixels(const model::Sheet& sheet, int column);
 int defaultColumnPixels(const model::Sheet& sheet);
-// The pixels of a column of width `width` as a file gives it; 0 for none.
-int widthPixels(double width);
 double columnWidthPoints(const model::Sheet& sheet, int column);
 // The height of 1-based row `row` in points; 0 when hidden.
 double rowHeightPoints(const model::Sheet& sheet, int row);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -48,6 +49,23 @@ std::string describe(const model::Workbook& book) {
     return out.str();
 }
 
+// The width attribute of every column a sheet part's <col> elements cover
+// (empty for a column without one), by column.
+std::map<int, std::string> columnWidths(const std::string& sheetXml) {
+    std::map<int, std::string> widths;
+    auto cols = findContainer(sheetXml, "cols");
+    if (!cols.found) return widths;
+    pugi::xml_document doc;
+    doc.load_buffer(sheetXml.data() + cols.contentStart, cols.contentEnd - cols.contentStart,
+                    pugi::parse_default | pugi::parse_fragment);
+    for (auto col = doc.first_child(); col; col = col.next_sibling()) {
+        int last = col.attribute("max").as_int();
+        for (int c = col.attribute("min").as_int(); c <= last; ++c)
+            widths[c] = col.attribute("width").value();
+    }
+    return widths;
+}
+
 class RoundTripTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
@@ -70,6 +88,11 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
         ASSERT_TRUE(after.has(name)) << name;
         EXPECT_TRUE(before.read(name) == after.read(name)) << name << " changed";
     }
+
+    // Rewritten sheets keep every column's width as the file gave it.
+    for (const auto& [id, sheet] : book->source->sheets)
+        EXPECT_EQ(columnWidths(after.read(sheet.part)), columnWidths(before.read(sheet.part)))
+            << sheet.part << ": column widths changed";
 
     // Rewritten sheets keep the style of every cell and row, styled empty
     // cells among them.

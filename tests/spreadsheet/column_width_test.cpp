@@ -1,0 +1,66 @@
+// One rule for column widths: a file's width, its pixels and points, and the
+// characters of Range.ColumnWidth.
+#include "spreadsheet/column_width.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/excel/excel.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/worksheet.h"
+#include "spreadsheet/xlsx/reader.h"
+#include "xlsx/package_fixture.h"
+
+namespace spreadsheet {
+namespace {
+
+TEST(ColumnWidth, AFilesWidthGivesPixelsAndCharacters) {
+    struct Case {
+        double width;
+        int pixels;
+        double characters;
+    };
+    const Case cases[] = {
+        {9.140625, 64, 8.43},    // the standard column
+        {7.7109375, 54, 7},      // what a column set to 7 characters is saved as
+        {20, 140, 19.29},        // a width typed into a file
+        {3.28515625, 23, 2.57},  // a narrow one
+        {0.5, 3, 0},             // narrower than its padding
+        {0, 0, 0},               // hidden
+        {1e300, 1792, 255.29},   // beyond any column
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(columnWidthPixels(c.width), c.pixels);
+        EXPECT_DOUBLE_EQ(columnWidthCharacters(c.width), c.characters);
+    }
+    EXPECT_EQ(columnWidthOfCharacters(8.43), standardColumnWidth);
+    EXPECT_EQ(columnWidthOfCharacters(7), 7.7109375);
+    EXPECT_EQ(columnWidthOfCharacters(0), 0);
+    for (double characters : {1.0, 2.57, 8.43, 17.0, 34.0, 255.0})
+        EXPECT_DOUBLE_EQ(columnWidthCharacters(columnWidthOfCharacters(characters)), characters);
+}
+
+// A workbook read from a file speaks characters and points by the same rule:
+// its column of width 20 is 140 pixels, 19.29 characters; a column set to 7
+// characters is kept as the file will store it.
+TEST(ColumnWidth, RangesOfAReadSheetFollowTheRule) {
+    auto parts = xlsx::minimalParts();
+    parts["xl/worksheets/sheet1.xml"] =
+        xlsx::sheetWith(R"(<row r="1"><c r="A1"><v>1</v></c></row>)",
+                        R"(<cols><col min="2" max="2" width="20" customWidth="1"/></cols>)");
+    auto app = Application::create();
+    auto book = app->openWorkbook(xlsx::readWorkbookBytes(xlsx::zipOf(parts), "widths.xlsx"),
+                                  "/files/widths.xlsx");
+    auto sheet = std::dynamic_pointer_cast<excel::Worksheet>(book->sheets()->item(1));
+    EXPECT_EQ(sheet->range("A1")->columnWidth(), 8.43);
+    EXPECT_EQ(sheet->range("B1")->columnWidth(), 19.29);
+    EXPECT_EQ(sheet->range("B1")->width(), 105);
+    EXPECT_EQ(sheet->range("C1")->left(), 48 + 105);
+    sheet->range("A1")->setColumnWidth(7);
+    EXPECT_EQ(sheet->range("A1")->columnWidth(), 7);
+    EXPECT_EQ(book->worksheet(1)->model().columnWidths.at(1), 7.7109375);
+}
+
+}  // namespace
+}  // namespace spreadsheet
