@@ -9,9 +9,12 @@ namespace spreadsheet {
 
 namespace {
 
-// The default width of a new sheet counts characters without the cell's
-// padding; a file's default and every column width count it.
-constexpr double newSheetColumnWidth = 8.43;
+// The standard font's widest digit, and the cell's padding (2 pixels each
+// side and 1 for the gridline), in pixels.
+constexpr int digitPixels = 7;
+constexpr int paddingPixels = 5;
+// A file keeps widths in 1/256 of a digit, rounded down.
+double fromPixels(double pixels) { return std::trunc(pixels / digitPixels * 256) / 256; }
 
 // The last of first … last whose edge (from edgeOf) is at or before `at`,
 // for edges that never decrease.
@@ -91,14 +94,31 @@ const SheetEdges& edgesOf(const model::Sheet& sheet) {
 int widthPixels(double width) {
     if (!(width > 0)) return 0;
     // The file format's rounding to whole pixels of a 7-pixel digit.
-    return int(std::trunc((256 * std::min(width, 255.0) + std::trunc(128.0 / 7)) / 256 * 7));
+    return int(std::trunc((256 * std::min(width, maxFileWidth) + std::trunc(128.0 / digitPixels)) /
+                          256 * digitPixels));
 }
 
-int defaultColumnPixels(const model::Sheet& sheet) {
-    if (sheet.defaultColumnWidth == newSheetColumnWidth)
-        return int(std::floor(newSheetColumnWidth * 7 + 5 + 0.5));
-    return widthPixels(sheet.defaultColumnWidth);
+double widthCharacters(double width) {
+    const int pixels = widthPixels(width);
+    // Below one character the application scales the padded width instead.
+    if (pixels < digitPixels + paddingPixels)
+        return std::round(100.0 * pixels / (digitPixels + paddingPixels)) / 100;
+    return std::trunc(double(pixels - paddingPixels) / digitPixels * 100 + 0.5) / 100;
 }
+
+double fileWidth(double characters) {
+    if (!(characters > 0)) return 0;
+    if (characters < 1) return fromPixels(std::round(characters * (digitPixels + paddingPixels)));
+    return std::min(fromPixels(characters * digitPixels + paddingPixels), maxFileWidth);
+}
+
+double defaultFileWidth(double baseCharacters) {
+    // The padded base width, rounded up to a multiple of 8 pixels.
+    const double pixels = std::ceil((baseCharacters * digitPixels + paddingPixels) / 8) * 8;
+    return fromPixels(pixels);
+}
+
+int defaultColumnPixels(const model::Sheet& sheet) { return widthPixels(sheet.defaultColumnWidth); }
 
 int columnPixels(const model::Sheet& sheet, int column) {
     auto it = sheet.columnWidths.find(column);

@@ -51,20 +51,20 @@ TEST_F(ShapeAnchorTest, EachPlacementFollowsRowAndColumnChangesAsTheApplicationD
     };
     const Box still{60, 20, 100, 38};
     const Case cases[] = {
-        // Column A of 20 characters is 140 pixels: 57 points wider.
+        // Column A of 20 characters is 145 pixels with its padding: 60.75 points wider.
         {"a wider column before it",
          [](Worksheet& s) { s.range("A1")->setColumnWidth(20); },
-         {117, 20, 100, 38},
-         {117, 20, 100, 38}},
+         {120.75, 20, 100, 38},
+         {120.75, 20, 100, 38}},
         {"a hidden column inside it",
          [](Worksheet& s) { s.range("C1")->setColumnWidth(0); },
          {60, 20, 52, 38},
          still},
-        // Column B of 1 character is 7 pixels: the offset of 12 is held at 5.25.
+        // Column B of 1 character is 12 pixels: the offset of 12 points is held at 9.
         {"its first column narrower than its offset",
          [](Worksheet& s) { s.range("B1")->setColumnWidth(1); },
-         {53.25, 20, 64, 38},
-         {53.25, 20, 100, 38}},
+         {57, 20, 64, 38},
+         {57, 20, 100, 38}},
         {"a taller row above it",
          [](Worksheet& s) { s.range("A1")->setRowHeight(30); },
          {60, 35, 100, 38},
@@ -135,7 +135,7 @@ TEST_F(ShapeAnchorTest, PicturesAndChartsAddedByAScriptMoveAndSizeWithTheirCells
     auto note = ws->addComment("A1", "Ann", "floats");
     ws->range("A1")->setColumnWidth(20);
     ws->range("A1")->setRowHeight(30);
-    EXPECT_DOUBLE_EQ(chart->left(), 96 + 57);
+    EXPECT_DOUBLE_EQ(chart->left(), 96 + 60.75);
     EXPECT_DOUBLE_EQ(chart->top(), 45);
     EXPECT_DOUBLE_EQ(chart->width(), 96);
     EXPECT_DOUBLE_EQ(note->shape()->left(), 0) << "a note stays where it is";

@@ -2,6 +2,7 @@
 #include "spreadsheet/calc/displayed_text.h"
 #include "spreadsheet/calc/function_support.h"
 #include "spreadsheet/model.h"
+#include "spreadsheet/sheet_geometry.h"
 
 namespace spreadsheet::calc {
 
@@ -45,7 +46,7 @@ Value cell(Evaluator& ev, const Args& args) {
     if (info == "width") {
         auto width = sheet->columnWidths.find(at.column);
         double w = width == sheet->columnWidths.end() ? sheet->defaultColumnWidth : width->second;
-        return std::round(w);
+        return std::round(widthCharacters(w));
     }
     return CellError::Value;
 }

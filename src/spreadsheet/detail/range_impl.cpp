@@ -24,8 +24,7 @@ using excel::ErrorCode;
 
 namespace {
 
-constexpr double defaultRowHeight = 15;      // points
-constexpr double defaultColumnWidth = 8.43;  // characters
+constexpr double defaultRowHeight = 15;  // points
 // More cells than this in one formatting call are limited to the used range.
 constexpr std::int64_t formattingLimit = 1 << 20;
 
@@ -707,15 +706,17 @@ public:
     double columnWidth() const override {
         auto ref = context_.lock();
         auto it = ref.sheet->columnWidths.find(firstArea().left);
-        return it == ref.sheet->columnWidths.end() ? defaultColumnWidth : it->second;
+        return widthCharacters(it == ref.sheet->columnWidths.end() ? ref.sheet->defaultColumnWidth
+                                                                   : it->second);
     }
     void setColumnWidth(double characters) override {
-        if (characters < 0 || characters > 255)
+        if (!(characters >= 0 && characters <= 255))
             throw Error(ErrorCode::InvalidArgument, "ColumnWidth");
         auto ref = context_.lock();
+        const double width = fileWidth(characters);
         for (const Rect& a : allAreas())
             for (int column = a.left; column <= a.right; ++column)
-                ref.sheet->columnWidths[column] = characters;
+                ref.sheet->columnWidths[column] = width;
         sizesChanged(*ref.sheet);
         ref.book->saved = false;
     }

@@ -66,8 +66,8 @@ void fitRowsToWrappedText(model::Sheet& sheet, const std::vector<Rect>& areas) {
             double size = format->second.font ? format->second.font->size : kStandardSize;
             for (const auto& run : format->second.runs) size = std::max(size, run.font.size);
             auto width = sheet.columnWidths.find(cell.column);
-            double characters =
-                width == sheet.columnWidths.end() ? sheet.defaultColumnWidth : width->second;
+            double characters = widthCharacters(
+                width == sheet.columnWidths.end() ? sheet.defaultColumnWidth : width->second);
             auto capacity = std::size_t(std::max(1.0, characters * kStandardSize / size));
             int lines = wrappedLines(sheet.cells.value(cell).toText(), capacity);
             double height = std::min(kMaximumRowHeight, lines * lineHeight(size));

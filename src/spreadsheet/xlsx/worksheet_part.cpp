@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/excel/error.h"
+#include "spreadsheet/sheet_geometry.h"
 #include "spreadsheet/xlsx/cell_reference.h"
 #include "spreadsheet/xlsx/chunked_xml.h"
 #include "spreadsheet/xlsx/drawing_part.h"
@@ -74,7 +75,7 @@ private:
         auto format = child(root, "sheetFormatPr");
         defaultRowHeight_ = number(attrText(format, "defaultRowHeight"), 15);
         defaultColumnWidth_ = number(attrText(format, "defaultColWidth"),
-                                     number(attrText(format, "baseColWidth"), 8) + 0.43);
+                                     defaultFileWidth(number(attrText(format, "baseColWidth"), 8)));
         sheet_.defaultRowHeight = defaultRowHeight_;
         sheet_.defaultColumnWidth = defaultColumnWidth_;
         forEach(child(root, "cols"), "col", [&](const pugi::xml_node& col) {
@@ -296,7 +297,7 @@ private:
     std::string part_;
     model::Sheet& sheet_;
     Relationships rels_;
-    double defaultRowHeight_ = 15, defaultColumnWidth_ = 8.43;
+    double defaultRowHeight_ = 15, defaultColumnWidth_ = defaultFileWidth(8);
 };
 
 }  // namespace

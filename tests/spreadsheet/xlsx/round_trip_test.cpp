@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "corpus_folder.h"
+#include "spreadsheet/sheet_geometry.h"
 #include "spreadsheet/xlsx/cell_writer.h"
 #include "spreadsheet/xlsx/reader.h"
 #include "spreadsheet/xlsx/source_package.h"
@@ -58,6 +59,12 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
     auto again = readWorkbookBytes(bytes, GetParam());
     EXPECT_EQ(describe(*again), describe(*book));
 
+    // A width a script reads and sets again keeps the column's pixels.
+    for (const auto& sheet : book->sheets)
+        for (const auto& [column, width] : sheet->columnWidths)
+            EXPECT_EQ(widthPixels(fileWidth(widthCharacters(width))), widthPixels(width))
+                << sheet->name << " column " << column << " width " << width;
+
     // Parts the engine writes itself are listed; every other is unchanged.
     ZipReader before(book->source->bytes, "before");
     ZipReader after(again->source->bytes, "after");
@@ -84,6 +91,13 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
         EXPECT_TRUE(was.cellStyles == is.cellStyles) << sheet.part << ": cell styles changed";
         EXPECT_TRUE(was.rowAttributes == is.rowAttributes)
             << sheet.part << ": row attributes changed";
+        auto columnsOf = [&, &sheet = sheet](ZipReader& zip) {
+            std::string text = zip.read(sheet.part);
+            auto span = findContainer(text, "cols");
+            return span.found ? text.substr(span.openStart, span.closeEnd - span.openStart)
+                              : std::string();
+        };
+        EXPECT_EQ(columnsOf(after), columnsOf(before)) << sheet.part << ": column widths changed";
     }
 }
 
