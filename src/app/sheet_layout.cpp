@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "spreadsheet/column_width.h"
 #include "spreadsheet/sheet_geometry.h"
 
 namespace app {
@@ -29,7 +30,7 @@ int columnSpan(const Sheet& sheet, int first, int last) {
     int pixels = (last - first + 1) * standard;
     for (auto it = sheet.columnWidths.lower_bound(first);
          it != sheet.columnWidths.end() && it->first <= last; ++it)
-        pixels += spreadsheet::widthPixels(it->second) - standard;
+        pixels += spreadsheet::columnWidthPixels(it->second) - standard;
     return pixels;
 }
 

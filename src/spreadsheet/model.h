@@ -14,6 +14,7 @@
 #include "spreadsheet/address.h"
 #include "spreadsheet/cell_store.h"
 #include "spreadsheet/cell_style.h"
+#include "spreadsheet/column_width.h"
 #include "spreadsheet/detail/ordered_list.h"
 #include "spreadsheet/string_pool.h"
 
@@ -292,14 +293,13 @@ struct Sheet {
     CellStore cells;
     std::map<std::uint64_t, CellFormat> formats;  // by CellStore::key
     std::map<int, double> rowHeights;             // points
-    std::map<int, double> columnWidths;           // as files keep them, padding included
+    std::map<int, double> columnWidths;           // as files store them (column_width.h)
     std::vector<Rect> merged;
     // The look from the file; the explicit formats above come on top of it.
     StyleMap styles;
-    std::set<int> hiddenRows;  // hidden columns have width 0
-    // As files keep it; a new sheet's is 8.43 characters, 64 pixels.
-    double defaultColumnWidth = 9.140625;
-    double defaultRowHeight = 15;  // points
+    std::set<int> hiddenRows;                         // hidden columns have width 0
+    double defaultColumnWidth = standardColumnWidth;  // as files store it
+    double defaultRowHeight = 15;                     // points
     // The engine's index of row and column edges over the sizes above, built
     // on demand; code that changes a size directly on an indexed sheet resets it.
     mutable std::shared_ptr<const SheetEdges> edges;

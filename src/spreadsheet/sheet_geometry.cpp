@@ -5,16 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "spreadsheet/column_width.h"
+
 namespace spreadsheet {
 
 namespace {
-
-// The standard font's widest digit, and the cell's padding (2 pixels each
-// side and 1 for the gridline), in pixels.
-constexpr int digitPixels = 7;
-constexpr int paddingPixels = 5;
-// A file keeps widths in 1/256 of a digit, rounded down.
-double fromPixels(double pixels) { return std::trunc(pixels / digitPixels * 256) / 256; }
 
 // The last of first … last whose edge (from edgeOf) is at or before `at`,
 // for edges that never decrease.
@@ -63,7 +58,7 @@ struct SheetEdges {
         const int standardColumn = defaultColumnPixels(sheet);
         sum = 0;
         for (const auto& [column, width] : sheet.columnWidths)
-            columns.push_back({column, sum += widthPixels(width) - standardColumn});
+            columns.push_back({column, sum += columnWidthPixels(width) - standardColumn});
     }
 
     bool fits(const model::Sheet& sheet) const {
@@ -91,38 +86,14 @@ const SheetEdges& edgesOf(const model::Sheet& sheet) {
 
 }  // namespace
 
-int widthPixels(double width) {
-    if (!(width > 0)) return 0;
-    // The file format's rounding to whole pixels of a 7-pixel digit.
-    return int(std::trunc((256 * std::min(width, maxFileWidth) + std::trunc(128.0 / digitPixels)) /
-                          256 * digitPixels));
+int defaultColumnPixels(const model::Sheet& sheet) {
+    return columnWidthPixels(sheet.defaultColumnWidth);
 }
-
-double widthCharacters(double width) {
-    const int pixels = widthPixels(width);
-    // Below one character the application scales the padded width instead.
-    if (pixels < digitPixels + paddingPixels)
-        return std::round(100.0 * pixels / (digitPixels + paddingPixels)) / 100;
-    return std::trunc(double(pixels - paddingPixels) / digitPixels * 100 + 0.5) / 100;
-}
-
-double fileWidth(double characters) {
-    if (!(characters > 0)) return 0;
-    if (characters < 1) return fromPixels(std::round(characters * (digitPixels + paddingPixels)));
-    return std::min(fromPixels(characters * digitPixels + paddingPixels), maxFileWidth);
-}
-
-double defaultFileWidth(double baseCharacters) {
-    // The padded base width, rounded up to a multiple of 8 pixels.
-    const double pixels = std::ceil((baseCharacters * digitPixels + paddingPixels) / 8) * 8;
-    return fromPixels(pixels);
-}
-
-int defaultColumnPixels(const model::Sheet& sheet) { return widthPixels(sheet.defaultColumnWidth); }
 
 int columnPixels(const model::Sheet& sheet, int column) {
     auto it = sheet.columnWidths.find(column);
-    return it == sheet.columnWidths.end() ? defaultColumnPixels(sheet) : widthPixels(it->second);
+    return it == sheet.columnWidths.end() ? defaultColumnPixels(sheet)
+                                          : columnWidthPixels(it->second);
 }
 
 double columnWidthPoints(const model::Sheet& sheet, int column) {

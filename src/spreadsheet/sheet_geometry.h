@@ -4,10 +4,8 @@
 
 // Where a worksheet's rows and columns lie, in points from the sheet's top
 // left corner, from their sizes as they are now. Column widths are measured
-// as files keep them: characters of the standard font's 7-pixel digit with
-// the cell's 5 pixels of padding included, so that a column of 13 characters
-// is kept as 13.7109375. A column is a whole number of pixels at 96 dots per
-// inch. Hidden rows and columns take no room.
+// as files keep them, and a column is a whole number of pixels at 96 dots per
+// inch (column_width.h). Hidden rows and columns take no room.
 namespace spreadsheet {
 
 // Drawings in files measure in English metric units.
@@ -16,18 +14,6 @@ inline constexpr double emuPerPoint = 12700;
 // The pixels of 1-based column `column`, and of a column of the default width.
 int columnPixels(const model::Sheet& sheet, int column);
 int defaultColumnPixels(const model::Sheet& sheet);
-// The pixels of a column of width `width` as a file gives it; 0 for none.
-int widthPixels(double width);
-
-// The widest column a file may give.
-inline constexpr double maxFileWidth = 255;
-// The characters, without padding, of a column of width `width` as a file
-// gives it: its whole pixels as the application shows them, to the hundredth.
-double widthCharacters(double width);
-// The width a file keeps for a column of `characters` characters.
-double fileWidth(double characters);
-// The default width a file implies by a base width of `baseCharacters`.
-double defaultFileWidth(double baseCharacters);
 double columnWidthPoints(const model::Sheet& sheet, int column);
 // The height of 1-based row `row` in points; 0 when hidden.
 double rowHeightPoints(const model::Sheet& sheet, int row);

@@ -101,6 +101,13 @@ def cases():
                  xl__worksheets__sheet1_dot_xml=sheet(
                      '<row r="1"><c r="A1"><f t="array" ref="A1:D1000000">1</f><v>1</v></c></row>'))
     yield ("range_formulas_on_five_sheets", five, "refused", "array-formula ranges cover more than")
+    # Every cell keeps its own copy of a rich text's runs: one string of 1,000 runs shown by
+    # 100,000 cells would be a hundred million runs.
+    runs = "".join(f"<r><rPr><b/></rPr><t>{i}</t></r>" for i in range(1_000))
+    shown = "".join(f'<row r="{r}"><c r="A{r}" t="s"><v>0</v></c></row>' for r in range(1, 100_001))
+    yield ("rich_text_bomb", parts(xl__sharedStrings_dot_xml=f'<sst xmlns="{MAIN}"><si>{runs}</si></sst>',
+                                   xl__worksheets__sheet1_dot_xml=sheet(shown)),
+           "refused", "rich texts of more than")
     yield ("control_characters", parts(xl__sharedStrings_dot_xml=
                                        f'<sst xmlns="{MAIN}"><si><t>a_x0001_b_x005F_x0041_</t></si></sst>'),
            "read", "")

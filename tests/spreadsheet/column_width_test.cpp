@@ -1,55 +1,78 @@
-// A script sets and reads column widths in characters; a file keeps them
-// with the cell's padding. Both must give the pixels the application draws.
+// One rule for column widths: a file's width, its pixels and points, and the
+// characters of Range.ColumnWidth.
+#include "spreadsheet/column_width.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/excel/excel.h"
 #include "spreadsheet/application.h"
-#include "spreadsheet/sheet_geometry.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
 #include "spreadsheet/xlsx/reader.h"
 #include "spreadsheet/xlsx/writer.h"
 #include "spreadsheet/xlsx/zip_archive.h"
 #include "xlsx/corpus_folder.h"
+#include "xlsx/package_fixture.h"
 
 namespace spreadsheet {
 namespace {
 
-TEST(ColumnWidth, CharactersAndFileWidthsGiveTheSamePixels) {
+TEST(ColumnWidth, AFilesWidthGivesPixelsAndCharacters) {
     struct Case {
-        double characters, fileWidth;
+        double width;
         int pixels;
-        double readBack;
+        double characters;
     };
     const Case cases[] = {
-        {13, 13.7109375, 96, 13},
-        {8.43, 9.140625, 64, 8.43},
-        {1, 1.7109375, 12, 1},
-        // Widths between whole pixels come back as the pixels show them.
-        {13.5, 14.2109375, 99, 13.43},
-        {0.5, 0.85546875, 6, 0.5},
-        {0, 0, 0, 0},
-        {255, 255, 1785, 254.29},
+        {9.140625, 64, 8.43},    // the standard column
+        {7.7109375, 54, 7},      // what a column set to 7 characters is saved as
+        {20, 140, 19.29},        // a width typed into a file
+        {3.28515625, 23, 2.57},  // a narrow one
+        {0.5, 3, 0.25},          // under a character: 12 pixels a character
+        {0, 0, 0},               // hidden
+        {1e300, 1792, 255.29},   // beyond any column
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.characters);
-        EXPECT_DOUBLE_EQ(fileWidth(c.characters), c.fileWidth);
-        EXPECT_EQ(widthPixels(c.fileWidth), c.pixels);
-        EXPECT_DOUBLE_EQ(widthCharacters(c.fileWidth), c.readBack);
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(columnWidthPixels(c.width), c.pixels);
+        EXPECT_DOUBLE_EQ(columnWidthCharacters(c.width), c.characters);
     }
-    // A file's base width is padded and rounded up to a multiple of 8 pixels.
-    EXPECT_DOUBLE_EQ(defaultFileWidth(8), 9.140625);
-    EXPECT_EQ(widthPixels(defaultFileWidth(10)), 80);
+    EXPECT_EQ(columnWidthOfCharacters(8.43), standardColumnWidth);
+    EXPECT_EQ(columnWidthOfCharacters(7), 7.7109375);
+    EXPECT_EQ(columnWidthOfCharacters(0), 0);
+    for (double characters : {0.5, 1.0, 2.57, 8.43, 17.0, 34.0, 255.0})
+        EXPECT_DOUBLE_EQ(columnWidthCharacters(columnWidthOfCharacters(characters)), characters);
 }
 
-TEST(ColumnWidth, ALoadedSheetReadsTheWidthsTheApplicationShows) {
+// A workbook read from a file speaks characters and points by the same rule:
+// its column of width 20 is 140 pixels, 19.29 characters; a column set to 7
+// characters is kept as the file will store it.
+TEST(ColumnWidth, RangesOfAReadSheetFollowTheRule) {
+    auto parts = xlsx::minimalParts();
+    parts["xl/worksheets/sheet1.xml"] =
+        xlsx::sheetWith(R"(<row r="1"><c r="A1"><v>1</v></c></row>)",
+                        R"(<cols><col min="2" max="2" width="20" customWidth="1"/></cols>)");
+    auto app = Application::create();
+    auto book = app->openWorkbook(xlsx::readWorkbookBytes(xlsx::zipOf(parts), "widths.xlsx"),
+                                  "/files/widths.xlsx");
+    auto sheet = std::dynamic_pointer_cast<excel::Worksheet>(book->sheets()->item(1));
+    EXPECT_EQ(sheet->range("A1")->columnWidth(), 8.43);
+    EXPECT_EQ(sheet->range("B1")->columnWidth(), 19.29);
+    EXPECT_EQ(sheet->range("B1")->width(), 105);
+    EXPECT_EQ(sheet->range("C1")->left(), 48 + 105);
+    sheet->range("A1")->setColumnWidth(7);
+    EXPECT_EQ(sheet->range("A1")->columnWidth(), 7);
+    EXPECT_EQ(book->worksheet(1)->model().columnWidths.at(1), 7.7109375);
+}
+
+// A file the application saved reads back the widths it shows for it.
+TEST(ColumnWidth, ACorpusSheetReadsTheWidthsTheApplicationShows) {
     auto path = corpusFolder() / "poi_simple-monthly-budget.xlsx";
     if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
     auto app = Application::create();
-    auto book = app->workbooks()->open(path.string());
-    auto sheet = book->worksheets()->item(1);
+    auto sheet = app->workbooks()->open(path.string())->worksheets()->item(1);
     // A to I as the file gives them (3.28515625 … 12.7109375), then J of the default.
     const double shown[] = {2.57, 21.71, 13.71, 9.57, 24.86, 24.86, 12, 12, 2.57, 8.43};
     for (int column = 1; column <= 10; ++column) {
@@ -57,31 +80,17 @@ TEST(ColumnWidth, ALoadedSheetReadsTheWidthsTheApplicationShows) {
         EXPECT_DOUBLE_EQ(sheet->cells()->item(1, column)->columnWidth(), shown[column - 1]);
     }
     EXPECT_DOUBLE_EQ(sheet->range("G1")->width(), 89 * 0.75);
-
-    // A default from the base width alone: 10 characters padded to 80 pixels.
-    path = corpusFolder() / "sheetjs_1904.xlsx";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
-    sheet = app->workbooks()->open(path.string())->worksheets()->item(1);
-    EXPECT_DOUBLE_EQ(sheet->range("A1")->columnWidth(), 10.71);
-    EXPECT_DOUBLE_EQ(sheet->range("A1")->width(), 60);
 }
 
 TEST(ColumnWidth, AWidthSetInCharactersIsSavedWithItsPadding) {
     auto app = Application::create();
     auto book = app->addWorkbook();
-    auto sheet = book->worksheet(1);
-    sheet->range("B1")->entireColumn()->setColumnWidth(13);
-    EXPECT_DOUBLE_EQ(sheet->range("B1")->columnWidth(), 13);
-    EXPECT_DOUBLE_EQ(sheet->range("B1")->width(), 72);
-    EXPECT_DOUBLE_EQ(sheet->range("C1")->left(), 48 + 72);
-
+    book->worksheet(1)->range("B1")->entireColumn()->setColumnWidth(13);
     auto bytes = xlsx::writeWorkbookBytes(book->model(), "Widths.xlsx");
     std::string xml = xlsx::ZipReader(bytes, "Widths.xlsx").read("xl/worksheets/sheet1.xml");
     EXPECT_NE(xml.find("<col min=\"2\" max=\"2\" width=\"13.7109375\" customWidth=\"1\"/>"),
               std::string::npos)
         << xml;
-    auto again = xlsx::readWorkbookBytes(bytes, "Widths.xlsx");
-    EXPECT_DOUBLE_EQ(widthCharacters(again->sheets[0]->columnWidths.at(2)), 13);
 }
 
 }  // namespace

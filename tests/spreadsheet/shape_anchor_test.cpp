@@ -51,7 +51,7 @@ TEST_F(ShapeAnchorTest, EachPlacementFollowsRowAndColumnChangesAsTheApplicationD
     };
     const Box still{60, 20, 100, 38};
     const Case cases[] = {
-        // Column A of 20 characters is 145 pixels with its padding: 60.75 points wider.
+        // Column A of 20 characters and its padding is 145 pixels: 60.75 points wider.
         {"a wider column before it",
          [](Worksheet& s) { s.range("A1")->setColumnWidth(20); },
          {120.75, 20, 100, 38},
@@ -60,7 +60,7 @@ TEST_F(ShapeAnchorTest, EachPlacementFollowsRowAndColumnChangesAsTheApplicationD
          [](Worksheet& s) { s.range("C1")->setColumnWidth(0); },
          {60, 20, 52, 38},
          still},
-        // Column B of 1 character is 12 pixels: the offset of 12 points is held at 9.
+        // Column B of 1 character is 12 pixels: the offset of 12 is held at 9.
         {"its first column narrower than its offset",
          [](Worksheet& s) { s.range("B1")->setColumnWidth(1); },
          {57, 20, 64, 38},

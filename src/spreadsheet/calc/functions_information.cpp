@@ -1,8 +1,8 @@
 // CELL and INFO: what a formula can learn about a cell and the application.
 #include "spreadsheet/calc/displayed_text.h"
 #include "spreadsheet/calc/function_support.h"
+#include "spreadsheet/column_width.h"
 #include "spreadsheet/model.h"
-#include "spreadsheet/sheet_geometry.h"
 
 namespace spreadsheet::calc {
 
@@ -45,8 +45,8 @@ Value cell(Evaluator& ev, const Args& args) {
     if (info == "type") return Scalar(value.isEmpty() ? "b" : value.isText() ? "l" : "v");
     if (info == "width") {
         auto width = sheet->columnWidths.find(at.column);
-        double w = width == sheet->columnWidths.end() ? sheet->defaultColumnWidth : width->second;
-        return std::round(widthCharacters(w));
+        return std::round(columnWidthCharacters(
+            width == sheet->columnWidths.end() ? sheet->defaultColumnWidth : width->second));
     }
     return CellError::Value;
 }

@@ -5,6 +5,7 @@
 #include "platform/excel/range.h"
 #include "spreadsheet/calc/calculation.h"
 #include "spreadsheet/calc/displayed_text.h"
+#include "spreadsheet/column_width.h"
 #include "spreadsheet/detail/adapters.h"
 #include "spreadsheet/detail/engine.h"
 #include "spreadsheet/detail/entry.h"
@@ -706,14 +707,14 @@ public:
     double columnWidth() const override {
         auto ref = context_.lock();
         auto it = ref.sheet->columnWidths.find(firstArea().left);
-        return widthCharacters(it == ref.sheet->columnWidths.end() ? ref.sheet->defaultColumnWidth
-                                                                   : it->second);
+        return columnWidthCharacters(
+            it == ref.sheet->columnWidths.end() ? ref.sheet->defaultColumnWidth : it->second);
     }
     void setColumnWidth(double characters) override {
         if (!(characters >= 0 && characters <= 255))
             throw Error(ErrorCode::InvalidArgument, "ColumnWidth");
         auto ref = context_.lock();
-        const double width = fileWidth(characters);
+        const double width = columnWidthOfCharacters(characters);
         for (const Rect& a : allAreas())
             for (int column = a.left; column <= a.right; ++column)
                 ref.sheet->columnWidths[column] = width;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "spreadsheet/address.h"
+#include "spreadsheet/column_width.h"
 #include "spreadsheet/detail/sheet_ops.h"
 #include "spreadsheet/detail/text.h"
 #include "spreadsheet/rect_set.h"
@@ -66,7 +67,7 @@ void fitRowsToWrappedText(model::Sheet& sheet, const std::vector<Rect>& areas) {
             double size = format->second.font ? format->second.font->size : kStandardSize;
             for (const auto& run : format->second.runs) size = std::max(size, run.font.size);
             auto width = sheet.columnWidths.find(cell.column);
-            double characters = widthCharacters(
+            double characters = columnWidthCharacters(
                 width == sheet.columnWidths.end() ? sheet.defaultColumnWidth : width->second);
             auto capacity = std::size_t(std::max(1.0, characters * kStandardSize / size));
             int lines = wrappedLines(sheet.cells.value(cell).toText(), capacity);

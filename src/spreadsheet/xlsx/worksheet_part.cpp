@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "platform/excel/error.h"
-#include "spreadsheet/sheet_geometry.h"
+#include "spreadsheet/column_width.h"
 #include "spreadsheet/xlsx/cell_reference.h"
 #include "spreadsheet/xlsx/chunked_xml.h"
 #include "spreadsheet/xlsx/drawing_part.h"
@@ -73,11 +73,13 @@ private:
 
     void readColumns(const pugi::xml_node& root) {
         auto format = child(root, "sheetFormatPr");
-        defaultRowHeight_ = number(attrText(format, "defaultRowHeight"), 15);
-        defaultColumnWidth_ = number(attrText(format, "defaultColWidth"),
-                                     defaultFileWidth(number(attrText(format, "baseColWidth"), 8)));
-        sheet_.defaultRowHeight = defaultRowHeight_;
-        sheet_.defaultColumnWidth = defaultColumnWidth_;
+        sheet_.defaultRowHeight = number(attrText(format, "defaultRowHeight"), 15);
+        // Without a width of its own the default column is as wide as the
+        // base width's digits, 0.43 of a digit and the padding.
+        const double defaultWidth =
+            number(attrText(format, "defaultColWidth"),
+                   columnWidthOfCharacters(number(attrText(format, "baseColWidth"), 8) + 0.43));
+        sheet_.defaultColumnWidth = defaultWidth;
         forEach(child(root, "cols"), "col", [&](const pugi::xml_node& col) {
             int min = integer(attrText(col, "min"));
             int max = integer(attrText(col, "max"));
@@ -89,10 +91,10 @@ private:
                 return;
             }
             if (!attrBool(col, "customWidth", false) && !attr(col, "width")) return;
-            double width = number(attrText(col, "width"), defaultColumnWidth_);
+            double width = number(attrText(col, "width"), defaultWidth);
             if (attrBool(col, "hidden", false)) width = 0;
             // A range over the rest of the sheet with the default width changes nothing.
-            if (max - min > 1000 && width == defaultColumnWidth_) return;
+            if (max - min > 1000 && width == defaultWidth) return;
             for (int c = min; c <= max; ++c) sheet_.columnWidths[c] = width;
         });
     }
@@ -297,7 +299,6 @@ private:
     std::string part_;
     model::Sheet& sheet_;
     Relationships rels_;
-    double defaultRowHeight_ = 15, defaultColumnWidth_ = defaultFileWidth(8);
 };
 
 }  // namespace

@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "corpus_folder.h"
-#include "spreadsheet/sheet_geometry.h"
+#include "spreadsheet/column_width.h"
 #include "spreadsheet/xlsx/cell_writer.h"
 #include "spreadsheet/xlsx/reader.h"
 #include "spreadsheet/xlsx/source_package.h"
@@ -49,6 +50,23 @@ std::string describe(const model::Workbook& book) {
     return out.str();
 }
 
+// The width attribute of every column a sheet part's <col> elements cover
+// (empty for a column without one), by column.
+std::map<int, std::string> columnWidths(const std::string& sheetXml) {
+    std::map<int, std::string> widths;
+    auto cols = findContainer(sheetXml, "cols");
+    if (!cols.found) return widths;
+    pugi::xml_document doc;
+    doc.load_buffer(sheetXml.data() + cols.contentStart, cols.contentEnd - cols.contentStart,
+                    pugi::parse_default | pugi::parse_fragment);
+    for (auto col = doc.first_child(); col; col = col.next_sibling()) {
+        int last = col.attribute("max").as_int();
+        for (int c = col.attribute("min").as_int(); c <= last; ++c)
+            widths[c] = col.attribute("width").value();
+    }
+    return widths;
+}
+
 class RoundTripTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
@@ -62,7 +80,8 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
     // A width a script reads and sets again keeps the column's pixels.
     for (const auto& sheet : book->sheets)
         for (const auto& [column, width] : sheet->columnWidths)
-            EXPECT_EQ(widthPixels(fileWidth(widthCharacters(width))), widthPixels(width))
+            EXPECT_EQ(columnWidthPixels(columnWidthOfCharacters(columnWidthCharacters(width))),
+                      columnWidthPixels(width))
                 << sheet->name << " column " << column << " width " << width;
 
     // Parts the engine writes itself are listed; every other is unchanged.
@@ -78,6 +97,11 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
         EXPECT_TRUE(before.read(name) == after.read(name)) << name << " changed";
     }
 
+    // Rewritten sheets keep every column's width as the file gave it.
+    for (const auto& [id, sheet] : book->source->sheets)
+        EXPECT_EQ(columnWidths(after.read(sheet.part)), columnWidths(before.read(sheet.part)))
+            << sheet.part << ": column widths changed";
+
     // Rewritten sheets keep the style of every cell and row, styled empty
     // cells among them.
     for (const auto& [id, sheet] : book->source->sheets) {
@@ -91,13 +115,6 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
         EXPECT_TRUE(was.cellStyles == is.cellStyles) << sheet.part << ": cell styles changed";
         EXPECT_TRUE(was.rowAttributes == is.rowAttributes)
             << sheet.part << ": row attributes changed";
-        auto columnsOf = [&, &sheet = sheet](ZipReader& zip) {
-            std::string text = zip.read(sheet.part);
-            auto span = findContainer(text, "cols");
-            return span.found ? text.substr(span.openStart, span.closeEnd - span.openStart)
-                              : std::string();
-        };
-        EXPECT_EQ(columnsOf(after), columnsOf(before)) << sheet.part << ": column widths changed";
     }
 }
 
