@@ -62,14 +62,17 @@ void addBars(QChart& view, const model::Chart& chart, const ChartDrawing& drawin
         bars->append(set);
     }
     view.addSeries(bars);
+    const QStringList names = categoriesOf(chart);
     auto* categories = new QBarCategoryAxis;
-    categories->append(categoriesOf(chart));
+    categories->append(names);
     auto* values = new QValueAxis;
     const bool horizontal = drawing.kind == ChartKind::bar;
     view.addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     view.addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     bars->attachAxis(categories);
     bars->attachAxis(values);
+    // A chart without points has no range of its own to show.
+    if (names.isEmpty()) values->setRange(0, 1);
     values->applyNiceNumbers();
     values->setLabelFormat("%g");
 }

@@ -1,9 +1,7 @@
 // vellumax: the desktop program, a workbook window with the pane docked beside it.
 #include <QApplication>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/bitmap_store.h"
@@ -12,6 +10,7 @@
 #include "app/screenshot.h"
 #include "app/session.h"
 #include "driver/script_reader.h"
+#include "driver/start_arguments.h"
 
 namespace {
 
@@ -32,25 +31,31 @@ int main(int argc, char** argv) {
     std::string script;
     std::string scriptFolder;
     if (line.script) {
-        std::ifstream file(*line.script, std::ios::binary);
-        if (!file) return usageError("cannot read \"" + *line.script + "\"");
-        std::stringstream text;
-        text << file.rdbuf();
-        script = text.str();
+        try {
+            script = driver::readScriptFile(*line.script);
+        } catch (const driver::ScriptError& error) {
+            return usageError(error.what());
+        }
         std::error_code ec;
         scriptFolder = std::filesystem::absolute(*line.script, ec).parent_path().string();
     }
+    if (std::string problem =
+            driver::hostOptionsProblem(line.dataDir, line.version, line.updateUrl);
+        !problem.empty())
+        return usageError(problem);
     // A screenshot is rendered offscreen, so it needs no display.
     if (line.screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication application(argc, argv);
     app::prepareApplication();
+    if (line.screenshot) app::quietOffscreenPlatform();
 
     app::SessionOptions options;
     options.dataDir = line.dataDir;
     options.version = line.version;
     options.updateUrl = line.updateUrl;
+    options.unattended = line.screenshot.has_value();
 
     std::unique_ptr<app::Session> session;
     app::ScriptSession* scripted = nullptr;
@@ -80,10 +85,12 @@ int main(int argc, char** argv) {
     }
 
     if (line.screenshot) {
-        const bool written = app::writeScreenshot(window, QString::fromStdString(*line.screenshot));
+        const QString problem =
+            app::writeScreenshot(window, QString::fromStdString(*line.screenshot));
         session->shutdown();
-        if (!written) {
-            std::cerr << "error: cannot write \"" << *line.screenshot << "\"\n";
+        if (!problem.isEmpty()) {
+            std::cerr << "error: cannot write \"" << *line.screenshot
+                      << "\": " << problem.toStdString() << '\n';
             return 1;
         }
         std::cout << "screenshot written to " << *line.screenshot << '\n';

@@ -166,7 +166,10 @@ void MainWindow::buildDock() {
     dock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     if (addin->hostState().excelVersion != 12) {
         // Older versions dock the pane over a vertical command bar: a strip without a title.
-        dock_->setTitleBarWidget(new QWidget(dock_));
+        // An empty layout gives it no height (a bare widget asks for -1, a negative size).
+        auto* noTitle = new QWidget(dock_);
+        (new QHBoxLayout(noTitle))->setContentsMargins(0, 0, 0, 0);
+        dock_->setTitleBarWidget(noTitle);
     }
     const auto& options = addin->optionEntries();
     const auto side = options.find(static_cast<std::int32_t>(vellumax::OptionKey::paneSide));

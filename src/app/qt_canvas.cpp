@@ -80,14 +80,16 @@ void QtCanvas::fillRect(const ui::Rect& r, ui::Color color) {
 }
 
 int QtCanvas::drawTextWrapped(const ui::Rect& r, std::string_view text) {
-    // Lines break where every host breaks them, so that the heights the
-    // layout takes from here agree with the recording canvas.
+    // Lines break where the real font fills them, so that no word is cut off at the right;
+    // the layout takes the height from here.
     const int lineHeight = ui::measureText(font(), "").cy;
-    const auto lines = ui::wrapText(font(), r.width(), text);
+    const QFontMetrics metrics(painter_.font());
+    const auto lines = ui::wrapText(
+        [&metrics](std::string_view line) { return metrics.horizontalAdvance(qtText(line)); },
+        r.width(), text);
     painter_.save();
     painter_.setClipRect(QRect(r.left, r.top, r.width(), r.height()), Qt::IntersectClip);
     painter_.setPen(qtColor(textColor()));
-    const QFontMetrics metrics(painter_.font());
     int y = r.top;
     for (const std::string& line : lines) {
         painter_.drawText(QPoint(r.left, y + metrics.ascent()), qtText(line));

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,8 +13,10 @@
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+#include <iostream>
 
 #include "app/qt_dialog.h"
+#include "platform/sys/json_string.h"
 
 namespace app {
 namespace {
@@ -81,6 +84,18 @@ bool QtDesktop::applicationActive() {
 
 sys::Answer QtDesktop::messageBox(const ui::Window*, std::string_view text,
                                   std::string_view caption, sys::Buttons buttons, sys::Icon icon) {
+    if (unattended_) {
+        const sys::Answer answer = buttons == sys::Buttons::ok      ? sys::Answer::ok
+                                   : buttons == sys::Buttons::yesNo ? sys::Answer::no
+                                                                    : sys::Answer::cancel;
+        std::cerr << "message caption=" << sys::jsonString(caption)
+                  << " text=" << sys::jsonString(text) << " answer="
+                  << (answer == sys::Answer::ok   ? "OK"
+                      : answer == sys::Answer::no ? "No"
+                                                  : "Cancel")
+                  << '\n';
+        return answer;
+    }
     QMessageBox box(boxIcon(icon), qtText(caption), qtText(text), standardButtons(buttons),
                     ownerWidget());
     // Escape answers Cancel where there is one, else the box's only or negative button.
@@ -97,6 +112,7 @@ int QtDesktop::modalDialog(int templateId, const ui::Window*, ui::DialogProc pro
                            std::intptr_t parameter) {
     const ui::DialogTemplate* source = ui::findDialogTemplate(templateId);
     if (!source) return -1;
+    if (unattended_) return ui::idCancel;
     ui::Dialog model(*source, std::move(procedure), parameter);
     QtDialog dialog(model, ownerWidget());
     return dialog.run();
@@ -197,8 +213,21 @@ bool QtDesktop::shellOpen(std::string_view path) {
     // An address with a scheme ("https://", "mailto:") is opened only as the web address it
     // strictly is: read as a file instead, "https://host/a b" would open a local path.
     static const QRegularExpression schemePrefix("^[A-Za-z][A-Za-z0-9+.-]+:");
-    if (!schemePrefix.match(text).hasMatch())
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(text));
+    if (!schemePrefix.match(text).hasMatch()) {
+        // As the platform's shell does, a file that cannot be opened is said so, with why.
+        QString problem;
+        if (!QFileInfo::exists(text))
+            problem = "the file does not exist";
+        else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(text)))
+            problem = "no program on the desktop opens it";
+        if (problem.isEmpty()) return true;
+        const QString message = QString("Cannot open \"%1\": %2.").arg(text, problem);
+        if (unattended_)
+            std::cerr << "error: " << message.toStdString() << '\n';
+        else
+            QMessageBox::warning(ownerWidget(), "Vellumax", message);
+        return false;
+    }
     const QUrl address(text, QUrl::StrictMode);
     return address.isValid() && QDesktopServices::openUrl(address);
 }
@@ -206,6 +235,7 @@ bool QtDesktop::shellOpen(std::string_view path) {
 std::optional<std::vector<std::string>> QtDesktop::openFileDialog(std::string_view title,
                                                                   std::string_view filter,
                                                                   bool multiSelect) {
+    if (unattended_) return std::nullopt;
     QFileDialog dialog(dialogParent_, qtText(title), QString(), qtFileFilter(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -218,6 +248,7 @@ std::optional<std::vector<std::string>> QtDesktop::openFileDialog(std::string_vi
 std::optional<std::string> QtDesktop::passwordPrompt(std::string_view title) {
     // The dialog stays a window of its own, so the add-in's timer sees it in front and may
     // retitle it while it shows.
+    if (unattended_) return std::nullopt;
     QInputDialog dialog(dialogParent_);
     dialog.setWindowTitle(qtText(title));
     dialog.setLabelText("Password:");

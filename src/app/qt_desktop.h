@@ -48,6 +48,10 @@ public:
     void setKeysListener(std::function<void(const std::vector<sys::KeyStroke>&)> listener) {
         keysListener_ = std::move(listener);
     }
+    // Nobody is at the screen (a screenshot): message boxes are printed on standard error and
+    // answered as Escape answers them; dialogs, the file dialog and password prompts are
+    // cancelled at once.
+    void setUnattended(bool unattended) { unattended_ = unattended; }
     std::optional<HotKey> findHotKey(unsigned modifiers, int virtualKey) const;
     // True while this program is the active application.
     static bool applicationActive();
@@ -87,6 +91,7 @@ private:
     std::function<QWidget*(ui::Window&)> widgetOf_;
     std::function<void(const std::vector<sys::KeyStroke>&)> keysListener_;
     std::vector<HotKey> hotKeys_;
+    bool unattended_ = false;
 };
 
 // "Description|*.xls;*.xlsx|All|*.*" as Qt's "Description (*.xls *.xlsx);;All (*.*)".

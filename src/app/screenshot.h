@@ -10,7 +10,12 @@ namespace app {
 // the Fusion style and Liberation Sans for the widgets.
 void prepareApplication();
 
-// Lays the window out offscreen at its size, renders it and writes a PNG; false when it cannot.
-bool writeScreenshot(QWidget& window, const QString& path);
+// Keeps the offscreen platform's note that it does not size windows by their hints, which is no
+// fault of the program, off standard error; every other message passes.
+void quietOffscreenPlatform();
+
+// Lays the window out offscreen at its size, lets it settle as a user would first see it,
+// renders it and writes a PNG; returns why it cannot be written, empty when it was.
+QString writeScreenshot(QWidget& window, const QString& path);
 
 }  // namespace app

@@ -32,6 +32,7 @@ public:
         if (options.version) application_->setVersion(*options.version);
         application_->createWindows(windows_, kInitialMainRect);
         desktop_.setMainWindow(application_->mainWindow());
+        desktop_.setUnattended(options.unattended);
         driver::warnOnFailure([&] { driver::readHostToolbars(*application_, dataHome()); });
         driver::connectHostPrompts(*application_, desktop_);
         addin_ =
@@ -92,6 +93,7 @@ public:
     RunnerSession(const SessionOptions& options, std::ostream& out)
         : real_(realClock_, options.dataDir ? *options.dataDir : sys::xdgDataHome()),
           runner_(runnerOptions(options), out) {
+        real_.setUnattended(options.unattended);
         elapsed_.start();
         serveSentCallsFrom(runner_.windows());
     }

@@ -35,6 +35,8 @@ struct SessionOptions {
     std::optional<std::string> version;  // the application's version text
     std::optional<std::string>
         updateUrl;  // the update check's address; the built-in one when absent
+    // Nobody is at the screen to answer what the add-in asks (a screenshot).
+    bool unattended = false;
     // Makes the add-in object in process, for tests that link the add-in; when empty the
     // application loads the add-ins registered to load at start-up.
     driver::CreateAddin createAddin;

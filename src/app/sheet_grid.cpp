@@ -122,8 +122,19 @@ void SheetGrid::paintEvent(QPaintEvent*) {
 
 void SheetGrid::paintSelection(QPainter& painter, const SheetLayout& current) {
     auto window = activeWindow();
+    const auto* sheet = activeModel();
+    // The active cell is framed, as a whole when it lies in a merged area, and never shaded:
+    // its text stays as readable as the other cells'.
+    QRect activeBox;
+    if (auto active = window->activeCell()) {
+        spreadsheet::Rect cells = spreadsheet::Rect::cell(active->row(), active->column());
+        for (const spreadsheet::Rect& merged : sheet->merged)
+            if (merged.contains(cells.top, cells.left)) cells = merged;
+        activeBox = current.areaRect(cells);
+    }
     painter.save();
-    painter.setClipRect(QRect(QPoint(rowHeaderWidth, columnHeaderHeight), size()));
+    const QRect cellArea(QPoint(rowHeaderWidth, columnHeaderHeight), size());
+    painter.setClipRegion(QRegion(cellArea).subtracted(QRegion(activeBox)));
     if (auto selection = window->selection()) {
         auto areas = selection->areas();
         for (int i = 1; i <= areas->count(); ++i) {
@@ -135,9 +146,10 @@ void SheetGrid::paintSelection(QPainter& painter, const SheetLayout& current) {
             painter.fillRect(current.areaRect(cells), kSelection);
         }
     }
-    if (auto active = window->activeCell()) {
+    if (!activeBox.isNull()) {
+        painter.setClipRect(cellArea);
         painter.setPen(QPen(kActiveFrame, 2));
-        painter.drawRect(current.cellRect(active->row(), active->column()).adjusted(1, 1, -1, -1));
+        painter.drawRect(activeBox.adjusted(1, 1, -1, -1));
     }
     painter.restore();
 }

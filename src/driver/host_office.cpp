@@ -1,5 +1,6 @@
 #include "driver/host_office.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "host/addin_interfaces.h"
@@ -80,6 +81,9 @@ void readHostToolbars(spreadsheet::Application& application, const std::string& 
 }
 
 void writeHostToolbars(const spreadsheet::Application& application, const std::string& dataHome) {
+    // The data folder may not exist yet when no add-in made its own folder in it.
+    std::error_code ec;
+    std::filesystem::create_directories(dataHome, ec);
     application.writeToolbarFile(spreadsheet::Application::toolbarFilePath(dataHome));
 }
 

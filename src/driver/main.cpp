@@ -1,10 +1,9 @@
 // vellumax-run: plays a scenario script against the add-in and the engine.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "driver/runner.h"
+#include "driver/start_arguments.h"
 
 namespace {
 
@@ -41,15 +40,20 @@ int main(int argc, char** argv) {
         }
     }
     if (scriptPath.empty()) return usageError("a script is missing");
-
-    std::ifstream file(scriptPath, std::ios::binary);
-    if (!file) return usageError("cannot read \"" + scriptPath + "\"");
-    std::stringstream script;
-    script << file.rdbuf();
+    std::string script;
+    try {
+        script = driver::readScriptFile(scriptPath);
+    } catch (const driver::ScriptError& error) {
+        return usageError(error.what());
+    }
+    if (std::string problem =
+            driver::hostOptionsProblem(options.dataDir, options.version, options.updateUrl);
+        !problem.empty())
+        return usageError(problem);
 
     try {
         driver::Runner runner(options, std::cout);
-        runner.run(script.str(), std::filesystem::absolute(scriptPath, ec).parent_path().string());
+        runner.run(script, std::filesystem::absolute(scriptPath, ec).parent_path().string());
         runner.finish();
     } catch (const driver::ScriptError& error) {
         std::cout.flush();

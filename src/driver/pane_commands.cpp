@@ -71,7 +71,7 @@ void commandAnswer(Runner& runner, CommandArgs& args) {
 }
 
 void commandPassword(Runner& runner, CommandArgs& args) {
-    std::string answer = args.word("password, or cancel");
+    std::string answer = args.word("the password (or cancel)");
     args.end();
     if (answer == "cancel")
         runner.desktop().queuePassword(std::nullopt);

@@ -62,6 +62,9 @@ void commandSave(Runner& runner, CommandArgs& args) {
     std::optional<std::string> path;
     if (!args.atEnd()) path = scriptPath(runner, args.word("path"));
     args.end();
+    // A program's save of a workbook never saved writes nothing, which a script would not notice.
+    if (!path && wb->fullName() == wb->name())
+        throw ScriptError("save: \"" + wb->name() + "\" has never been saved; give a path");
     asScriptError([&] {
         if (path)
             wb->saveAs(*path);

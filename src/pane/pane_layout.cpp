@@ -37,6 +37,9 @@ void Pane::paneLayout() {
     } else {
         layout.headerHeight = 33;
         layout.searchBoxHeight = 21;
+        // The Home tab leaves the information area 0 high, and an area that high is never
+        // drawn, so its drawing could never give it the height of its text again.
+        layout.infoPanelHeight = std::max(layout.infoPanelHeight, 1);
     }
 
     ui::Rect hostRect = host.ctpHostWindow ? host.ctpHostWindow->clientRect() : ui::Rect{};

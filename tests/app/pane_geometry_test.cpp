@@ -37,6 +37,23 @@ TEST_F(AppTest, PaneWindowsLieWhereTheLayoutPutsThem) {
     }
 }
 
+// The Home tab has no information area; back on History it grows to the selected entry's
+// path and date once the pane has drawn them.
+TEST_F(AppTest, TheInformationAreaShowsTheSelectedEntryAfterTheHomeTab) {
+    auto& tree = *pane().windows.hwndTreeHistory;
+    ui::TreeItem* today = pane().items.historyBuckets[8];
+    ui::TreeItem* entry =
+        tree.insertItem(today, ui::TreeView::InsertPos::last(), "200701051545301/data/Budget.xlsx");
+    clickTab("Home");
+    clickTab("History");
+    tree.clickButton(today);
+    QTest::mouseClick(&paneWidget(), Qt::LeftButton, Qt::NoModifier, labelPoint(tree, entry));
+    QTest::qWait(400);
+    const QRect info = paneWidget().widgetRect(*pane().windows.infoArea);
+    EXPECT_GT(info.height(), 20) << "the path and date show";
+    EXPECT_EQ(paneWidget().widgetRect(tree).bottom() + 1, info.top());
+}
+
 // Every toolbar image shows whole, beside the tabs, at every window size.
 TEST_F(AppTest, ToolbarImagesShowWholeAtEveryWindowSize) {
     auto& toolbar = *pane().windows.hwndToolbar;

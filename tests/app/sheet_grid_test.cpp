@@ -135,6 +135,23 @@ TEST_F(SheetGridTest, FillsFontsBordersAndMergedAreasAreDrawn) {
     EXPECT_GT(count(image, bottom, QColor(0xFF, 0, 0)), cell(1, 2).width());
 }
 
+TEST_F(SheetGridTest, TheActiveCellIsFramedWholeAndNeverShaded) {
+    const QColor frame(33, 115, 70), shade(224, 235, 250);
+    sheetModel().merged.push_back({1, 1, 1, 3});
+    sheet_->range("A1")->select();
+    QImage image = rendered();
+    const QRect merged = cell(1, 1).united(cell(1, 3));
+    EXPECT_EQ(count(image, merged.adjusted(3, 3, -3, -3), shade), 0) << "the active cell is shaded";
+    const QRect rightEdge(merged.right() - 2, merged.top() + 4, 2, merged.height() - 8);
+    EXPECT_GT(count(image, rightEdge, frame), 0) << "the frame ends inside the merged area";
+
+    // Of a larger selection all cells are shaded but the active one.
+    sheet_->range("B3:D5")->select();
+    image = rendered();
+    EXPECT_EQ(count(image, cell(3, 2).adjusted(3, 3, -3, -3), shade), 0);
+    EXPECT_GT(count(image, cell(4, 3).adjusted(3, 3, -3, -3), shade), 0);
+}
+
 TEST_F(SheetGridTest, LongTextSpillsIntoEmptyNeighboursAndWrapsWhereAsked) {
     sheet_->setValue("A3", excel::Variant(std::string("A heading far wider than its cell")));
     sheet_->setValue("C3", excel::Variant(std::string("stop")));

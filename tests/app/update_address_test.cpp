@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -50,9 +51,11 @@ TEST(UpdateAddress, AnAddressWithASchemeNeverOpensAsAFile) {
     EXPECT_FALSE(desktop.shellOpen("https://example.com/a b"));
     EXPECT_TRUE(web.urls.isEmpty());
     EXPECT_TRUE(file.urls.isEmpty());
-    desktop.shellOpen("/tmp/book one.xlsx");
+    const QString book = home.filePath("book one.xlsx");
+    QFile(book).open(QIODevice::WriteOnly);
+    desktop.shellOpen(book.toStdString());
     ASSERT_EQ(file.urls.size(), 1);
-    EXPECT_EQ(file.urls.front(), QUrl::fromLocalFile("/tmp/book one.xlsx"));
+    EXPECT_EQ(file.urls.front(), QUrl::fromLocalFile(book));
     for (const char* scheme : {"https", "file"}) QDesktopServices::unsetUrlHandler(scheme);
 }
 

@@ -11,8 +11,11 @@
 #include <QTimer>
 
 #include "app/qt_canvas.h"
+#include "app/qt_desktop.h"
 #include "app_fixture.h"
 #include "platform/excel/objects.h"
+#include "platform/sys/clock.h"
+#include "platform/ui/dialog.h"
 
 namespace {
 
@@ -126,6 +129,52 @@ TEST_F(AppTest, TheStatusLineKeepsReadyThroughAResize) {
     QApplication::processEvents();
     EXPECT_TRUE(mode->isVisible());
     EXPECT_EQ(mode->text(), "Ready");
+}
+
+// The information area's lines break where the real font fills them: wide letters that the
+// layout's metric counts as narrow move to a line of their own instead of being cut off.
+TEST(QtCanvasWrapping, BreaksWhereTheRealFontFillsTheLine) {
+    QImage image(300, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    app::BitmapStore bitmaps(app::defaultBitmapFolder());
+    app::QtCanvas canvas(painter, bitmaps);
+    const ui::FontDesc bold10{"Arial Bold", 10, 700};
+    canvas.selectFont(bold10);
+    const int lineHeight = ui::measureText(bold10, "").cy;
+    ASSERT_LE(ui::measureText(bold10, "WWWWW WWWWW").cx, 100) << "one line by the metric";
+    EXPECT_EQ(canvas.drawTextWrapped({0, 0, 100, 100}, "WWWWW WWWWW"), 2 * lineHeight);
+}
+
+// With nobody at the screen (a screenshot) nothing waits for an answer: a message box is
+// printed and answered as Escape answers it, dialogs and prompts are cancelled.
+TEST(UnattendedDesktop, AnswersAtOnceAndSaysWhatItWasAsked) {
+    sys::SystemClock clock;
+    app::QtDesktop desktop(clock, QDir::tempPath().toStdString());
+    desktop.setUnattended(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(desktop.messageBox(nullptr, "Could not write options file.", "Vellumax Error",
+                                 sys::Buttons::ok, sys::Icon::error),
+              sys::Answer::ok);
+    EXPECT_EQ(
+        desktop.messageBox(nullptr, "Sure?", "Vellumax", sys::Buttons::yesNo, sys::Icon::warning),
+        sys::Answer::no);
+    EXPECT_EQ(desktop.messageBox(nullptr, "Go on?", "", sys::Buttons::okCancel, sys::Icon::none),
+              sys::Answer::cancel);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "message caption=\"Vellumax Error\" text=\"Could not write options file.\" "
+              "answer=OK\n"
+              "message caption=\"Vellumax\" text=\"Sure?\" answer=No\n"
+              "message caption=\"\" text=\"Go on?\" answer=Cancel\n");
+    EXPECT_EQ(desktop.modalDialog(24272, nullptr, [](ui::Dialog&, const ui::DialogMessage&) {}),
+              ui::idCancel);
+    EXPECT_FALSE(desktop.openFileDialog("Add Favorites", "All|*.*", true));
+    EXPECT_FALSE(desktop.passwordPrompt("Unprotect Sheet"));
+
+    // The help file that is not there: the shell says so instead of doing nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(desktop.shellOpen("/nowhere/VellumaxHelp.chm"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "error: Cannot open \"/nowhere/VellumaxHelp.chm\": the file does not exist.\n");
 }
 
 }  // namespace

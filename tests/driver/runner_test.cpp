@@ -45,6 +45,7 @@ TEST(Runner, LinesThatCannotBeCarriedOutNameTheirLine) {
         {"key alt+banana\n", "line 1: unknown keys \"alt+banana\""},
         {"dialog 31680 wiggle 28767\n", "line 1: dialog: unknown action \"wiggle\""},
         {"dialog 31680 check 28767 maybe\n", "line 1: dialog check: \"maybe\" is neither"},
+        {"new\nsave Book1\n", "line 2: save: \"Book1\" has never been saved; give a path"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -28,10 +28,11 @@ TEST(PaneLayout, PlacesTheStripsAroundTheCurrentTree) {
     EXPECT_EQ(pane.windows.titleStrip->rect(), (ui::Rect{0, 17, 247, 50}));
     EXPECT_EQ(pane.windows.hwndTree->rect(), (ui::Rect{0, 50, 247, 600}));
 
-    // The information area keeps the Home tab's height 0 until its drawing publishes one.
+    // The information area, 0 high on the Home tab, has a row again on the other tabs, so
+    // that it is drawn and its drawing can publish the height of its text.
     f.run("tab Favorites\n");
-    EXPECT_EQ(pane.windows.hwndTreeFavs->rect(), (ui::Rect{0, 50, 247, 579}));
-    EXPECT_EQ(pane.windows.infoArea->rect(), (ui::Rect{0, 579, 250, 579}));
+    EXPECT_EQ(pane.windows.hwndTreeFavs->rect(), (ui::Rect{0, 50, 247, 578}));
+    EXPECT_EQ(pane.windows.infoArea->rect(), (ui::Rect{0, 578, 250, 579}));
     pane.layout.infoPanelHeight = 30;
     pane.paneLayout();
     EXPECT_EQ(pane.windows.infoArea->rect(), (ui::Rect{0, 549, 250, 579}));

@@ -32,10 +32,10 @@ std::string rectText(const Rect& r) {
 }
 
 // The longest prefix of a word that fits with "..." after it.
-std::string ellipsized(const FontDesc& font, std::string_view word, int width) {
+std::string ellipsized(const TextWidth& widthOf, std::string_view word, int width) {
     for (std::size_t n = sys::charCount(word); n > 0; --n) {
         std::string candidate = sys::truncateChars(word, n) + "...";
-        if (measureText(font, candidate).cx <= width) return candidate;
+        if (widthOf(candidate) <= width) return candidate;
     }
     return "...";
 }
@@ -43,6 +43,11 @@ std::string ellipsized(const FontDesc& font, std::string_view word, int width) {
 }  // namespace
 
 std::vector<std::string> wrapText(const FontDesc& font, int width, std::string_view text) {
+    return wrapText([&font](std::string_view line) { return measureText(font, line).cx; }, width,
+                    text);
+}
+
+std::vector<std::string> wrapText(const TextWidth& widthOf, int width, std::string_view text) {
     std::vector<std::string> lines;
     std::string line;
     std::size_t pos = 0;
@@ -51,14 +56,13 @@ std::vector<std::string> wrapText(const FontDesc& font, int width, std::string_v
         if (end == std::string_view::npos) end = text.size();
         std::string_view word = text.substr(pos, end - pos);
         std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-        if (measureText(font, candidate).cx <= width || (line.empty() && word.empty())) {
+        if (widthOf(candidate) <= width || (line.empty() && word.empty())) {
             line = std::move(candidate);
         } else if (line.empty()) {
-            lines.push_back(ellipsized(font, word, width));  // a single word wider than the line
+            lines.push_back(ellipsized(widthOf, word, width));  // a single word wider than the line
         } else {
             lines.push_back(std::move(line));
-            line = measureText(font, word).cx <= width ? std::string(word)
-                                                       : ellipsized(font, word, width);
+            line = widthOf(word) <= width ? std::string(word) : ellipsized(widthOf, word, width);
         }
         if (end < text.size() && text[end] == '\n') {
             lines.push_back(std::move(line));

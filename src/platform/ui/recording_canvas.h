@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,11 @@ private:
     bool recordState_ = true;
 };
 
-// Splits a text into the lines that drawTextWrapped draws at the given width
-// with the given font (shared by every host so that heights agree).
+// Splits a text into the lines that drawTextWrapped draws at the given width, breaking at
+// blanks and cutting a word wider than a line with "...": with the words measured by widthOf
+// (a host's real font), or by the deterministic metric of measureText.
+using TextWidth = std::function<int(std::string_view)>;
+std::vector<std::string> wrapText(const TextWidth& widthOf, int width, std::string_view text);
 std::vector<std::string> wrapText(const FontDesc& font, int width, std::string_view text);
 
 }  // namespace ui
