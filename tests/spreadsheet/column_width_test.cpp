@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/excel/excel.h"
@@ -86,6 +87,8 @@ TEST(ColumnWidth, AWidthSetInCharactersIsSavedWithItsPadding) {
     auto app = Application::create();
     auto book = app->addWorkbook();
     book->worksheet(1)->range("B1")->entireColumn()->setColumnWidth(13);
+    EXPECT_THROW(book->worksheet(1)->range("C1")->setColumnWidth(std::nan("")), excel::Error)
+        << "no width is not a hidden column";
     auto bytes = xlsx::writeWorkbookBytes(book->model(), "Widths.xlsx");
     std::string xml = xlsx::ZipReader(bytes, "Widths.xlsx").read("xl/worksheets/sheet1.xml");
     EXPECT_NE(xml.find("<col min=\"2\" max=\"2\" width=\"13.7109375\" customWidth=\"1\"/>"),
