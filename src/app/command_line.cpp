@@ -17,6 +17,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         if (valued) {
             if (i + 1 >= arguments.size()) throw std::invalid_argument(arg + " needs a value");
             *valued = arguments[++i];
+        } else if (arg == "--help") {
+            line.help = true;
         } else if (arg.starts_with("--")) {
             throw std::invalid_argument("unexpected argument \"" + arg + "\"");
         } else {

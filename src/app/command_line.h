@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;
     std::optional<std::string> updateUrl;
     std::vector<std::string> workbooks;
+    bool help = false;  // --help: the usage line, and nothing else
 };
 
 inline constexpr const char* usage =

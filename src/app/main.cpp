@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& error) {
         return usageError(error.what());
     }
+    if (line.help) {
+        std::cout << app::usage;
+        return 0;
+    }
     std::string script;
     std::string scriptFolder;
     if (line.script) {

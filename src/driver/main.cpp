@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
                                   : options.updateUrl) = text;
         } else if (arg == "--automation") {
             options.automation = true;
+        } else if (arg == "--help") {
+            std::cout << kUsage;
+            return 0;
         } else if (arg.starts_with("--") || !scriptPath.empty()) {
             return usageError("unexpected argument \"" + arg + "\"");
         } else {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "explorer/explorer.h"
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/excel/application.h"
@@ -315,6 +316,10 @@ void makeIndexSheet(Addin& addin, ui::Dialog& dialog) {
     writeHeaders(*index, fields, sheets->count() + 5);
     writeTitle(addin, *index, *book);
     index->activate();
+    // No event tells the Sheets tree that the new sheet was named after it was added, nor that
+    // an old index went: it takes the sheets the workbook has now.
+    addin.explorer().updateSheets();
+    addin.explorer().updateSheetLabels(false);
 }
 
 }  // namespace

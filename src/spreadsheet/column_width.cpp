@@ -8,6 +8,10 @@ namespace {
 
 constexpr double digitPixels = 7;
 constexpr double paddingPixels = 5;
+// Below one character a column narrows with its padding: 12 pixels a character.
+constexpr double firstCharacterPixels = digitPixels + paddingPixels;
+
+double widthOfPixels(double pixels) { return std::trunc(pixels / digitPixels * 256) / 256; }
 
 }  // namespace
 
@@ -21,14 +25,14 @@ int columnWidthPixels(double width) {
 
 double columnWidthCharacters(double width) {
     const int pixels = columnWidthPixels(width);
-    if (pixels <= paddingPixels) return 0;
+    if (pixels < firstCharacterPixels) return std::round(pixels / firstCharacterPixels * 100) / 100;
     return std::trunc((pixels - paddingPixels) / digitPixels * 100 + 0.5) / 100;
 }
 
 double columnWidthOfCharacters(double characters) {
     if (!(characters > 0)) return 0;
-    const double pixels = std::round(characters * digitPixels) + paddingPixels;
-    return std::trunc(pixels / digitPixels * 256) / 256;
+    if (characters < 1) return widthOfPixels(std::round(characters * firstCharacterPixels));
+    return widthOfPixels(std::round(characters * digitPixels) + paddingPixels);
 }
 
 }  // namespace spreadsheet

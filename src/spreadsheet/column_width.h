@@ -13,7 +13,8 @@ inline constexpr double standardColumnWidth = 9.140625;
 // The whole pixels a column of this width is shown in; 0 for a hidden one.
 int columnWidthPixels(double width);
 // What Range.ColumnWidth says: the digits that fit beside the padding, to
-// two decimals.
+// two decimals; a column narrower than one character counts 12 pixels a
+// character.
 double columnWidthCharacters(double width);
 // The width of a column given in characters as Range.ColumnWidth takes
 // them: the column snaps to whole pixels first, as the application's does.

@@ -96,6 +96,15 @@ TEST_F(SheetGridTest, SizesHiddenRowsAndColumnsAndFrozenPanesPlaceTheCells) {
     EXPECT_EQ(frozen.cellAt(QPoint(46 + 64 + 1, 20 + 60 + 1)), QPoint(5, 10));
 }
 
+// A width a script sets in characters is drawn with the cell's padding, as
+// wide as the engine says the column is.
+TEST_F(SheetGridTest, AColumnWidthInCharactersIsDrawnAtTheEnginesWidth) {
+    sheet_->range("B1")->entireColumn()->setColumnWidth(13);
+    app::SheetLayout layout(sheetModel(), 1, 1, QSize(700, 400), QSize(46, 20));
+    EXPECT_EQ(layout.cellRect(1, 2).width(), 96);
+    EXPECT_DOUBLE_EQ(sheet_->range("B1")->width(), 96 * 0.75);
+}
+
 TEST_F(SheetGridTest, FillsFontsBordersAndMergedAreasAreDrawn) {
     model::CellStyle header;
     header.fill = 0xFFC000;

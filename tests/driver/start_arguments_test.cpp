@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "driver/script_reader.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace driver {
@@ -63,6 +64,29 @@ TEST(StartArguments, AScriptThatCannotBeReadSaysWhy) {
             EXPECT_EQ(error.what(), "cannot read \"" + path + "\": " + reason);
         }
     }
+}
+
+// The programs as a newcomer first calls them: --help is the usage line and success, a bad
+// argument the reason over it and status 2.
+TEST(StartArguments, HelpIsTheUsageLineAndBadArgumentsAreRefused) {
+    TempFolder config;
+    using testing_support::runProgram;
+    using testing_support::shellQuoted;
+    for (const std::string program : {VELLUMAX_RUNNER, VELLUMAX_REGISTER_TOOL}) {
+        SCOPED_TRACE(program);
+        const auto help = runProgram(config.path(), shellQuoted(program) + " --help");
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.output.rfind("usage: ", 0), 0u) << help.output;
+    }
+    const auto folder =
+        runProgram(config.path(), shellQuoted(VELLUMAX_RUNNER) + " " + shellQuoted(config.path()));
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.output.rfind("error: cannot read \"" + config.path() +
+                                      "\": it is a folder\n"
+                                      "usage: ",
+                                  0),
+              0u)
+        << folder.output;
 }
 
 }  // namespace

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "platform/excel/excel.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
 #include "spreadsheet/xlsx/reader.h"
+#include "spreadsheet/xlsx/writer.h"
+#include "spreadsheet/xlsx/zip_archive.h"
+#include "xlsx/corpus_folder.h"
 #include "xlsx/package_fixture.h"
 
 namespace spreadsheet {
@@ -25,7 +31,7 @@ TEST(ColumnWidth, AFilesWidthGivesPixelsAndCharacters) {
         {7.7109375, 54, 7},      // what a column set to 7 characters is saved as
         {20, 140, 19.29},        // a width typed into a file
         {3.28515625, 23, 2.57},  // a narrow one
-        {0.5, 3, 0},             // narrower than its padding
+        {0.5, 3, 0.25},          // under a character: 12 pixels a character
         {0, 0, 0},               // hidden
         {1e300, 1792, 255.29},   // beyond any column
     };
@@ -37,7 +43,7 @@ TEST(ColumnWidth, AFilesWidthGivesPixelsAndCharacters) {
     EXPECT_EQ(columnWidthOfCharacters(8.43), standardColumnWidth);
     EXPECT_EQ(columnWidthOfCharacters(7), 7.7109375);
     EXPECT_EQ(columnWidthOfCharacters(0), 0);
-    for (double characters : {1.0, 2.57, 8.43, 17.0, 34.0, 255.0})
+    for (double characters : {0.5, 1.0, 2.57, 8.43, 17.0, 34.0, 255.0})
         EXPECT_DOUBLE_EQ(columnWidthCharacters(columnWidthOfCharacters(characters)), characters);
 }
 
@@ -60,6 +66,34 @@ TEST(ColumnWidth, RangesOfAReadSheetFollowTheRule) {
     sheet->range("A1")->setColumnWidth(7);
     EXPECT_EQ(sheet->range("A1")->columnWidth(), 7);
     EXPECT_EQ(book->worksheet(1)->model().columnWidths.at(1), 7.7109375);
+}
+
+// A file the application saved reads back the widths it shows for it.
+TEST(ColumnWidth, ACorpusSheetReadsTheWidthsTheApplicationShows) {
+    auto path = corpusFolder() / "poi_simple-monthly-budget.xlsx";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
+    auto app = Application::create();
+    auto sheet = app->workbooks()->open(path.string())->worksheets()->item(1);
+    // A to I as the file gives them (3.28515625 … 12.7109375), then J of the default.
+    const double shown[] = {2.57, 21.71, 13.71, 9.57, 24.86, 24.86, 12, 12, 2.57, 8.43};
+    for (int column = 1; column <= 10; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_DOUBLE_EQ(sheet->cells()->item(1, column)->columnWidth(), shown[column - 1]);
+    }
+    EXPECT_DOUBLE_EQ(sheet->range("G1")->width(), 89 * 0.75);
+}
+
+TEST(ColumnWidth, AWidthSetInCharactersIsSavedWithItsPadding) {
+    auto app = Application::create();
+    auto book = app->addWorkbook();
+    book->worksheet(1)->range("B1")->entireColumn()->setColumnWidth(13);
+    EXPECT_THROW(book->worksheet(1)->range("C1")->setColumnWidth(std::nan("")), excel::Error)
+        << "no width is not a hidden column";
+    auto bytes = xlsx::writeWorkbookBytes(book->model(), "Widths.xlsx");
+    std::string xml = xlsx::ZipReader(bytes, "Widths.xlsx").read("xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml.find("<col min=\"2\" max=\"2\" width=\"13.7109375\" customWidth=\"1\"/>"),
+              std::string::npos)
+        << xml;
 }
 
 }  // namespace

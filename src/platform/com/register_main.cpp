@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "-u") {
             unregister = true;
+        } else if (arg == "--help") {
+            std::cout << kUsage;
+            return success;
         } else if (arg.starts_with("-") || !library.empty()) {
             std::cerr << "error: unexpected argument \"" << arg << "\"\n" << kUsage;
             return usage;

@@ -711,7 +711,7 @@ public:
             it == ref.sheet->columnWidths.end() ? ref.sheet->defaultColumnWidth : it->second);
     }
     void setColumnWidth(double characters) override {
-        if (characters < 0 || characters > 255)
+        if (!(characters >= 0 && characters <= 255))
             throw Error(ErrorCode::InvalidArgument, "ColumnWidth");
         auto ref = context_.lock();
         const double width = columnWidthOfCharacters(characters);

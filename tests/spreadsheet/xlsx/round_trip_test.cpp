@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "corpus_folder.h"
+#include "spreadsheet/column_width.h"
 #include "spreadsheet/xlsx/cell_writer.h"
 #include "spreadsheet/xlsx/reader.h"
 #include "spreadsheet/xlsx/source_package.h"
@@ -75,6 +76,13 @@ TEST_P(RoundTripTest, ReloadGivesTheSameModelAndCarriesOtherPartsOver) {
     std::string bytes = writeWorkbookBytes(*book, GetParam());
     auto again = readWorkbookBytes(bytes, GetParam());
     EXPECT_EQ(describe(*again), describe(*book));
+
+    // A width a script reads and sets again keeps the column's pixels.
+    for (const auto& sheet : book->sheets)
+        for (const auto& [column, width] : sheet->columnWidths)
+            EXPECT_EQ(columnWidthPixels(columnWidthOfCharacters(columnWidthCharacters(width))),
+                      columnWidthPixels(width))
+                << sheet->name << " column " << column << " width " << width;
 
     // Parts the engine writes itself are listed; every other is unchanged.
     ZipReader before(book->source->bytes, "before");
