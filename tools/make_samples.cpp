@@ -9,12 +9,14 @@
 
 #include "platform/excel/error.h"
 #include "spreadsheet/application.h"
+#include "spreadsheet/model.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
 
 namespace {
 
 using spreadsheet::Worksheet;
+namespace model = spreadsheet::model;
 
 void fillBudget(spreadsheet::Workbook& book) {
     auto budget = book.worksheet(1);
@@ -48,6 +50,8 @@ void fillBudget(spreadsheet::Workbook& book) {
     budget->addFormatCondition("B2:B7", excel::formatConditionType::expression, 1, "=B2>4500");
     budget->addChartObject("Balance chart", excel::chartType::columnClustered, "Balance by month",
                            320, 20, 360, 220);
+    budget->model().chartObjects.back()->chart.series.push_back(
+        {"Balance", {months, months + 6}, {1100, 1030, 960, 890, 820, 750}, {}, std::nullopt});
     budget->addShape(excel::shapeType::textBox, "Read me", 320, 260, 200, 60, -1,
                      "Figures are in euros.");
 
@@ -110,6 +114,10 @@ void fillInventory(spreadsheet::Workbook& book) {
     stock->addShape(excel::shapeType::callout, "Callout note", 420, 240, 140, 50, -1,
                     "Prices without tax");
     stock->addChartObject("Value chart", excel::chartType::pie, "Stock value", 420, 20, 300, 150);
+    // The chart shows the values the Value column's formulas give.
+    model::ChartSeries values{"Value", {items, items + 7}, {}, {}, std::nullopt};
+    for (int i = 0; i < 7; ++i) values.values.push_back((120 + 35 * i) * (0.25 + 0.1 * i));
+    stock->model().chartObjects.back()->chart.series.push_back(std::move(values));
     stock->addName("Items", "=Stock!$A$2:$A$8");
 
     auto archive = book.worksheet(2);

@@ -50,6 +50,13 @@ int main(int argc, char** argv) {
     // A screenshot is rendered offscreen, so it needs no display.
     if (line.screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without one Qt would abort with advice to reinstall, which is not what is wrong.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::cerr << "error: there is no display to show the window on (DISPLAY and "
+                     "WAYLAND_DISPLAY are not set); --screenshot FILE.png renders it offscreen\n";
+        return 2;
+    }
 
     QApplication application(argc, argv);
     app::prepareApplication();

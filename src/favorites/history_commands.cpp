@@ -51,9 +51,7 @@ void Favorites::openHistoryEntry() {
 void Favorites::addHistoryEntryToFavorites() {
     auto* tree = addin_.pane().windows.curTree;
     auto* item = tree ? tree->caret() : nullptr;
-    if (!item || !tree->parent(item)) return;
-    const std::string& entry = tree->text(item);
-    if (entry.find('.') != std::string::npos) addFavorite(std::string(pathOf(entry)));
+    if (item && tree->parent(item)) addFavorite(std::string(pathOf(tree->text(item))));
 }
 
 void Favorites::clearSelectedItem() {

@@ -86,13 +86,12 @@ void uninstallMenus(Addin& addin) {
                            sys::Buttons::yesNo, sys::Icon::warning) != sys::Answer::yes)
         return;
     auto& host = addin.host();
-    if (host.wordAppSW->commandBars()) {
-        addin.deleteMenu();
-        if (host.excelVersion != 12)
-            host.wordAppSW->setShowWindowsInTaskbar(
-                static_cast<std::int16_t>(addin.options().option(OptionKey::taskbarSetting)) != 0);
-        addin.deleteCommandBar();
-    }
+    // A menu or bar that is not there is skipped by its own removal.
+    addin.deleteMenu();
+    if (host.excelVersion != 12)
+        host.wordAppSW->setShowWindowsInTaskbar(
+            static_cast<std::int16_t>(addin.options().option(OptionKey::taskbarSetting)) != 0);
+    addin.deleteCommandBar();
     desktop.messageBox(nullptr,
                        "Menus have been succesfully removed. To completely remove Vellumax, run "
                        "the un-installer (which can be found in the Start menu).",

@@ -92,7 +92,9 @@ void Organizer::sortTheseFavorites() {
     for (auto* h = tree.firstChild(g); h; h = tree.nextSibling(h)) {
         std::string text = sys::truncateChars(tree.text(h), kLabelChars);
         auto l = text.find_last_of(sys::pathSeparator);
-        if (l == std::string::npos) continue;
+        // A text without a folder ends the keys: it and the members after it keep their own
+        // texts as keys.
+        if (l == std::string::npos) break;
         texts.emplace(h, tree.text(h));
         tree.setText(h, text.substr(l + 1) + "*" + text);
     }

@@ -139,11 +139,10 @@ void extractDisplayedText(Addin& addin) {
             if (favorites) text = after(text, kFavoritePrefix);
             if (!text.empty()) text = "      " + text;
         }
-        if (text.empty()) continue;
         auto cell = sheet->range("A" + std::to_string(row));
         // A tree's text stays text: "=..." or "00123" would otherwise be read as a formula or a
-        // number.
-        ReportValue::text(text).writeTo(*cell);
+        // number. An empty text leaves the cell empty, in its level's font like the others.
+        if (!text.empty()) ReportValue::text(text).writeTo(*cell);
         setLook(*cell->font(), look);
     }
 

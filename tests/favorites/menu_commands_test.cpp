@@ -1,6 +1,7 @@
 // The Favorites and History context menus' commands and double-clicks, as a user makes them.
 #include <gtest/gtest.h>
 
+#include "favorites/history_buckets.h"
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/ui/tree_view.h"
@@ -73,6 +74,20 @@ TEST(MenuCommands, HistoryEntriesOpenBecomeFavoritesAndAreCleared) {
                   "history?\" answer=Yes\n");
     EXPECT_EQ(readAll(runner.data().file("VellumaxExcel/fileSessions.dat")),
               "*202612010900" + a + "\r\n");
+}
+
+// An entry whose path has no dot is handed on like any other, and adding it asks for a save.
+TEST(MenuCommands, AHistoryEntryWithoutADotIsRefusedByTheFavorites) {
+    RunnerFixture runner;
+    auto& pane = runner.addin().pane();
+    pane.windows.hwndTreeHistory->insertItem(pane.items.historyBuckets[bucketToday],
+                                             ui::TreeView::InsertPos::sorted(),
+                                             "202612010900000/data/Report");
+    EXPECT_EQ(runner.run("tab History\nexpand Today\nchoose \"Add Workbook to Favorites\"\n"
+                         "rclick Today>#1\ndump messages\n"),
+              "menu \"VellumaxPopup\" -> \"Add Workbook to Favorites\"\n"
+              "message caption=\"Vellumax\" text=\"Please save the workbook: /data/Report\" "
+              "answer=OK\n");
 }
 
 TEST(MenuCommands, GroupsAreCreatedRenamedAndOpened) {

@@ -1,4 +1,4 @@
-// The options dialog: the first page shown, OK and Cancel, and "Uninstall..." answered No.
+// The options dialog: the first page shown, OK and Cancel, and "Uninstall...".
 #include "options/options_dialog.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "platform/ui/recording_canvas.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_system.h"
+#include "spreadsheet/application.h"
 #include "store/options_store.h"
 #include "support/runner_fixture.h"
 
@@ -101,6 +102,24 @@ TEST(OptionsDialog, UninstallAnsweredNoChangesNothing) {
               "message caption=\"Vellumax\" text=\"Are you sure you want to un-install Vellumax?\" "
               "answer=No\n"
               "modal 24332 \"Vellumax Options\" -> 2\n");
+}
+
+// Without command bars there is no menu or bar to remove, but the taskbar setting still goes back.
+TEST(OptionsDialog, UninstallRestoresTheTaskbarSettingWithoutCommandBars) {
+    driver::RunnerOptions options;
+    options.version = "11.0";
+    RunnerFixture runner(options);
+    auto& application = runner.runner().application();
+    application.setShowWindowsInTaskbar(false);
+    application.setHasCommandBars(false);
+    runner.addin().options().option(OptionKey::taskbarSetting) = -1;
+    std::string out = runner.run(
+        "answer Yes\n"
+        "dialog 24332 press 28749\n"
+        "command CheckUpdates\n"
+        "dump messages\n");
+    EXPECT_TRUE(application.showWindowsInTaskbar());
+    EXPECT_NE(out.find("text=\"Menus have been succesfully removed."), std::string::npos) << out;
 }
 
 TEST(OptionsDialog, ThePageListDrawsEachPageAsAPictureUnderItsLabel) {

@@ -147,5 +147,24 @@ TEST(ListSorts, FavoritesByFileNameWithTheirTextsKept) {
                                         "200601010000/c/odd*name.xls", "200701051545/b/Zeta.xls"}));
 }
 
+TEST(ListSorts, AFavoriteWithoutAFolderEndsTheFileNameKeys) {
+    RunnerFixture f;
+    auto& pane = f.addin().pane();
+    auto& tree = *pane.windows.hwndTreeFavs;
+    auto* favs = pane.items.itemFavs;
+    // The members from the one without a folder on are ordered by their stamps.
+    const std::vector<std::string> texts{"200701051545/b/beta.xls", "200801010000noFolder.xls",
+                                         "200601010000/a/zeta.xls"};
+    for (const auto& text : texts) tree.insertItem(favs, ui::TreeView::InsertPos::last(), text);
+    tree.selectCaret(tree.firstChild(favs));
+    f.addin().organizer().sortTheseFavorites();
+    std::vector<std::string> sorted;
+    for (auto* item = tree.firstChild(favs); item; item = tree.nextSibling(item))
+        sorted.push_back(tree.text(item));
+    EXPECT_EQ(sorted,
+              (std::vector<std::string>{"200601010000/a/zeta.xls", "200801010000noFolder.xls",
+                                        "200701051545/b/beta.xls"}));
+}
+
 }  // namespace
 }  // namespace vellumax

@@ -1,9 +1,13 @@
 #include "spreadsheet/xlsx/chart_part.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 
+#include "spreadsheet/xlsx/cell_writer.h"
 #include "spreadsheet/xlsx/drawing_look.h"
 #include "spreadsheet/xlsx/namespaces.h"
 #include "spreadsheet/xlsx/numbers.h"
@@ -250,11 +254,52 @@ model::Chart readChart(ReadContext& ctx, std::string_view part) {
 
 namespace {
 
-// The plot element of a chart type; empty for types the writer does not make.
-std::string plotXml(int chartType) {
-    auto bar = [](const char* direction, const char* grouping) {
+// The points of a series as literal values: a chart made through the model has no cell
+// ranges behind it, only the values it shows. A point without a value is left out.
+std::string literalPoints(const char* kind, std::size_t count,
+                          const std::function<std::optional<std::string>(std::size_t)>& point) {
+    std::string out =
+        std::string("<c:") + kind + "><c:ptCount val=\"" + std::to_string(count) + "\"/>";
+    for (std::size_t i = 0; i < count; ++i)
+        if (auto value = point(i))
+            out += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + *value + "</c:v></c:pt>";
+    return out + "</c:" + kind + ">";
+}
+
+std::string seriesXml(const model::Chart& chart) {
+    std::string out;
+    for (std::size_t i = 0; i < chart.series.size(); ++i) {
+        const model::ChartSeries& series = chart.series[i];
+        const std::string index = std::to_string(i);
+        out += "<c:ser><c:idx val=\"" + index + "\"/><c:order val=\"" + index + "\"/>";
+        if (!series.name.empty())
+            out += "<c:tx><c:v>" + escaped(series.name, false) + "</c:v></c:tx>";
+        if (!series.categories.empty())
+            out += "<c:cat>" +
+                   literalPoints("strLit", series.categories.size(),
+                                 [&](std::size_t k) -> std::optional<std::string> {
+                                     return escaped(series.categories[k], false);
+                                 }) +
+                   "</c:cat>";
+        out += "<c:val>" +
+               literalPoints("numLit", series.values.size(),
+                             [&](std::size_t k) -> std::optional<std::string> {
+                                 if (!std::isfinite(series.values[k])) return std::nullopt;
+                                 std::string number;
+                                 appendNumber(number, series.values[k]);
+                                 return number;
+                             }) +
+               "</c:val></c:ser>";
+    }
+    return out;
+}
+
+// The plot element of a chart type with its series; empty for types the writer does not make.
+std::string plotXml(int chartType, const std::string& series) {
+    auto bar = [&series](const char* direction, const char* grouping) {
         std::string out = std::string("<c:barChart><c:barDir val=\"") + direction +
-                          "\"/><c:grouping val=\"" + grouping + "\"/><c:varyColors val=\"0\"/>";
+                          "\"/><c:grouping val=\"" + grouping + "\"/><c:varyColors val=\"0\"/>" +
+                          series;
         if (std::string_view(grouping) != "clustered") out += "<c:overlap val=\"100\"/>";
         return out + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>";
     };
@@ -280,14 +325,14 @@ std::string plotXml(int chartType) {
         case 65:
             return std::string(
                        "<c:lineChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>") +
-                   "<c:marker val=\"" + (chartType == 65 ? "1" : "0") +
+                   series + "<c:marker val=\"" + (chartType == 65 ? "1" : "0") +
                    "\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes;
         case 1:
-            return "<c:areaChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>"
-                   "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:areaChart>" +
-                   axes;
+            return "<c:areaChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>" + series +
+                   "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:areaChart>" + axes;
         case 5:
-            return "<c:pieChart><c:varyColors val=\"1\"/><c:firstSliceAng val=\"0\"/></c:pieChart>";
+            return "<c:pieChart><c:varyColors val=\"1\"/>" + series +
+                   "<c:firstSliceAng val=\"0\"/></c:pieChart>";
         default:
             return {};
     }
@@ -296,7 +341,7 @@ std::string plotXml(int chartType) {
 }  // namespace
 
 std::optional<std::string> writeChart(const model::Chart& chart) {
-    std::string plot = plotXml(chart.chartType);
+    std::string plot = plotXml(chart.chartType, seriesXml(chart));
     if (plot.empty()) return std::nullopt;
     std::string out = std::string(xmlDeclaration) + "<c:chartSpace xmlns:c=\"" +
                       std::string(ns::chart) + "\" xmlns:a=\"" + std::string(ns::drawing) +
