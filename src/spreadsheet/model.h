@@ -142,10 +142,15 @@ struct ListObject {
 };
 
 struct PivotTable {
+    // The values pseudo-field's name where a file gives none.
+    static constexpr const char* valuesFieldName = "Values";
+
     std::string name;
     std::string tag;
     Rect tableRange1;
     std::optional<Rect> tableRange2;  // with the page fields; tableRange1 when absent
+    // The row and column fields hold the values pseudo-field, by its name,
+    // where the table shows it (only with two or more data fields).
     std::vector<std::string> rowFields, columnFields, dataFields, pageFields, hiddenFields;
     std::vector<std::string> formulas;
 };

@@ -347,6 +347,9 @@ excel::PivotTablePtr Worksheet::addPivotTable(std::string_view address, std::str
     }
     table->rowFields = std::move(rowFields);
     table->dataFields = std::move(dataFields);
+    // A second data field brings the values pseudo-field onto the columns.
+    if (table->dataFields.size() >= 2)
+        table->columnFields.push_back(model::PivotTable::valuesFieldName);
     ref.sheet->pivotTables.push_back(table);
     ref.book->saved = false;
     return detail::makePivotTable(context(), table);

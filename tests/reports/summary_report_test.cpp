@@ -54,7 +54,9 @@ struct Reports : ::testing::Test {
         s2->addFormatCondition("B1:B4", 1, 5, "3");
         s2->addFormatCondition("B1:B4", 2, 1, "=MOD(ROW(),2)=0");
         s1->addChartObject("Chart 1", 51, "");
-        s1->addPivotTable("L1:M5", "Pivot1", {"Region", "Year"}, {"Sum of Sales"});
+        // Two data fields bring the values field onto the columns.
+        s1->addPivotTable("L1:M5", "Pivot1", {"Region", "Year"},
+                          {"Sum of Sales", "Count of Sales"});
         s2->addSmartTag("D4", "urn:example:smarttags#ticker", {{"Symbol", "ABC"}, {"Rate", "2"}});
         spreadsheet::FilterSpec on;
         on.on = true;
@@ -147,7 +149,8 @@ TEST_F(Reports, RowsOfEachType) {
          "D4 \"4\"\n"},
         {10,
          "A4 \"1\"\nB4 \"Sheet1\"\nC4 \"Pivot1\"\nD4 \"<none>\"\nE4 \"<none>\"\n"
-         "F4 \"Region\\nYear\"\nG4 \"<none>\"\nH4 \"Sum of Sales\"\nI4 \"<none>\"\n"
+         "F4 \"Region\\nYear\"\nG4 \"Values\"\nH4 \"Sum of Sales\\nCount of Sales\"\n"
+         "I4 \"<none>\"\n"
          "J4 \"<none>\"\n"},
         // A chart sheet without a title object leaves D empty; an embedded chart says so.
         {11,

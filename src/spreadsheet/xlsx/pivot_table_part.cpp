@@ -57,12 +57,17 @@ void readPivotTable(ReadContext& ctx, std::string_view part, model::Sheet& sheet
     // data field is a field of its own ("Sum of Sales"), so the field it sums
     // stays hidden while it is on no axis.
     std::set<int> onAxis;
+    // With two or more data fields, the values pseudo-field (-2) stands among
+    // the row or column fields under the table's data caption.
+    std::string dataCaption(attrText(root, "dataCaption"));
+    if (dataCaption.empty()) dataCaption = model::PivotTable::valuesFieldName;
     auto readAxis = [&](std::string_view element, std::string_view attribute,
                         std::vector<std::string>& out) {
         forEach(child(root, element), element == "pageFields" ? "pageField" : "field",
                 [&](const pugi::xml_node& f) {
                     int index = integer(attrText(f, attribute), -1);
-                    if (index < 0) return;  // -2 is the values pseudo-field
+                    if (index == -2 && element != "pageFields") out.push_back(dataCaption);
+                    if (index < 0) return;
                     onAxis.insert(index);
                     out.push_back(fieldName(index));
                 });

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "corpus_folder.h"
 #include "package_fixture.h"
 #include "spreadsheet/xlsx/reader.h"
 
@@ -18,7 +21,7 @@ const std::string relType = "http://schemas.openxmlformats.org/officeDocument/20
 // One pivot table over a cache of the fields Region, Year, Sales and Units:
 // Region on rows, the values pseudo-field on columns, Sales summed twice and
 // Units not used at all.
-model::PivotTable pivotOf(const std::string& axes) {
+model::PivotTable pivotOf(const std::string& axes, const std::string& attributes = "") {
     auto parts = minimalParts();
     parts["xl/worksheets/_rels/sheet1.xml.rels"] =
         relsOpen + R"(<Relationship Id="rId1" Type=")" + relType +
@@ -34,8 +37,8 @@ model::PivotTable pivotOf(const std::string& axes) {
         R"(</pivotCacheDefinition>)";
     parts["xl/pivotTables/pivotTable1.xml"] =
         R"(<pivotTableDefinition xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-        R"(name="Pivot1"><location ref="C3:F8"/>)" +
-        axes +
+        R"(name="Pivot1")" +
+        attributes + R"(><location ref="C3:F8"/>)" + axes +
         R"(<dataFields count="2"><dataField name="Sum of Sales" fld="2"/>)"
         R"(<dataField name="Count of Sales" fld="2" subtotal="count"/></dataFields>)"
         R"(</pivotTableDefinition>)";
@@ -51,7 +54,7 @@ TEST(PivotTablePart, HiddenFieldsAreTheFieldsOnNoAxis) {
     auto rows = pivotOf(R"(<rowFields count="1"><field x="0"/></rowFields>)"
                         R"(<colFields count="1"><field x="-2"/></colFields>)");
     EXPECT_EQ(rows.rowFields, Names({"Region"}));
-    EXPECT_EQ(rows.columnFields, Names());
+    EXPECT_EQ(rows.columnFields, Names({"Values"}));
     EXPECT_EQ(rows.dataFields, Names({"Sum of Sales", "Count of Sales"}));
     EXPECT_EQ(rows.hiddenFields, Names({"Year", "Sales", "Units"}));
 
@@ -60,6 +63,49 @@ TEST(PivotTablePart, HiddenFieldsAreTheFieldsOnNoAxis) {
                               R"(<pageFields count="1"><pageField fld="3"/></pageFields>)");
     EXPECT_EQ(everywhere.pageFields, Names({"Units"}));
     EXPECT_EQ(everywhere.hiddenFields, Names({"Region"}));
+}
+
+// With two data fields the values pseudo-field stands where the file puts it
+// among the row or column fields, named by the table's data caption.
+TEST(PivotTablePart, TheValuesFieldIsARowOrColumnField) {
+    auto columns = pivotOf(R"(<rowFields count="1"><field x="0"/></rowFields>)"
+                           R"(<colFields count="2"><field x="-2"/><field x="1"/></colFields>)",
+                           R"( dataCaption="Werte")");
+    EXPECT_EQ(columns.columnFields, Names({"Werte", "Year"}));
+    EXPECT_EQ(columns.hiddenFields, Names({"Sales", "Units"}));
+
+    auto rows = pivotOf(R"(<rowFields count="2"><field x="0"/><field x="-2"/></rowFields>)",
+                        R"( dataCaption="Data")");
+    EXPECT_EQ(rows.rowFields, Names({"Region", "Data"}));
+    EXPECT_EQ(rows.columnFields, Names());
+}
+
+// Real pivot tables show the values field once, on rows or columns, exactly
+// when they have two or more data fields.
+TEST(PivotTablePart, CorpusPivotsListTheValuesFieldWithTwoDataFields) {
+    struct Case {
+        const char* file;
+        int withValues;  // pivot tables with two or more data fields
+    };
+    for (auto c : {Case{"calamine_pivots.xlsx", 1}, Case{"poi_WithChartSheet.xlsx", 5},
+                   Case{"closedxml_TemplateWithTableSourcePivotTables.xlsx", 6}}) {
+        SCOPED_TRACE(c.file);
+        auto path = corpusFolder() / c.file;
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
+        auto book = readWorkbook(path.string());
+        int withValues = 0;
+        for (const auto& sheet : book->sheets)
+            for (const auto& pivot : sheet->pivotTables) {
+                Names axes = pivot->rowFields;
+                axes.insert(axes.end(), pivot->columnFields.begin(), pivot->columnFields.end());
+                const auto shown = std::count_if(axes.begin(), axes.end(), [](const auto& name) {
+                    return name == "Values" || name == "Data";
+                });
+                EXPECT_EQ(shown, pivot->dataFields.size() >= 2 ? 1 : 0) << pivot->name;
+                withValues += pivot->dataFields.size() >= 2;
+            }
+        EXPECT_EQ(withValues, c.withValues);
+    }
 }
 
 }  // namespace
