@@ -117,7 +117,8 @@ void PaneWidget::refresh() {
 }
 
 void PaneWidget::syncCursor() {
-    // The drag's cursors by their role; every other shape is the arrow.
+    // The drag's cursors and the pane edge's sizing arrow by their role; every other
+    // shape is the arrow.
     switch (session_.windows().cursor()) {
         case vellumax::DragDrop::moveCursor:
             setCursor(Qt::DragMoveCursor);
@@ -127,6 +128,9 @@ void PaneWidget::syncCursor() {
             break;
         case vellumax::DragDrop::noDropCursor:
             setCursor(Qt::ForbiddenCursor);
+            break;
+        case ui::WindowSystem::sizeLeftRightCursor:
+            setCursor(Qt::SizeHorCursor);
             break;
         default:
             unsetCursor();

@@ -11,6 +11,9 @@
 namespace vellumax {
 namespace {
 
+// The pane's inner edge can be grabbed this near to it.
+constexpr int kResizeEdgePixels = 7;
+
 ui::Point convert(const ui::Window& from, const ui::Window& to, ui::Point pt) {
     return to.screenToClient(from.clientToScreen(pt));
 }
@@ -46,6 +49,7 @@ void Pane::onMouseMove(ui::Point pt) {
         paneLayout();
         windows.hwndToolbar->redraw();
     }
+    if (olderVersion) showResizeCursor(pt);
     if (!windows.curTree) return;
 
     ui::Point inTree = convert(*windows.paneMainWindow, *windows.curTree, pt);
@@ -61,6 +65,19 @@ void Pane::onMouseMove(ui::Point pt) {
     int tab = options.option(OptionKey::currentTab);
     if (tab == tabHome || tab == tabHistory) drag.clear();
     if (drag.isDragging) drag.feedback(inTree);
+}
+
+void Pane::showResizeCursor(ui::Point pt) {
+    // The pane's inner edge faces the workbooks: its left edge when docked on the right.
+    const bool onRight = addin_.options().option(OptionKey::paneSide) == 1;
+    const bool nearEdge =
+        pt.y > layout.tabHeight &&
+        (onRight ? pt.x < kResizeEdgePixels : pt.x > layout.paneWidth - kResizeEdgePixels);
+    auto& windowSystem = addin_.windows();
+    if (layout.paneResizing || nearEdge)
+        windowSystem.setCursor(ui::WindowSystem::sizeLeftRightCursor);
+    else if (windowSystem.cursor() == ui::WindowSystem::sizeLeftRightCursor)
+        windowSystem.setCursor(0);  // away from the edge the children's arrow shows again
 }
 
 void Pane::onLButtonDown(ui::Point pt) {

@@ -80,6 +80,7 @@ private:
     // Custom drawing of every tree and strip of the pane.
     ui::Result onCustomDraw(const ui::Notify& notify);
     void onMouseMove(ui::Point pt);
+    void showResizeCursor(ui::Point pt);
     void onLButtonDown(ui::Point pt);
     void onLButtonUp();
     void onCaptureLost();

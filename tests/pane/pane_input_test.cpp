@@ -276,6 +276,33 @@ TEST(PaneInput, SelectingAHistoryEntryFillsTheInformationArea) {
               "Saved on Fri, January 05, 2007  at  03:45 PM\r\n/data/");
 }
 
+TEST(PaneInput, TheInnerEdgeOfAnOlderVersionsPaneShowsTheSizingArrow) {
+    driver::RunnerOptions options;
+    options.version = "11.0";
+    RunnerFixture f(options);
+    f.run("new\ntick 100\n");
+    auto& pane = f.addin().pane();
+    auto& windows = f.runner().windows();
+    const int width = pane.layout.paneWidth;
+    const auto cursorAt = [&](int x, int y) {
+        windows.send(*pane.windows.paneMainWindow, ui::MouseMove{{x, y}});
+        return windows.cursor();
+    };
+    constexpr int sizing = ui::WindowSystem::sizeLeftRightCursor;
+    // Docked on the left, the inner edge is the right one; the tab strip has none.
+    f.addin().options().option(OptionKey::paneSide) = 0;
+    EXPECT_EQ(cursorAt(width - 3, 100), sizing);
+    EXPECT_EQ(cursorAt(width / 2, 100), 0);
+    EXPECT_EQ(cursorAt(width - 3, 5), 0);
+    f.addin().options().option(OptionKey::paneSide) = 1;
+    EXPECT_EQ(cursorAt(3, 100), sizing);
+    EXPECT_EQ(cursorAt(width - 3, 100), 0);
+    // While the edge is dragged the arrow stays wherever the cursor goes.
+    pane.layout.paneResizing = true;
+    EXPECT_EQ(cursorAt(width / 2, 100), sizing);
+    pane.layout.paneResizing = false;
+}
+
 TEST(PaneInput, StrayInputBreaksNothing) {
     RunnerFixture f;
     f.run("new\ntab History\n");

@@ -127,6 +127,8 @@ public:
     Size measureText(const FontDesc& font, std::string_view text) const;
 
     // The mouse cursor's shape: a cursor resource id, or 0 for the arrow. Hosts show it.
+    // The system's left-right sizing arrow has an id of its own.
+    static constexpr int sizeLeftRightCursor = 32644;
     void setCursor(int cursorId) { cursor_ = cursorId; }
     int cursor() const { return cursor_; }
 

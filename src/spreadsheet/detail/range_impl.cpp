@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/excel/error.h"
 #include "platform/excel/range.h"
@@ -39,7 +40,8 @@ std::string cellText(const model::Sheet& sheet, int row, int column) {
     return cell ? sheet.cells.value(*cell).toText() : std::string();
 }
 
-// Calls f(format) for every cell of the areas, creating formats as needed.
+// Calls f(format), or f(cell, format), for every cell of the areas, creating
+// formats as needed.
 template <class F>
 void formatCells(model::Sheet& sheet, const std::vector<Rect>& areas, F&& f) {
     for (Rect area : areas) {
@@ -50,7 +52,10 @@ void formatCells(model::Sheet& sheet, const std::vector<Rect>& areas, F&& f) {
         }
         for (int row = area.top; row <= area.bottom; ++row)
             for (int column = area.left; column <= area.right; ++column)
-                f(sheet.formats[CellStore::key(row, column)]);
+                if constexpr (std::is_invocable_v<F, CellRef, model::CellFormat&>)
+                    f(CellRef{row, column}, sheet.formats[CellStore::key(row, column)]);
+                else
+                    f(sheet.formats[CellStore::key(row, column)]);
     }
 }
 
@@ -63,6 +68,23 @@ Rect pastedArea(const Rect& source, CellRef to) {
 const model::CellFormat* formatAt(const model::Sheet& sheet, int row, int column) {
     auto it = sheet.formats.find(CellStore::key(row, column));
     return it == sheet.formats.end() ? nullptr : &it->second;
+}
+
+// The font a cell's style gives it, in the object model's terms (colours as
+// 0xBBGGRR): what a cell without explicit font formatting shows.
+model::Font styleFont(const model::Workbook& book, const model::Sheet& sheet, CellRef cell) {
+    static const model::CellStyle standard;
+    const std::uint32_t index = sheet.styles.at(cell.row, cell.column);
+    const model::CellStyle& style =
+        index < book.cellStyles.size() ? book.cellStyles[index] : standard;
+    const model::Rgb rgb = style.fontColor;
+    const int color = int(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+    return {style.fontName, style.fontSize, style.bold, style.italic, color};
+}
+
+// The font of a whole cell: its explicit font, else its style's.
+model::Font cellFont(const SheetRef& ref, const model::CellFormat& format, CellRef cell) {
+    return format.font ? *format.font : styleFont(*ref.book, *ref.sheet, cell);
 }
 
 class FontImpl final : public excel::Font {
@@ -100,7 +122,7 @@ private:
         auto ref = context_.lock();
         CellRef first = areas_.front().topLeft();
         const auto* format = formatAt(*ref.sheet, first.row, first.column);
-        if (!format) return {};
+        if (!format) return styleFont(*ref.book, *ref.sheet, first);
         // The characters take the font of the last run that covers their first one.
         if (start_) {
             for (auto run = format->runs.rbegin(); run != format->runs.rend(); ++run)
@@ -108,7 +130,7 @@ private:
                     (run->start < *start_ && *start_ < run->start + run->length))
                     return run->font;
         }
-        return format->font.value_or(model::Font{});
+        return cellFont(ref, *format, first);
     }
 
     template <class F>
@@ -125,15 +147,15 @@ private:
                 model::CharacterRun run;
                 run.start = *start_;
                 run.length = length;
-                run.font = format.font.value_or(model::Font{});
+                run.font = cellFont(ref, format, first);
                 format.runs.push_back(run);
                 it = format.runs.end() - 1;
             }
             it->length = length;
             apply(it->font);
         } else {
-            formatCells(*ref.sheet, areas_, [&](model::CellFormat& format) {
-                if (!format.font) format.font = model::Font{};
+            formatCells(*ref.sheet, areas_, [&](CellRef cell, model::CellFormat& format) {
+                if (!format.font) format.font = styleFont(*ref.book, *ref.sheet, cell);
                 apply(*format.font);
                 for (auto& run : format.runs) apply(run.font);
             });
