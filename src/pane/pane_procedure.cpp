@@ -116,13 +116,15 @@ ui::Result Pane::onItemExpanding(const ui::Notify& notify) {
 }
 
 bool Pane::excelIsEditing() const {
-    // The application edits a cell in a window of its own inside the desk.
+    // The application edits a cell in an untitled window of its own inside its
+    // untitled desk.
     auto* main = addin_.host().excelMainWindow;
     if (!main) return false;
     for (ui::Window* desk : main->children()) {
-        if (desk->className() != excel::windowClass::desk) continue;
+        if (desk->className() != excel::windowClass::desk || !desk->text().empty()) continue;
         for (ui::Window* child : desk->children())
-            if (child->className() == excel::windowClass::cellEditor) return true;
+            if (child->className() == excel::windowClass::cellEditor && child->text().empty())
+                return true;
         return false;
     }
     return false;

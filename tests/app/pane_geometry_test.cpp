@@ -48,9 +48,12 @@ TEST_F(AppTest, TheInformationAreaShowsTheSelectedEntryAfterTheHomeTab) {
     clickTab("History");
     tree.clickButton(today);
     QTest::mouseClick(&paneWidget(), Qt::LeftButton, Qt::NoModifier, labelPoint(tree, entry));
-    QTest::qWait(400);
+    // The area takes its text's height at a later layout of the pane's timer, which a
+    // loaded machine may run late.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return paneWidget().widgetRect(*pane().windows.infoArea).height() > 20; }, 5000))
+        << "the path and date show";
     const QRect info = paneWidget().widgetRect(*pane().windows.infoArea);
-    EXPECT_GT(info.height(), 20) << "the path and date show";
     EXPECT_EQ(paneWidget().widgetRect(tree).bottom() + 1, info.top());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/excel/application.h"
 #include "platform/excel/constants.h"
 #include "platform/excel/sheet.h"
+#include "platform/excel/window_classes.h"
 #include "platform/excel/workbook.h"
 #include "platform/sys/scripted_desktop.h"
 #include "platform/ui/toolbar.h"
@@ -153,6 +154,23 @@ TEST(PaneInput, DoubleClickEditActionsReachTheApplication) {
     }
     // Nothing reaches the application while it is editing a cell.
     EXPECT_EQ(f.run("editing on\ndblclick Book1>#2>#1\ndump messages\n"), "");
+    // Only the untitled editor inside the untitled desk is the cell being edited.
+    auto* main = f.addin().host().excelMainWindow;
+    ASSERT_NE(main, nullptr);
+    for (ui::Window* desk : main->children()) {
+        if (desk->className() != excel::windowClass::desk) continue;
+        for (ui::Window* editor : desk->children()) {
+            if (editor->className() != excel::windowClass::cellEditor) continue;
+            editor->setText("Formula Bar");
+            EXPECT_FALSE(f.addin().pane().excelIsEditing()) << "a titled editor";
+            editor->setText("");
+            EXPECT_TRUE(f.addin().pane().excelIsEditing());
+            desk->setText("Desk");
+            EXPECT_FALSE(f.addin().pane().excelIsEditing()) << "a titled desk";
+            desk->setText("");
+        }
+    }
+    EXPECT_TRUE(f.addin().pane().excelIsEditing());
 }
 
 TEST(PaneInput, HotKeysWorkOnlyWhileTheHostIsInTheForeground) {
