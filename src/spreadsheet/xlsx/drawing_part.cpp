@@ -238,9 +238,38 @@ std::string transform(const model::Box& box, double rotation) {
            emu(box.width) + "\" cy=\"" + emu(box.height) + "\"/></a:xfrm>";
 }
 
-std::string properties(const model::Shape& shape, int id) {
-    return "<xdr:cNvPr id=\"" + std::to_string(id) + "\" name=\"" + escaped(shape.name, true) +
-           '"' + (shape.visible ? "" : " hidden=\"1\"") + "/>";
+// A relationship id of the drawing that none of rels has yet.
+std::string unusedRelationshipId(const Relationships& rels, std::string_view prefix) {
+    std::string relId;
+    for (std::size_t n = rels.items.size() + 1; relId.empty() || rels.byId(relId); ++n)
+        relId = std::string(prefix) + std::to_string(n);
+    return relId;
+}
+
+// The shape's hyperlink as a click action whose target is a relationship of
+// the drawing (a place in this workbook as "#Sheet1!A1"); empty without one.
+std::string hyperlinkClick(const model::Sheet& sheet, const model::Shape& shape,
+                           Relationships& rels) {
+    for (const auto& link : sheet.hyperlinks) {
+        if (link->shape.get() != &shape) continue;
+        if (link->address.empty() && link->subAddress.empty()) return {};
+        const bool inside = link->address.empty();
+        std::string target = link->address;
+        if (!link->subAddress.empty()) target += '#' + link->subAddress;
+        std::string relId = unusedRelationshipId(rels, "vxLink");
+        rels.items.push_back({relId, relationshipType("hyperlink"), target, !inside});
+        std::string out = "<a:hlinkClick r:id=\"" + relId + '"';
+        if (!link->screenTip.empty()) out += " tooltip=\"" + escaped(link->screenTip, true) + '"';
+        return out + "/>";
+    }
+    return {};
+}
+
+// The object's name and id, and the click action given (empty for none).
+std::string properties(const model::Shape& shape, int id, const std::string& click = {}) {
+    std::string out = "<xdr:cNvPr id=\"" + std::to_string(id) + "\" name=\"" +
+                      escaped(shape.name, true) + '"' + (shape.visible ? "" : " hidden=\"1\"");
+    return click.empty() ? out + "/>" : out + '>' + click + "</xdr:cNvPr>";
 }
 
 // The object's markup inside its anchor, placed as the shape is now.
@@ -249,10 +278,12 @@ std::string anchored(const model::Sheet& sheet, const model::Shape& shape,
     return anchorStart(sheet, shape) + object + anchorEnd(shape);
 }
 
-std::string shapeXml(const model::Sheet& sheet, const model::Shape& shape, int id) {
+std::string shapeXml(const model::Sheet& sheet, const model::Shape& shape, int id,
+                     Relationships& rels) {
     const bool textBox = shape.type == excel::shapeType::textBox;
     const char* preset = shape.type == excel::shapeType::callout ? "wedgeRectCallout" : "rect";
-    std::string out = "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr>" + properties(shape, id) +
+    std::string out = "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr>" +
+                      properties(shape, id, hyperlinkClick(sheet, shape, rels)) +
                       (textBox ? "<xdr:cNvSpPr txBox=\"1\"/>" : "<xdr:cNvSpPr/>") +
                       "</xdr:nvSpPr><xdr:spPr>" +
                       transform(shapeBox(sheet, shape), shape.rotation) + "<a:prstGeom prst=\"" +
@@ -271,10 +302,10 @@ std::pair<std::string_view, std::string_view> pictureFormat(std::string_view byt
 }
 
 std::string pictureXml(const model::Sheet& sheet, const model::Shape& shape, int id,
-                       const std::string& relId) {
+                       const std::string& relId, Relationships& rels) {
     return anchored(
         sheet, shape,
-        "<xdr:pic><xdr:nvPicPr>" + properties(shape, id) +
+        "<xdr:pic><xdr:nvPicPr>" + properties(shape, id, hyperlinkClick(sheet, shape, rels)) +
             "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
             "<xdr:blipFill><a:blip r:embed=\"" +
             relId + "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>" +
@@ -307,9 +338,7 @@ std::string addPicturePart(const model::Shape& shape, Relationships& rels, Writt
     auto [extension, type] = pictureFormat(*shape.pictureData);
     std::string media = ctx.newPartName("xl/media/image", extension);
     written.parts.push_back({media, std::string(type), *shape.pictureData});
-    std::string relId;
-    for (std::size_t n = rels.items.size() + 1; relId.empty() || rels.byId(relId); ++n)
-        relId = "vxImage" + std::to_string(n);
+    std::string relId = unusedRelationshipId(rels, "vxImage");
     rels.items.push_back({relId, relationshipType("image"), media, false});
     return relId;
 }
@@ -322,9 +351,7 @@ std::string addChartPart(const model::Sheet& sheet, const model::Chart& chart, R
     if (!text) refuseToWrite(sheet, ctx.file, "a chart of type " + std::to_string(chart.chartType));
     std::string part = ctx.newPartName("xl/charts/chart", ".xml");
     written.parts.push_back({part, std::string(contentType::chart), std::move(*text)});
-    std::string relId;
-    for (std::size_t n = rels.items.size() + 1; relId.empty() || rels.byId(relId); ++n)
-        relId = "vxChart" + std::to_string(n);
+    std::string relId = unusedRelationshipId(rels, "vxChart");
     rels.items.push_back({relId, relationshipType("chart"), part, false});
     return relId;
 }
@@ -381,13 +408,14 @@ std::string appendAddedShapes(std::string text, Relationships& rels, const model
     for (const auto& shape : sheet.shapes) {
         if (!isAddedShape(*shape)) continue;
         if (shape->type == excel::shapeType::picture)
-            anchors += pictureXml(sheet, *shape, ++id, addPicturePart(*shape, rels, written, ctx));
+            anchors +=
+                pictureXml(sheet, *shape, ++id, addPicturePart(*shape, rels, written, ctx), rels);
         else if (shape->type == excel::shapeType::chart)
             anchors += chartFrameXml(
                 sheet, *shape, ++id,
                 addChartPart(sheet, chartOf(sheet, *shape, ctx.file), rels, written, ctx));
         else
-            anchors += shapeXml(sheet, *shape, ++id);
+            anchors += shapeXml(sheet, *shape, ++id, rels);
     }
     // Each anchor declares the prefixes it uses, whatever the part declares.
     std::string added = drawingStart() + anchors + "</xdr:wsDr>";
@@ -424,13 +452,13 @@ void writeDrawing(WrittenSheet& written, const model::Sheet& sheet, SheetWriteCo
             case excel::shapeType::callout:
             case excel::shapeType::textBox:
                 drawingPart();
-                anchors += shapeXml(sheet, *shape, ++id);
+                anchors += shapeXml(sheet, *shape, ++id, rels);
                 continue;
             case excel::shapeType::picture: {
                 if (!shape->pictureData) break;
                 std::string relId = addPicturePart(*shape, rels, written, ctx);
                 drawingPart();
-                anchors += pictureXml(sheet, *shape, ++id, relId);
+                anchors += pictureXml(sheet, *shape, ++id, relId, rels);
                 continue;
             }
             default:

@@ -85,7 +85,9 @@ Relationships readRelationships(ZipReader& zip, std::string_view part) {
         r.type = attrText(node, "Type");
         r.external = attrText(node, "TargetMode") == "External";
         std::string_view target = attrText(node, "Target");
-        r.target = r.external ? std::string(target) : resolveTarget(part, target);
+        // "#Sheet1!A1" is a place in this workbook, not a part.
+        const bool place = !target.empty() && target.front() == '#';
+        r.target = r.external || place ? std::string(target) : resolveTarget(part, target);
         rels.items.push_back(std::move(r));
     });
     return rels;
@@ -100,7 +102,8 @@ std::string writeRelationships(const Relationships& rels, std::string_view part)
         out += "\" Type=\"";
         appendEscaped(out, r.type, true);
         out += "\" Target=\"";
-        appendEscaped(out, r.external ? r.target : relativeTarget(part, r.target), true);
+        const bool place = !r.target.empty() && r.target.front() == '#';
+        appendEscaped(out, r.external || place ? r.target : relativeTarget(part, r.target), true);
         out += r.external ? "\" TargetMode=\"External\"/>" : "\"/>";
     }
     out += "</Relationships>";
