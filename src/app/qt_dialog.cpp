@@ -137,11 +137,13 @@ QWidget* QtDialog::createWidget(const ui::ControlState& control) {
                 edit->setVerticalScrollBarPolicy(has(control, style::verticalScroll)
                                                      ? Qt::ScrollBarAlwaysOn
                                                      : Qt::ScrollBarAsNeeded);
+                edit->setReadOnly(has(control, style::readOnly));
                 widget = edit;
             } else {
                 auto* edit = new QLineEdit(this);
                 if (source.maxLength > 0) edit->setMaxLength(source.maxLength);
                 if (source.kind == ControlKind::maskedEdit) edit->setEchoMode(QLineEdit::Password);
+                edit->setReadOnly(has(control, style::readOnly));
                 widget = edit;
             }
             break;

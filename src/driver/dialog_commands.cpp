@@ -48,6 +48,7 @@ void printDialog(std::ostream& out, const sys::ScriptedDesktop::ShownDialog& dia
             << (masked ? std::string("\"***\"") : jsonString(control.text));
         if (control.checked) out << " checked";
         if (!control.enabled) out << " disabled";
+        if (control.source.style & ui::controlStyle::readOnly) out << " readonly";
         if (!control.visible) out << " hidden";
         if (kind == ui::ControlKind::listBox || kind == ui::ControlKind::comboBox ||
             kind == ui::ControlKind::ownerDrawnList)

@@ -100,6 +100,19 @@ TEST(QtDialog, EscapeCancelsAndMultiLineTextKeepsItsLineBreaks) {
     EXPECT_EQ(model.result(), ui::idCancel);
 }
 
+TEST(QtDialog, AReadOnlyEditIsEnabledButTakesNoTyping) {
+    ui::Dialog model(*ui::findDialogTemplate(24332), [](ui::Dialog& d, const ui::DialogMessage& m) {
+        if (std::holds_alternative<ui::DialogInit>(m)) d.setText(28726, "Update 2.0 Available!");
+    });
+    app::QtDialog dialog(model, nullptr);
+    model.start();
+    auto* information = qobject_cast<QPlainTextEdit*>(dialog.widget(28726));
+    ASSERT_TRUE(information);
+    EXPECT_TRUE(information->isEnabled());
+    EXPECT_TRUE(information->isReadOnly());
+    EXPECT_EQ(information->toPlainText(), "Update 2.0 Available!");
+}
+
 // The options dialog's page list is owner-drawn: its procedure paints every item, at the height
 // it gave the list, knowing which item is selected.
 TEST(QtDialog, OwnerDrawnListItemsArePaintedByTheProcedure) {

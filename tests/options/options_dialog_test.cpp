@@ -104,6 +104,17 @@ TEST(OptionsDialog, UninstallAnsweredNoChangesNothing) {
               "modal 24332 \"Vellumax Options\" -> 2\n");
 }
 
+// The update information can be scrolled and read, but not typed into.
+TEST(OptionsDialog, TheUpdateInformationIsReadOnly) {
+    RunnerFixture runner;
+    std::string out = runner.run(
+        "dialog 24332 select 28685 4\n"
+        "dialog 24332 set 28726 typed\n"
+        "command Options\n"
+        "dump dialogs\n");
+    EXPECT_NE(out.find("\n  control 28726 edit \"\" readonly\n"), std::string::npos) << out;
+}
+
 // Without command bars there is no menu or bar to remove, but the taskbar setting still goes back.
 TEST(OptionsDialog, UninstallRestoresTheTaskbarSettingWithoutCommandBars) {
     driver::RunnerOptions options;

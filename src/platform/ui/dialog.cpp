@@ -176,7 +176,7 @@ void Dialog::start() { send(DialogInit{parameter_}); }
 
 void Dialog::userSetText(int id, std::string_view text) {
     auto* control = find(id);
-    if (!takesInput(control)) return;
+    if (!takesInput(control) || (control->source.style & controlStyle::readOnly)) return;
     assignText(*control, text);
     // Typing into a combo box's edit field leaves no entry selected.
     if (control->source.kind == ControlKind::comboBox) control->selected = -1;

@@ -34,6 +34,8 @@ inline constexpr unsigned verticalScroll = 1u << 6;
 inline constexpr unsigned wantReturn = 1u << 7;
 // A combo box whose edit field takes typed text.
 inline constexpr unsigned editableCombo = 1u << 8;
+// An edit that shows, scrolls and selects its text but takes no typing.
+inline constexpr unsigned readOnly = 1u << 9;
 }  // namespace controlStyle
 
 // The id of a control that the dialog's procedure never addresses (labels, frames).
