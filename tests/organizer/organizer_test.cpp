@@ -129,41 +129,33 @@ TEST_F(InsertSheets, AProtectedStructureIsAnUnknownErrorAndTheDialogStaysOpen) {
     EXPECT_EQ(sheetNames(*f, "Book1").size(), 3u);
 }
 
-TEST(ListSorts, FavoritesByFileNameWithTheirTextsKept) {
+using Texts = std::vector<std::string>;
+
+// The ungrouped favorites with these texts, after "Sort These Favorites".
+Texts sortedFavorites(const Texts& texts) {
     RunnerFixture f;
     auto& pane = f.addin().pane();
     auto& tree = *pane.windows.hwndTreeFavs;
     auto* favs = pane.items.itemFavs;
-    const std::vector<std::string> texts{"200701051545/b/Zeta.xls", "200701051545/a/alpha.xls",
-                                         "200601010000/c/odd*name.xls", "200501010000/z/alpha.xls"};
     for (const auto& text : texts) tree.insertItem(favs, ui::TreeView::InsertPos::last(), text);
     tree.selectCaret(tree.firstChild(favs));
     f.addin().organizer().sortTheseFavorites();
-    std::vector<std::string> sorted;
+    Texts sorted;
     for (auto* item = tree.firstChild(favs); item; item = tree.nextSibling(item))
         sorted.push_back(tree.text(item));
-    EXPECT_EQ(sorted,
-              (std::vector<std::string>{"200501010000/z/alpha.xls", "200701051545/a/alpha.xls",
-                                        "200601010000/c/odd*name.xls", "200701051545/b/Zeta.xls"}));
+    return sorted;
 }
 
-TEST(ListSorts, AFavoriteWithoutAFolderEndsTheFileNameKeys) {
-    RunnerFixture f;
-    auto& pane = f.addin().pane();
-    auto& tree = *pane.windows.hwndTreeFavs;
-    auto* favs = pane.items.itemFavs;
-    // The members from the one without a folder on are ordered by their stamps.
-    const std::vector<std::string> texts{"200701051545/b/beta.xls", "200801010000noFolder.xls",
-                                         "200601010000/a/zeta.xls"};
-    for (const auto& text : texts) tree.insertItem(favs, ui::TreeView::InsertPos::last(), text);
-    tree.selectCaret(tree.firstChild(favs));
-    f.addin().organizer().sortTheseFavorites();
-    std::vector<std::string> sorted;
-    for (auto* item = tree.firstChild(favs); item; item = tree.nextSibling(item))
-        sorted.push_back(tree.text(item));
-    EXPECT_EQ(sorted,
-              (std::vector<std::string>{"200601010000/a/zeta.xls", "200801010000noFolder.xls",
-                                        "200701051545/b/beta.xls"}));
+TEST(ListSorts, FavoritesByFileNameWithTheirTextsKept) {
+    EXPECT_EQ(sortedFavorites({"200701051545/b/Zeta.xls", "200701051545/a/alpha.xls",
+                               "200601010000/c/odd*name.xls", "200501010000/z/alpha.xls"}),
+              (Texts{"200501010000/z/alpha.xls", "200701051545/a/alpha.xls",
+                     "200601010000/c/odd*name.xls", "200701051545/b/Zeta.xls"}));
+    // The members from one without a folder on are ordered by their stamps.
+    EXPECT_EQ(
+        sortedFavorites(
+            {"200701051545/b/beta.xls", "200801010000noFolder.xls", "200601010000/a/zeta.xls"}),
+        (Texts{"200601010000/a/zeta.xls", "200801010000noFolder.xls", "200701051545/b/beta.xls"}));
 }
 
 }  // namespace
