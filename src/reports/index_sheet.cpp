@@ -346,11 +346,10 @@ int findIndexSheet(Addin& addin, ui::Dialog& dialog) {
 }
 
 void runIndexSheetDialog(Addin& addin) {
-    auto& desktop = addin.desktop();
-    desktop.modalDialog(kIndexDialog, desktop.foreground().window,
-                        [&addin](ui::Dialog& dialog, const ui::DialogMessage& message) {
-                            indexDialogProc(addin, dialog, message);
-                        });
+    addin.desktop().modalDialog(kIndexDialog, addin.pane().mainWindow(),
+                                [&addin](ui::Dialog& dialog, const ui::DialogMessage& message) {
+                                    indexDialogProc(addin, dialog, message);
+                                });
 }
 
 }  // namespace vellumax

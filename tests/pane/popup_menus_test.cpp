@@ -3,6 +3,7 @@
 #include "host/addin.h"
 #include "pane/pane.h"
 #include "platform/office/command_bars.h"
+#include "platform/sys/scripted_desktop.h"
 #include "platform/ui/tab_control.h"
 #include "spreadsheet/application.h"
 #include "store/options_store.h"
@@ -110,6 +111,19 @@ TEST(CommandDispatcher, SubstringTestsSelectTabsAndRunPaneCommandsOnce) {
     EXPECT_NE(shown, before);
     f.run("command HideShow\n");
     EXPECT_EQ(shown, before);
+}
+
+TEST(CommandDispatcher, TheIndexSheetDialogIsOwnedByThePaneAndTheExtractByTheForeground) {
+    RunnerFixture f;
+    f.run("new\ncommand IndexSheet\ncommand ExtractText\ntab Sheets\ntoolbar 1\n");
+    auto& desktop = f.runner().desktop();
+    const auto& dialogs = desktop.dialogs();
+    ASSERT_EQ(dialogs.size(), 3u);
+    const ui::Window* pane = f.addin().pane().windows.paneMainWindow;
+    EXPECT_EQ(dialogs[0].owner, pane) << "the dispatcher's index sheet";
+    EXPECT_EQ(dialogs[1].owner, desktop.foreground().window);
+    EXPECT_NE(dialogs[1].owner, pane);
+    EXPECT_EQ(dialogs[2].owner, pane) << "the Sheets toolbar's index sheet";
 }
 
 }  // namespace

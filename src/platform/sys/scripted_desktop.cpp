@@ -39,7 +39,7 @@ void ScriptedDesktop::queueDialogAction(int templateId, DialogAction action) {
     dialogActions_.emplace_back(templateId, std::move(action));
 }
 
-int ScriptedDesktop::modalDialog(int templateId, const ui::Window*, ui::DialogProc procedure,
+int ScriptedDesktop::modalDialog(int templateId, const ui::Window* owner, ui::DialogProc procedure,
                                  std::intptr_t parameter) {
     const ui::DialogTemplate* source = ui::findDialogTemplate(templateId);
     if (!source) return -1;
@@ -60,7 +60,8 @@ int ScriptedDesktop::modalDialog(int templateId, const ui::Window*, ui::DialogPr
     // What a masked edit held is not kept.
     for (auto& control : controls)
         if (control.source.kind == ui::ControlKind::maskedEdit) wipe(control.text);
-    dialogs_.push_back({nextSequence(), templateId, source->title, dialog.result(), controls});
+    dialogs_.push_back(
+        {nextSequence(), templateId, source->title, dialog.result(), controls, owner});
     return dialog.result();
 }
 

@@ -64,6 +64,7 @@ public:
         std::string title;
         int result = 0;
         std::vector<ui::ControlState> controls;
+        const ui::Window* owner = nullptr;
     };
 
     explicit ScriptedDesktop(LocalTime start = {}, std::string userDataHome = {});
